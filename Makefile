@@ -1,0 +1,26 @@
+# The two commands of the README, and a few helpers around them.
+PRESET ?= default
+JOBS ?= $(shell nproc)
+
+.PHONY: demo test build deps sanitize clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+## Runs the bundled example script in the terminal.
+demo: build
+	cd examples && ../build/$(PRESET)/lns --ui=tty Dice.LNS
+
+## Builds and runs the whole test suite.
+test: build
+	ctest --preset $(PRESET)
+
+sanitize:
+	$(MAKE) test PRESET=sanitize
+
+clean:
+	rm -rf build

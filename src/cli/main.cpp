@@ -1,0 +1,59 @@
+// lns: runs .LNS scripts, and the tools that go with them.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/run_command.h"
+#include "lns_version.h"
+
+namespace {
+
+// The name the program was invoked as, without directory and extension.
+std::string ProgramName(const char* argv0) {
+  return std::filesystem::path(argv0 ? argv0 : "lns").stem().string();
+}
+
+bool IsCommandOrTopOption(const std::string& arg) {
+  for (const char* known : {"run", "check", "pack", "unpack", "--help", "-h", "--version"}) {
+    if (arg == known) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string program_name = ProgramName(argc > 0 ? argv[0] : nullptr);
+
+  // "lns" alone and "lns SCRIPT" (or run options first) are the run command.
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  if (args.empty() || !IsCommandOrTopOption(args.front())) args.insert(args.begin(), "run");
+
+  CLI::App app{
+      "lns runs .LNS scripts: line-oriented scripts that talk to their user through message, "
+      "question and input dialogs.\n\n"
+      "  lns                  runs NAME.LNS from the current directory, NAME being the name the "
+      "program was invoked as\n"
+      "  lns SCRIPT           the same as lns run SCRIPT\n",
+      "lns"};
+  app.set_version_flag("--version", std::string("lns ") + LNS_VERSION);
+  app.require_subcommand(1);
+
+  lns::RunOptions run_options;
+  CLI::App* run = app.add_subcommand("run", "Run a script");
+  lns::AddRunOptions(*run, run_options);
+
+  std::reverse(args.begin(), args.end());
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);
+    return status == 0 ? 0 : 2;
+  }
+  if (*run) return lns::RunCommand(run_options, program_name);
+  return 2;
+}

@@ -1,0 +1,54 @@
+// The failures that end a run, with their stable tokens, and the exception that
+// carries one from wherever it is raised to the one place that ends the run.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lns {
+
+enum class Failure {
+  kCannotOpen,
+  kTruncated,
+  kBadRecord,
+  kTooManyLines,
+  kTypeMismatch,
+  kOverflow,
+  kDivisionByZero,
+  kInvalidArgument,
+  kInvalidPosition,
+  kInvalidSelection,
+  kNoAnswer,
+  kBadAnswer,
+  kStepLimit,
+};
+
+/// The stable token of a failure, as the transcript writes it ("type-mismatch").
+std::string_view TokenOf(Failure failure);
+
+/// The failure's name in an error report ("type mismatch").
+std::string_view NameOf(Failure failure);
+
+/// Raised by any operation that stops the run. `detail` adds what only the
+/// raiser knows (a path, a byte offset); the line is added where the run ends.
+class RunError : public std::runtime_error {
+ public:
+  explicit RunError(Failure failure, std::string detail = {})
+      : std::runtime_error(std::string(NameOf(failure))),
+        failure_(failure),
+        detail_(std::move(detail)) {}
+
+  Failure failure() const { return failure_; }
+  const std::string& detail() const { return detail_; }
+
+ private:
+  Failure failure_;
+  std::string detail_;
+};
+
+[[noreturn]] inline void Fail(Failure failure, std::string detail = {}) {
+  throw RunError(failure, std::move(detail));
+}
+
+}  // namespace lns

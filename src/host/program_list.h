@@ -1,0 +1,37 @@
+// The program list List1: the script's lines by 0-based index, with one selection.
+#pragma once
+
+#include <vector>
+
+#include "host/text.h"
+
+namespace lns {
+
+/// At most this many lines fit the 16-bit count and indexes of the list.
+inline constexpr int kMaxLines = 32767;
+
+class ProgramList {
+ public:
+  /// Adds the text as the line at `index`, which is always the current count;
+  /// a line past kMaxLines is too-many-lines.
+  void AddLine(Text text, int index);
+
+  int CountLines() const { return static_cast<int>(lines_.size()); }
+
+  /// The line at an index from 0 to count - 1; any other index is invalid selection.
+  const Text& LineAt(int index) const;
+
+  /// Sets the selection; -1 clears it, any index outside -1..count - 1 is invalid selection.
+  void SelectLine(int index);
+
+  /// The selected line's text; empty while nothing is selected.
+  const Text& SelectedText() const;
+
+  int selection() const { return selection_; }
+
+ private:
+  std::vector<Text> lines_;
+  int selection_ = -1;
+};
+
+}  // namespace lns

@@ -1,0 +1,173 @@
+// The script file reader.
+#include "host/script_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "host/failure.h"
+#include "interp/value.h"
+
+namespace lns {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sequential reads from a byte source, counting the offset for reports.
+class RecordReader {
+ public:
+  explicit RecordReader(std::function<size_t(char*, size_t)> read) : read_(std::move(read)) {}
+
+  // Reads exactly n bytes; false (and nothing consumed beyond the file's end)
+  // when the file ends first.
+  bool Take(char* out, size_t n) {
+    const size_t got = read_(out, n);
+    offset_ += got;
+    return got == n;
+  }
+
+  uint64_t offset() const { return offset_; }
+
+ private:
+  std::function<size_t(char*, size_t)> read_;
+  uint64_t offset_ = 0;
+};
+
+uint16_t Little16(const unsigned char* b) { return uint16_t(b[0] | (b[1] << 8)); }
+
+uint32_t Little32(const unsigned char* b) {
+  return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+[[noreturn]] void Truncated(uint64_t record_offset) {
+  Fail(Failure::kTruncated,
+       " (the file ends inside the record at byte offset " + std::to_string(record_offset) + ")");
+}
+
+// The text of the next record; false when the file ends cleanly between records.
+bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
+  const uint64_t start = in.offset();
+  unsigned char head[2];
+  const uint64_t before = in.offset();
+  if (!in.Take(reinterpret_cast<char*>(head), 2)) {
+    if (in.offset() == before) return false;
+    Truncated(start);
+  }
+  const uint16_t type = Little16(head);
+  unsigned char body[8];
+  auto take = [&](size_t n) {
+    if (!in.Take(reinterpret_cast<char*>(body), n)) Truncated(start);
+  };
+  switch (type) {
+    case kRecordEmpty: text.clear(); return true;
+    case kRecordInteger16: take(2); text = TextOf(Value::Integer16(int16_t(Little16(body)))); return true;
+    case kRecordInteger32: take(4); text = TextOf(Value::Integer32(int32_t(Little32(body)))); return true;
+    case kRecordSingle: {
+      take(4);
+      const uint32_t bits = Little32(body);
+      float f;
+      std::memcpy(&f, &bits, sizeof f);
+      text = TextOfSingle(f);
+      return true;
+    }
+    case kRecordNumber: {
+      take(8);
+      const uint64_t bits = uint64_t(Little32(body)) | (uint64_t(Little32(body + 4)) << 32);
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      text = TextOfNumber(d);
+      return true;
+    }
+    case kRecordText: {
+      take(2);
+      std::string bytes(Little16(body), '\0');
+      if (!in.Take(bytes.data(), bytes.size())) Truncated(start);
+      text = codec.Decode(bytes);
+      return true;
+    }
+    default:
+      Fail(Failure::kBadRecord, " (type code " + std::to_string(type) + ") at byte offset " +
+                                    std::to_string(start));
+  }
+}
+
+void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>& add) {
+  Text text;
+  for (;;) {
+    if (!NextRecord(in, codec, text)) {
+      Fail(Failure::kTruncated, " (the file ends at byte offset " + std::to_string(in.offset()) +
+                                    " without the end record)");
+    }
+    if (text == kEndRecordText) return;
+    add(std::move(text));
+    text = Text();
+  }
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path ResolveScriptPath(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string wanted = path.filename().string();
+  fs::path found;
+  int matches = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (SameIgnoringCase(it->path().filename().string(), wanted)) {
+      found = path.has_parent_path() ? path.parent_path() / it->path().filename()
+                                     : it->path().filename();
+      ++matches;
+    }
+  }
+  return matches == 1 ? found : path;
+}
+
+void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(EISDIR));
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(errno));
+  RecordReader in([&](char* out, size_t n) {
+    file.read(out, std::streamsize(n));
+    return size_t(file.gcount());
+  });
+  ReadRecords(in, codec, add);
+}
+
+void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add) {
+  size_t pos = 0;
+  RecordReader in([&](char* out, size_t n) {
+    const size_t got = std::min(n, bytes.size() - pos);
+    std::memcpy(out, bytes.data() + pos, got);
+    pos += got;
+    return got;
+  });
+  ReadRecords(in, codec, add);
+}
+
+std::string TextRecord(std::string_view encoded) {
+  std::string out;
+  const size_t n = encoded.size();
+  out.push_back(char(kRecordText));
+  out.push_back('\0');
+  out.push_back(char(n & 0xFF));
+  out.push_back(char((n >> 8) & 0xFF));
+  out.append(encoded);
+  return out;
+}
+
+}  // namespace lns

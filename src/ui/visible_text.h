@@ -1,0 +1,15 @@
+// Text made safe for a terminal: nothing in a script's text may act on it.
+#pragma once
+
+#include <string>
+
+#include "host/text.h"
+
+namespace lns {
+
+/// UTF-8 of the text with every control character shown as a visible
+/// placeholder: C0 controls and DEL as their control pictures (ESC as U+241B),
+/// C1 controls and the bidirectional formatting characters as <U+XXXX>.
+std::string VisibleText(TextView text);
+
+}  // namespace lns
