@@ -1,6 +1,7 @@
 // Values, their text forms and the two number conversions.
 #include "interp/value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "host/failure.h"
+#include "interp/number_text.h"
 
 namespace lns {
 
@@ -17,23 +19,42 @@ bool IsDigit(char32_t c) {
   return c >= U'0' && c <= U'9';
 }
 
-// printf-style %.{precision}g through to_chars (locale-free), with the
-// exponent letter in upper case and no minus sign on zero.
-Text FormatGeneral(double value, int precision) {
-  if (value == 0) return Text(1, U'0');
-  char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
-  Text out;
-  out.reserve(static_cast<size_t>(res.ptr - buf));
-  for (const char* p = buf; p != res.ptr; ++p) out.push_back(*p == 'e' ? U'E' : char32_t(*p));
-  return out;
+Text Widen(const char* chars, size_t n) {
+  return Text(chars, chars + n);
 }
+
+// The ASCII form of a number that the conversions have validated: inline up
+// to a length that every ordinary number fits, on the heap beyond it.
+class AsciiNumber {
+ public:
+  void push_back(char c) {
+    if (size_ < kInline) {
+      inline_[size_] = c;
+    } else {
+      if (size_ == kInline) spill_.assign(inline_, kInline);
+      spill_.push_back(c);
+    }
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  void resize(size_t n) {
+    if (size_ > kInline) spill_.resize(n);
+    if (n <= kInline && size_ > kInline) std::copy_n(spill_.data(), n, inline_);
+    size_ = n;
+  }
+  const char* data() const { return size_ > kInline ? spill_.data() : inline_; }
+
+ private:
+  static constexpr size_t kInline = 48;
+  char inline_[kInline];
+  std::string spill_;
+  size_t size_ = 0;
+};
 
 // Value of a plain decimal number in ASCII (sign, digits, point, exponent),
 // as validated by the callers. Beyond the double range is overflow; below the
 // smallest magnitude it is 0.
-double DecimalValue(const std::string& ascii) {
+double DecimalValue(const AsciiNumber& ascii) {
   const char* first = ascii.data();
   const char* last = first + ascii.size();
   if (first != last && *first == '+') ++first;
@@ -131,29 +152,55 @@ std::string_view KindName(Kind kind) {
 }
 
 Text TextOfNumber(double value) {
-  return FormatGeneral(value, 15);
+  char chars[kNumberTextMax];
+  return Widen(chars, FormatNumberTo(value, chars));
 }
 
 Text TextOfSingle(float value) {
-  return FormatGeneral(double(value), 7);
+  char chars[kNumberTextMax];
+  return Widen(chars, FormatGeneralTo(double(value), 7, chars));
 }
 
-Text TextOf(const Value& value) {
+TextView TextFormView(const Value& value, TextFormScratch& scratch) {
+  char chars[kNumberTextMax];
+  size_t n = 0;
   switch (value.kind()) {
     case Kind::kEmpty:
       return {};
     case Kind::kInteger16:
-      return Ascii(std::to_string(value.AsInteger16()));
+      n = size_t(std::to_chars(chars, chars + sizeof chars, value.AsInteger16()).ptr - chars);
+      break;
     case Kind::kInteger32:
-      return Ascii(std::to_string(value.AsInteger32()));
+      n = size_t(std::to_chars(chars, chars + sizeof chars, value.AsInteger32()).ptr - chars);
+      break;
     case Kind::kSingle:
-      return TextOfSingle(value.AsSingle());
+      n = FormatGeneralTo(double(value.AsSingle()), 7, chars);
+      break;
     case Kind::kNumber:
-      return TextOfNumber(value.AsNumber());
+      n = FormatNumberTo(value.AsNumber(), chars);
+      break;
     case Kind::kText:
       return value.AsText();
   }
-  return {};
+  std::copy_n(chars, n, scratch.chars);
+  return TextView(scratch.chars, n);
+}
+
+double NumberOfTextForm(double value) {
+  // A whole number below 10^15 is written with all its digits and reads back
+  // as itself; zero (also negative zero) is written "0".
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return value == 0 ? 0.0 : value;
+  char chars[kNumberTextMax];
+  const size_t n = FormatNumberTo(value, chars);
+  char32_t wide[kNumberTextMax];
+  std::copy_n(chars, n, wide);
+  return NumberOf(TextView(wide, n));
+}
+
+Text TextOf(const Value& value) {
+  if (value.IsText()) return value.AsText();
+  TextFormScratch scratch;
+  return Text(TextFormView(value, scratch));
 }
 
 double NumberOf(TextView text) {
@@ -172,7 +219,7 @@ double NumberOf(TextView text) {
     }
     return 0;
   }
-  std::string ascii;
+  AsciiNumber ascii;
   auto take_digits = [&] {
     size_t n = 0;
     for (skip(); pos < text.size() && IsDigit(text[pos]); ++n, ++pos, skip())
@@ -206,7 +253,7 @@ double StrictNumberOf(TextView text) {
   size_t first = 0, last = text.size();
   while (first < last && text[first] == U' ') ++first;
   while (last > first && text[last - 1] == U' ') --last;
-  std::string ascii;
+  AsciiNumber ascii;
   size_t pos = first;
   auto digits = [&] {
     size_t n = 0;
@@ -234,8 +281,8 @@ double StrictNumberOf(TextView text) {
 }
 
 bool EqualsText(const Value& value, TextView constant) {
-  if (value.IsText()) return value.AsText() == constant;
-  return TextOf(value) == constant;
+  TextFormScratch scratch;
+  return TextFormView(value, scratch) == constant;
 }
 
 bool EqualsNumber(const Value& value, double constant) {

@@ -56,6 +56,19 @@ Text TextOfNumber(double value);
 /// The text form of a single-precision number: at most 7 significant digits.
 Text TextOfSingle(float value);
 
+/// Room for the text form of any number, for TextFormView.
+struct TextFormScratch {
+  char32_t chars[32];
+};
+
+/// The text form of a value without building a Text: a view of the value's
+/// own text, or of its number's digits written into `scratch`.
+TextView TextFormView(const Value& value, TextFormScratch& scratch);
+
+/// What the text form of a double reads back as: NumberOf(TextOfNumber(value)),
+/// with the shortcut that a whole number below 10^15 reads back as itself.
+double NumberOfTextForm(double value);
+
 /// The lenient conversion: reads the number at the start of the text, blanks,
 /// tabs and line feeds passed over; 0 when there is none. Fails only with overflow.
 double NumberOf(TextView text);
