@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/machine.h"
+#include "interp/line_kinds.h"
 
 namespace lns {
 
@@ -20,8 +21,8 @@ void ExecuteElse(Machine& m);
 /// text form of the tested variable. Leaves the operand in Text7.
 bool ConditionHolds(Machine& m, const Text& if_line);
 
-/// How the block scans see a line: "If", "El", "En" or anything else.
-enum class BlockLine { kIf, kElse, kEnd, kOther };
+/// How the block scans see a line: "If", "El", "En" or anything else
+/// (BlockLine is declared with the other line kinds).
 BlockLine BlockLineOf(TextView line);
 
 }  // namespace lns

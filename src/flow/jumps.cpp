@@ -8,10 +8,36 @@ namespace lns {
 
 namespace {
 
+// ScanLoop for a counter held as a 16-bit integer, which the index keeps:
+// the same probes and selections, with the loop kinds worked out at load.
+// Index -1 clears the selection, whose empty text is neither kind.
+void ScanLoop16(Machine& m, int direction, bool backward) {
+  ProgramList& list = m.form.List1;
+  int i = m.state.ProgramCounter.AsInteger16();
+  int depth = 0;
+  while (depth != -1) {
+    i += direction;
+    if (i < INT16_MIN || i > INT16_MAX) Fail(Failure::kOverflow);
+    list.SelectLine(i);
+    if (i < 0) continue;
+    const LineFacts& facts = list.FactsAt(i);
+    const bool head = facts.loop_head, end = facts.loop_end;
+    if (backward ? end : head) {
+      ++depth;
+    } else if (backward ? head : end) {
+      --depth;
+    }
+  }
+  m.state.ProgramCounter = Value::Integer16(int16_t(i));
+}
+
 // Probes line by line from the counter in `direction`, moving the selection,
 // until the depth (raised by `opener`, lowered by `closer`) reaches -1; the
 // counter is left on the matched line.
 void ScanLoop(Machine& m, int direction, bool (*opener)(TextView), bool (*closer)(TextView)) {
+  if (m.state.ProgramCounter.kind() == Kind::kInteger16) {
+    return ScanLoop16(m, direction, opener == IsLoopEnd);
+  }
   Value i = m.state.ProgramCounter;
   int depth = 0;
   ProgramList& list = m.form.List1;

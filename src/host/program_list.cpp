@@ -22,6 +22,9 @@ void ProgramList::AddLine(Text text, int index) {
     Fail(Failure::kTooManyLines,
          " (the program list holds at most " + std::to_string(kMaxLines) + " lines)");
   }
+  // The line is held with no spare room: a full list is 32767 of them.
+  text.shrink_to_fit();
+  table_.Insert(size_t(index), text);
   lines_.insert(lines_.begin() + index, std::move(text));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/text.h"
+#include "interp/line_facts.h"
 
 namespace lns {
 
@@ -29,8 +30,25 @@ class ProgramList {
 
   int selection() const { return selection_; }
 
+  /// The facts of the line at an index from 0 to count - 1 (unchecked).
+  const LineFacts& FactsAt(int index) const { return table_.At(size_t(index)); }
+
+  /// The facts of the selected line; nullptr while nothing is selected.
+  const LineFacts* SelectedFacts() const {
+    return selection_ < 0 ? nullptr : &table_.At(size_t(selection_));
+  }
+
+  /// How the block scans see the line at an index; checked like LineAt.
+  BlockLine BlockAt(int index) const {
+    if (index < 0 || index >= CountLines()) LineAt(index);
+    return table_.At(size_t(index)).block;
+  }
+
+  const LineTable& table() const { return table_; }
+
  private:
   std::vector<Text> lines_;
+  LineTable table_;
   int selection_ = -1;
 };
 

@@ -41,7 +41,7 @@ bool StepProgram(Machine& m) {
   ++m.lines_run;
   if (m.observer) m.observer->LineStarts(index + 1, s.CurrentLine);
   m.running_line = index + 1;
-  ExecuteLine(m);
+  ExecuteSelectedLine(m);
   m.running_line = 0;
   return true;
 }

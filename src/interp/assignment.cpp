@@ -27,11 +27,14 @@ double NumberOfOperand(const Value& operand) {
   return operand.IsText() ? StrictNumberOf(operand.AsText()) : operand.Numeric();
 }
 
-}  // namespace
+// What Operand gives for a variable: the number of its text form.
+double NumberOfVariable(const Value& variable) {
+  if (variable.kind() == Kind::kNumber) return NumberOfTextForm(variable.AsNumber());
+  TextFormScratch scratch;
+  return NumberOf(TextFormView(variable, scratch));
+}
 
-double ValueArithmetic(char32_t op, const Value& first, const Value& second) {
-  const double x = NumberOfOperand(first);
-  const double y = NumberOfOperand(second);
+double Arithmetic(char32_t op, double x, double y) {
   double result = 0;
   switch (op) {
     case U'+':
@@ -52,7 +55,31 @@ double ValueArithmetic(char32_t op, const Value& first, const Value& second) {
   return result;
 }
 
+// The arithmetic statement on a line whose cuts were made at load: the same
+// steps on numbers, without the operand texts.
+void RunArithmeticShape(Machine& m, const ArithmeticShape& shape) {
+  auto& vars = m.state.vars;
+  const double x = NumberOfVariable(vars[size_t(shape.first)]);
+  const double y = shape.second < 0 ? shape.literal : NumberOfVariable(vars[size_t(shape.second)]);
+  const double result = Arithmetic(shape.op, x, y);
+  if (shape.target >= 0) vars[size_t(shape.target)] = Value::Number(NumberOfTextForm(result));
+}
+
+}  // namespace
+
+double ValueArithmetic(char32_t op, const Value& first, const Value& second) {
+  const double x = NumberOfOperand(first);
+  const double y = NumberOfOperand(second);
+  return Arithmetic(op, x, y);
+}
+
 void ExecuteArithmetic(Machine& m) {
+  const ProgramList& list = m.form.List1;
+  if (const LineFacts* facts = list.SelectedFacts()) {
+    if (const ArithmeticShape* shape = list.table().ArithmeticOf(*facts)) {
+      return RunArithmeticShape(m, *shape);
+    }
+  }
   const Text& line = m.form.List1.SelectedText();
   const bool literal = !line.empty() && line.back() >= U'0' && line.back() <= U'9';
   const TextView op = CharacterAt(line, 7);
@@ -69,7 +96,7 @@ void ExecuteArithmetic(Machine& m) {
   const double result = ValueArithmetic(op[0], first, second);
   const TextView target = Left(line, 1);
   if (!target.empty() && VariableOf(m.state, target[0])) {
-    StoreByTargetLetter(m, Value::Number(NumberOf(TextOfNumber(result))));
+    StoreByTargetLetter(m, Value::Number(NumberOfTextForm(result)));
   }
 }
 

@@ -93,15 +93,26 @@ std::string_view StatementName(Statement statement) {
   return kNames[static_cast<int>(statement)];
 }
 
-void ExecuteLine(Machine& m) {
-  m.generator.Reseed(m.lines_run);
-  const Text& line = m.state.CurrentLine;
-  const Statement statement = Recognize(line);
+namespace {
+
+void Dispatch(Machine& m, Statement statement) {
   if (statement == Statement::kGoTo) {
     m.form.Label10.SetText(m.form.List1.SelectedText());
     m.form.Label10.TrimmedTail(6);
   }
   kRoutines[static_cast<int>(statement)](m);
+}
+
+}  // namespace
+
+void ExecuteLine(Machine& m) {
+  m.generator.Reseed(m.lines_run);
+  Dispatch(m, Recognize(m.state.CurrentLine));
+}
+
+void ExecuteSelectedLine(Machine& m) {
+  m.generator.Reseed(m.lines_run);
+  Dispatch(m, m.form.List1.SelectedFacts()->statement);
 }
 
 }  // namespace lns

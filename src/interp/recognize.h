@@ -5,28 +5,9 @@
 #include <string_view>
 
 #include "host/machine.h"
+#include "interp/line_kinds.h"
 
 namespace lns {
-
-/// What a line runs as, one per row of the dispatch table.
-enum class Statement {
-  kInput,            // " In" with "Inp"
-  kRandomNumber,     // " In" with "Int"
-  kInputOther,       // " In" with any other second tag: nothing
-  kQuestion,         // " Ms"
-  kMessage,          // "box"
-  kIf,               // "A =" to "D ="
-  kElse,             // "lse"
-  kEndIf,            // " If": nothing
-  kArithmetic,       // " A " to " D "
-  kEnd,              // "End"
-  kGoTo,             // first five characters "Go to"
-  kDo,               // "Do": nothing
-  kExitDo,           // "t D"
-  kLoop,             // "oop"
-  kEmpty,            // the empty line: nothing
-  kPlainAssignment,  // any other line
-};
 
 /// The statement tag: "Go to" for a line that begins with it, else the last
 /// three of the line's first six characters.
@@ -41,5 +22,10 @@ std::string_view StatementName(Statement statement);
 /// Runs the line that the run loop selected: reseeds the generator, prepares a
 /// Go to line's target in Label10 and runs the line's statement.
 void ExecuteLine(Machine& m);
+
+/// ExecuteLine for the run loop's step, which has just selected the line and
+/// copied its text into CurrentLine: the same, with the recognition that was
+/// made when the line was loaded.
+void ExecuteSelectedLine(Machine& m);
 
 }  // namespace lns

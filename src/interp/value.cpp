@@ -318,6 +318,7 @@ Value AddKeepingKind(const Value& value, int delta) {
 }
 
 int LineIndexOf(const Value& value) {
+  if (value.kind() == Kind::kInteger16) return value.AsInteger16();
   const double x = value.Numeric();
   if (!(x > -32768.5 - 1 && x < 32767.5 + 1)) Fail(Failure::kOverflow);
   double whole = std::floor(x);
