@@ -127,21 +127,7 @@ double RadixNumber(TextView text, size_t pos, int radix) {
 
 }  // namespace
 
-double Value::Numeric() const {
-  switch (kind()) {
-    case Kind::kEmpty:
-      return 0;
-    case Kind::kInteger16:
-      return AsInteger16();
-    case Kind::kInteger32:
-      return AsInteger32();
-    case Kind::kSingle:
-      return AsSingle();
-    case Kind::kNumber:
-      return AsNumber();
-    case Kind::kText:
-      break;
-  }
+void Value::NotNumeric() {
   Fail(Failure::kTypeMismatch);
 }
 
@@ -283,14 +269,6 @@ double StrictNumberOf(TextView text) {
 bool EqualsText(const Value& value, TextView constant) {
   TextFormScratch scratch;
   return TextFormView(value, scratch) == constant;
-}
-
-bool EqualsNumber(const Value& value, double constant) {
-  return value.Numeric() == constant;
-}
-
-bool EqualsValue(const Value& a, const Value& b) {
-  return a.Numeric() == b.Numeric();
 }
 
 Value AddKeepingKind(const Value& value, int delta) {

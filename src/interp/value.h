@@ -4,43 +4,101 @@
 
 #include <cstdint>
 #include <string_view>
-#include <variant>
 
 #include "host/text.h"
 
 namespace lns {
 
 /// The kinds a value can have, in the order of the variant below.
-enum class Kind { kEmpty, kInteger16, kInteger32, kSingle, kNumber, kText };
+enum class Kind : uint8_t { kEmpty, kInteger16, kInteger32, kSingle, kNumber, kText };
 
-/// One value of one kind; copied whole on assignment.
+/// One value of one kind; copied whole on assignment. A number is held
+/// beside the text rather than in a variant with it, so that assigning one
+/// number over another (the counters, every arithmetic result) is a copy of a
+/// few bytes.
 class Value {
  public:
   Value() = default;
-  static Value Integer16(int16_t v) { return Value(Storage(std::in_place_index<1>, v)); }
-  static Value Integer32(int32_t v) { return Value(Storage(std::in_place_index<2>, v)); }
-  static Value Single(float v) { return Value(Storage(std::in_place_index<3>, v)); }
-  static Value Number(double v) { return Value(Storage(std::in_place_index<4>, v)); }
-  static Value OfText(Text v) { return Value(Storage(std::in_place_index<5>, std::move(v))); }
+  static Value Integer16(int16_t v) { return Value(Kind::kInteger16, Bits{.i16 = v}); }
+  static Value Integer32(int32_t v) { return Value(Kind::kInteger32, Bits{.i32 = v}); }
+  static Value Single(float v) { return Value(Kind::kSingle, Bits{.f = v}); }
+  static Value Number(double v) { return Value(Kind::kNumber, Bits{.d = v}); }
+  static Value OfText(Text v) {
+    Value value(Kind::kText, Bits{});
+    value.text_ = std::move(v);
+    return value;
+  }
 
-  Kind kind() const { return static_cast<Kind>(storage_.index()); }
-  bool IsEmpty() const { return kind() == Kind::kEmpty; }
-  bool IsText() const { return kind() == Kind::kText; }
+  Value(const Value& other) : kind_(other.kind_), bits_(other.bits_) {
+    if (other.IsText()) text_ = other.text_;
+  }
+  Value(Value&& other) noexcept : kind_(other.kind_), bits_(other.bits_) {
+    if (other.IsText()) text_ = std::move(other.text_);
+  }
+  Value& operator=(const Value& other) {
+    if (other.IsText()) {
+      text_ = other.text_;
+    } else if (IsText()) {
+      text_.clear();
+    }
+    kind_ = other.kind_;
+    bits_ = other.bits_;
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    if (other.IsText()) {
+      text_ = std::move(other.text_);
+    } else if (IsText()) {
+      text_.clear();
+    }
+    kind_ = other.kind_;
+    bits_ = other.bits_;
+    return *this;
+  }
 
-  int16_t AsInteger16() const { return std::get<1>(storage_); }
-  int32_t AsInteger32() const { return std::get<2>(storage_); }
-  float AsSingle() const { return std::get<3>(storage_); }
-  double AsNumber() const { return std::get<4>(storage_); }
-  const Text& AsText() const { return std::get<5>(storage_); }
+  Kind kind() const { return kind_; }
+  bool IsEmpty() const { return kind_ == Kind::kEmpty; }
+  bool IsText() const { return kind_ == Kind::kText; }
+
+  int16_t AsInteger16() const { return bits_.i16; }
+  int32_t AsInteger32() const { return bits_.i32; }
+  float AsSingle() const { return bits_.f; }
+  double AsNumber() const { return bits_.d; }
+  const Text& AsText() const { return text_; }
 
   /// The numeric value of a value of a numeric kind; empty counts as 0.
-  /// Must not be called on a text.
-  double Numeric() const;
+  /// A text is type mismatch.
+  double Numeric() const {
+    switch (kind_) {
+      case Kind::kEmpty:
+        return 0;
+      case Kind::kInteger16:
+        return bits_.i16;
+      case Kind::kInteger32:
+        return bits_.i32;
+      case Kind::kSingle:
+        return bits_.f;
+      case Kind::kNumber:
+        return bits_.d;
+      case Kind::kText:
+        break;
+    }
+    NotNumeric();
+  }
 
  private:
-  using Storage = std::variant<std::monostate, int16_t, int32_t, float, double, Text>;
-  explicit Value(Storage s) : storage_(std::move(s)) {}
-  Storage storage_;
+  union Bits {
+    int16_t i16;
+    int32_t i32;
+    float f;
+    double d = 0;
+  };
+  Value(Kind kind, Bits bits) : kind_(kind), bits_(bits) {}
+  [[noreturn]] static void NotNumeric();
+
+  Kind kind_ = Kind::kEmpty;
+  Bits bits_;
+  Text text_;  // the text of a text value; empty otherwise
 };
 
 /// The name of a kind as the transcript writes it ("integer16").
@@ -81,10 +139,14 @@ double StrictNumberOf(TextView text);
 bool EqualsText(const Value& value, TextView constant);
 
 /// A value against a whole-number constant, compared as numbers (empty is 0).
-bool EqualsNumber(const Value& value, double constant);
+inline bool EqualsNumber(const Value& value, double constant) {
+  return value.Numeric() == constant;
+}
 
 /// Two values compared as numbers (empty is 0).
-bool EqualsValue(const Value& a, const Value& b);
+inline bool EqualsValue(const Value& a, const Value& b) {
+  return a.Numeric() == b.Numeric();
+}
 
 /// Adds a whole number to a numeric value and keeps its kind, as the counters
 /// and scan indexes need: a 16-bit integer stays one (overflow past its range),
