@@ -39,6 +39,10 @@ bool ShapeHolds(const RunState& s, const IfShape& shape) {
   const TextView letter_text(letter, shape.letter ? 1 : 0);
   const Value* tested = SubstitutedVariable(s, letter_text);
   const Value* operand = SubstitutedVariable(s, shape.operand);
+  if (shape.is_whole && !operand && tested && tested->kind() == Kind::kNumber) {
+    const double v = tested->AsNumber();
+    if (v > -1e15 && v < 1e15 && v == double(int64_t(v))) return v == shape.whole;
+  }
   TextFormScratch a, b;
   const TextView left = tested ? TextFormView(*tested, a) : letter_text;
   const TextView right = operand ? TextFormView(*operand, b) : TextView(shape.operand);

@@ -9,7 +9,7 @@ namespace lns {
 
 namespace {
 
-[[noreturn]] void OutsideList(int index, int count) {
+[[noreturn]] void FailOutside(int index, int count) {
   Fail(Failure::kInvalidSelection, " (line index " + std::to_string(index) +
                                        " is outside the program list of " + std::to_string(count) +
                                        " lines)");
@@ -28,14 +28,8 @@ void ProgramList::AddLine(Text text, int index) {
   lines_.insert(lines_.begin() + index, std::move(text));
 }
 
-const Text& ProgramList::LineAt(int index) const {
-  if (index < 0 || index >= CountLines()) OutsideList(index, CountLines());
-  return lines_[size_t(index)];
-}
-
-void ProgramList::SelectLine(int index) {
-  if (index < -1 || index >= CountLines()) OutsideList(index, CountLines());
-  selection_ = index;
+void ProgramList::OutsideList(int index) const {
+  FailOutside(index, CountLines());
 }
 
 const Text& ProgramList::SelectedText() const {

@@ -20,10 +20,16 @@ class ProgramList {
   int CountLines() const { return static_cast<int>(lines_.size()); }
 
   /// The line at an index from 0 to count - 1; any other index is invalid selection.
-  const Text& LineAt(int index) const;
+  const Text& LineAt(int index) const {
+    if (index < 0 || index >= CountLines()) OutsideList(index);
+    return lines_[size_t(index)];
+  }
 
   /// Sets the selection; -1 clears it, any index outside -1..count - 1 is invalid selection.
-  void SelectLine(int index);
+  void SelectLine(int index) {
+    if (index < -1 || index >= CountLines()) OutsideList(index);
+    selection_ = index;
+  }
 
   /// The selected line's text; empty while nothing is selected.
   const Text& SelectedText() const;
@@ -40,13 +46,16 @@ class ProgramList {
 
   /// How the block scans see the line at an index; checked like LineAt.
   BlockLine BlockAt(int index) const {
-    if (index < 0 || index >= CountLines()) LineAt(index);
+    if (index < 0 || index >= CountLines()) OutsideList(index);
     return table_.At(size_t(index)).block;
   }
 
   const LineTable& table() const { return table_; }
 
  private:
+  // Raises invalid selection for an index outside the list.
+  [[noreturn]] void OutsideList(int index) const;
+
   std::vector<Text> lines_;
   LineTable table_;
   int selection_ = -1;

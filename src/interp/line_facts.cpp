@@ -2,6 +2,7 @@
 #include "interp/line_facts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "flow/if_block.h"
@@ -48,6 +49,20 @@ std::optional<ArithmeticShape> ShapeArithmetic(TextView line) {
   return shape;
 }
 
+// Whether a text is the text form of a whole number below 10^15, and which.
+bool IsWholeTextForm(const Text& text, double& whole) {
+  if (text.empty() || text.size() > 16) return false;
+  for (size_t i = text[0] == U'-' ? 1 : 0; i < text.size(); ++i) {
+    if (text[i] < U'0' || text[i] > U'9') return false;
+  }
+  try {
+    whole = StrictNumberOf(text);
+  } catch (const RunError&) {
+    return false;
+  }
+  return std::fabs(whole) < 1e15 && TextOfNumber(whole) == text;
+}
+
 // The operand cuts of the If statement, made on the line alone.
 std::optional<IfShape> ShapeIf(TextView line) {
   // The head cut leaves what follows character 7; the tail cut removes the
@@ -59,7 +74,9 @@ std::optional<IfShape> ShapeIf(TextView line) {
   Text operand(rest.substr(0, at));
   operand.append(rest.substr(at + k));
   const TextView letter = CharacterAt(line, 4);
-  return IfShape{letter.empty() ? 0 : letter[0], std::move(operand)};
+  IfShape shape{letter.empty() ? 0 : letter[0], std::move(operand)};
+  if (IsWholeTextForm(shape.operand, shape.whole)) shape.is_whole = true;
+  return shape;
 }
 
 }  // namespace

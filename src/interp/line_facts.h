@@ -38,6 +38,11 @@ struct ArithmeticShape {
 struct IfShape {
   char32_t letter = 0;
   Text operand;
+  /// Whether the operand is the text form of a whole number below 10^15
+  /// (`whole`); a whole number of that range then has that text form exactly
+  /// when it equals `whole`.
+  bool is_whole = false;
+  double whole = 0;
 };
 
 /// The facts of all lines of a program list, by line index.

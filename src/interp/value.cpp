@@ -172,10 +172,7 @@ TextView TextFormView(const Value& value, TextFormScratch& scratch) {
   return TextView(scratch.chars, n);
 }
 
-double NumberOfTextForm(double value) {
-  // A whole number below 10^15 is written with all its digits and reads back
-  // as itself; zero (also negative zero) is written "0".
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return value == 0 ? 0.0 : value;
+double NumberOfTextFormInGeneral(double value) {
   char chars[kNumberTextMax];
   const size_t n = FormatNumberTo(value, chars);
   char32_t wide[kNumberTextMax];
@@ -271,7 +268,7 @@ bool EqualsText(const Value& value, TextView constant) {
   return TextFormView(value, scratch) == constant;
 }
 
-Value AddKeepingKind(const Value& value, int delta) {
+Value AddKeepingKindInGeneral(const Value& value, int delta) {
   switch (value.kind()) {
     case Kind::kEmpty:
       return Value::Integer16(int16_t(delta));
@@ -295,8 +292,7 @@ Value AddKeepingKind(const Value& value, int delta) {
   Fail(Failure::kTypeMismatch);
 }
 
-int LineIndexOf(const Value& value) {
-  if (value.kind() == Kind::kInteger16) return value.AsInteger16();
+int LineIndexOfInGeneral(const Value& value) {
   const double x = value.Numeric();
   if (!(x > -32768.5 - 1 && x < 32767.5 + 1)) Fail(Failure::kOverflow);
   double whole = std::floor(x);

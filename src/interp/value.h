@@ -125,7 +125,7 @@ TextView TextFormView(const Value& value, TextFormScratch& scratch);
 
 /// What the text form of a double reads back as: NumberOf(TextOfNumber(value)),
 /// with the shortcut that a whole number below 10^15 reads back as itself.
-double NumberOfTextForm(double value);
+inline double NumberOfTextForm(double value);
 
 /// The lenient conversion: reads the number at the start of the text, blanks,
 /// tabs and line feeds passed over; 0 when there is none. Fails only with overflow.
@@ -151,10 +151,38 @@ inline bool EqualsValue(const Value& a, const Value& b) {
 /// Adds a whole number to a numeric value and keeps its kind, as the counters
 /// and scan indexes need: a 16-bit integer stays one (overflow past its range),
 /// a double stays a double. Empty counts as a 16-bit 0.
-Value AddKeepingKind(const Value& value, int delta);
+inline Value AddKeepingKind(const Value& value, int delta);
 
 /// The line index conversion: nearest whole number, halves to even, empty is 0;
 /// outside the 16-bit range is overflow.
-int LineIndexOf(const Value& value);
+inline int LineIndexOf(const Value& value);
+
+// The general cases of the three conversions above; the common cases are
+// worked inline, since the run loop takes them on every line.
+double NumberOfTextFormInGeneral(double value);
+Value AddKeepingKindInGeneral(const Value& value, int delta);
+int LineIndexOfInGeneral(const Value& value);
+
+double NumberOfTextForm(double value) {
+  // A whole number below 10^15 is written with all its digits and reads back
+  // as itself; zero (also negative zero) is written "0".
+  if (value > -1e15 && value < 1e15 && value == double(int64_t(value))) {
+    return value == 0 ? 0.0 : value;
+  }
+  return NumberOfTextFormInGeneral(value);
+}
+
+Value AddKeepingKind(const Value& value, int delta) {
+  if (value.kind() == Kind::kInteger16) {
+    const int sum = value.AsInteger16() + delta;
+    if (sum >= INT16_MIN && sum <= INT16_MAX) return Value::Integer16(int16_t(sum));
+  }
+  return AddKeepingKindInGeneral(value, delta);
+}
+
+int LineIndexOf(const Value& value) {
+  if (value.kind() == Kind::kInteger16) return value.AsInteger16();
+  return LineIndexOfInGeneral(value);
+}
 
 }  // namespace lns
