@@ -12,13 +12,31 @@ namespace {
 
 class IconvCodec : public Codec {
  public:
-  IconvCodec(iconv_t decoder, iconv_t encoder) : decoder_(decoder), encoder_(encoder) {}
+  IconvCodec(iconv_t decoder, iconv_t encoder) : decoder_(decoder), encoder_(encoder) {
+    std::string ascii(128, '\0');
+    for (int b = 0; b < 128; ++b) ascii[size_t(b)] = char(b);
+    ascii_is_itself_ = DecodeByIconv(ascii) == Text(ascii.begin(), ascii.end());
+  }
   ~IconvCodec() override {
     iconv_close(decoder_);
     iconv_close(encoder_);
   }
 
   Text Decode(std::string_view bytes) override {
+    // Most script lines are ASCII; in a code page that keeps ASCII as it is,
+    // such a line needs no converter.
+    if (ascii_is_itself_ && IsAscii(bytes)) return Text(bytes.begin(), bytes.end());
+    return DecodeByIconv(bytes);
+  }
+
+  static bool IsAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+  }
+
+  Text DecodeByIconv(std::string_view bytes) {
     Text out;
     out.reserve(bytes.size());
     iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
@@ -68,6 +86,7 @@ class IconvCodec : public Codec {
  private:
   iconv_t decoder_;
   iconv_t encoder_;
+  bool ascii_is_itself_ = false;
 };
 
 // UTF-32 in the machine's own byte order, without a byte-order mark.

@@ -15,24 +15,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sequential reads from a byte source, counting the offset for reports.
+// Sequential reads from the bytes of a script file, counting the offset for
+// reports.
 class RecordReader {
  public:
-  explicit RecordReader(std::function<size_t(char*, size_t)> read) : read_(std::move(read)) {}
+  explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
 
-  // Reads exactly n bytes; false (and nothing consumed beyond the file's end)
-  // when the file ends first.
+  // Reads exactly n bytes; false (and the rest consumed) when the bytes end first.
   bool Take(char* out, size_t n) {
-    const size_t got = read_(out, n);
-    offset_ += got;
-    return got == n;
+    const std::string_view got = View(n);
+    std::memcpy(out, got.data(), got.size());
+    return got.size() == n;
+  }
+
+  // The next n bytes, or all that are left when they are fewer.
+  std::string_view View(size_t n) {
+    const std::string_view got = bytes_.substr(offset_, n);
+    offset_ += got.size();
+    return got;
   }
 
   uint64_t offset() const { return offset_; }
 
  private:
-  std::function<size_t(char*, size_t)> read_;
-  uint64_t offset_ = 0;
+  std::string_view bytes_;
+  size_t offset_ = 0;
 };
 
 uint16_t Little16(const unsigned char* b) {
@@ -92,8 +99,9 @@ bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
     }
     case kRecordText: {
       take(2);
-      std::string bytes(Little16(body), '\0');
-      if (!in.Take(bytes.data(), bytes.size())) Truncated(start);
+      const size_t length = Little16(body);
+      const std::string_view bytes = in.View(length);
+      if (bytes.size() != length) Truncated(start);
       text = codec.Decode(bytes);
       return true;
     }
@@ -149,23 +157,20 @@ void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void
   if (fs::is_directory(path, ec)) {
     Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(EISDIR));
   }
+  // The whole file is read at once: one read instead of three per record.
   std::ifstream file(path, std::ios::binary);
   if (!file) Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(errno));
-  RecordReader in([&](char* out, size_t n) {
-    file.read(out, std::streamsize(n));
-    return size_t(file.gcount());
-  });
-  ReadRecords(in, codec, add);
+  std::string bytes;
+  char chunk[1 << 16];
+  do {
+    file.read(chunk, sizeof chunk);
+    bytes.append(chunk, size_t(file.gcount()));
+  } while (file);
+  ReadScriptBytes(bytes, codec, add);
 }
 
 void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add) {
-  size_t pos = 0;
-  RecordReader in([&](char* out, size_t n) {
-    const size_t got = std::min(n, bytes.size() - pos);
-    std::memcpy(out, bytes.data() + pos, got);
-    pos += got;
-    return got;
-  });
+  RecordReader in(bytes);
   ReadRecords(in, codec, add);
 }
 
