@@ -63,30 +63,66 @@ TextView StatementTag(TextView line) {
   return Right(Left(line, 6), 3);
 }
 
+namespace {
+
+// A tag of up to five ASCII characters packed into a number with its length,
+// so that the dispatch table is one switch; equal keys mean equal texts.
+// Any other text gets kNoTag, which no row has.
+constexpr uint64_t kNoTag = ~uint64_t(0);
+
+constexpr uint64_t TagKey(TextView tag) {
+  if (tag.size() > 5) return kNoTag;
+  uint64_t key = tag.size();
+  for (const char32_t c : tag) {
+    if (c >= 0x80) return kNoTag;
+    key = key << 8 | c;
+  }
+  return key;
+}
+
+}  // namespace
+
 Statement Recognize(TextView line) {
-  const TextView tag = StatementTag(line);
-  // The dispatch table, row by row; the first row that matches decides.
-  if (tag == U" In") {
-    const TextView second = Right(Left(line, 7), 3);
-    if (second == U"Inp") return Statement::kInput;
-    if (second == U"Int") return Statement::kRandomNumber;
-    return Statement::kInputOther;
+  // The dispatch table, row by row. The tags are all different, so at most
+  // one row matches, whatever order the tests are made in.
+  switch (TagKey(StatementTag(line))) {
+    case TagKey(U" In"): {
+      const TextView second = Right(Left(line, 7), 3);
+      if (second == U"Inp") return Statement::kInput;
+      if (second == U"Int") return Statement::kRandomNumber;
+      return Statement::kInputOther;
+    }
+    case TagKey(U" Ms"):
+      return Statement::kQuestion;
+    case TagKey(U"box"):
+      return Statement::kMessage;
+    case TagKey(U"A ="):
+    case TagKey(U"B ="):
+    case TagKey(U"C ="):
+    case TagKey(U"D ="):
+      return Statement::kIf;
+    case TagKey(U"lse"):
+      return Statement::kElse;
+    case TagKey(U" If"):
+      return Statement::kEndIf;
+    case TagKey(U" A "):
+    case TagKey(U" B "):
+    case TagKey(U" C "):
+    case TagKey(U" D "):
+      return Statement::kArithmetic;
+    case TagKey(U"End"):
+      return Statement::kEnd;
+    case TagKey(kGoTo):
+      return Statement::kGoTo;
+    case TagKey(U"Do"):
+      return Statement::kDo;
+    case TagKey(U"t D"):
+      return Statement::kExitDo;
+    case TagKey(U"oop"):
+      return Statement::kLoop;
+    default:
+      return line.empty() ? Statement::kEmpty : Statement::kPlainAssignment;
   }
-  if (tag == U" Ms") return Statement::kQuestion;
-  if (tag == U"box") return Statement::kMessage;
-  if (tag == U"A =" || tag == U"B =" || tag == U"C =" || tag == U"D =") return Statement::kIf;
-  if (tag == U"lse") return Statement::kElse;
-  if (tag == U" If") return Statement::kEndIf;
-  if (tag == U" A " || tag == U" B " || tag == U" C " || tag == U" D ") {
-    return Statement::kArithmetic;
-  }
-  if (tag == U"End") return Statement::kEnd;
-  if (tag == kGoTo) return Statement::kGoTo;
-  if (tag == U"Do") return Statement::kDo;
-  if (tag == U"t D") return Statement::kExitDo;
-  if (tag == U"oop") return Statement::kLoop;
-  if (line.empty()) return Statement::kEmpty;
-  return Statement::kPlainAssignment;
 }
 
 std::string_view StatementName(Statement statement) {
