@@ -140,11 +140,15 @@ bool EqualsText(const Value& value, TextView constant);
 
 /// A value against a whole-number constant, compared as numbers (empty is 0).
 inline bool EqualsNumber(const Value& value, double constant) {
+  if (value.kind() == Kind::kInteger16) return value.AsInteger16() == constant;
   return value.Numeric() == constant;
 }
 
 /// Two values compared as numbers (empty is 0).
 inline bool EqualsValue(const Value& a, const Value& b) {
+  if (a.kind() == Kind::kInteger16 && b.kind() == Kind::kInteger16) {
+    return a.AsInteger16() == b.AsInteger16();
+  }
   return a.Numeric() == b.Numeric();
 }
 
