@@ -23,6 +23,7 @@ constexpr char32_t kLetters[] = {U'A', U'B', U'C', U'D'};
 // text form, for the operand). Only a text can be a letter, so the result is
 // the variable reached last, or nullptr when the text stays itself.
 const Value* SubstitutedVariable(const RunState& s, TextView text) {
+  if (text.size() != 1) return nullptr;
   const Value* reached = nullptr;
   for (size_t i = 0; i < 4; ++i) {
     const TextView now =
@@ -80,11 +81,11 @@ void RunIfShape(Machine& m, const IfShape& shape) {
     }
   }
   if (has_else) {
-    s.JumpFrom = Value::Integer16(int16_t(else_line));
-    s.JumpTo = Value::Integer16(int16_t(i));
+    s.JumpFrom.SetInteger16(int16_t(else_line));
+    s.JumpTo.SetInteger16(int16_t(i));
   }
   if (holds) {
-    if (has_else) s.JumpArmed = Value::Integer16(1);
+    if (has_else) s.JumpArmed.SetInteger16(1);
   } else {
     nested = false;
     for (i = start;;) {
@@ -97,9 +98,9 @@ void RunIfShape(Machine& m, const IfShape& shape) {
         if (probe == BlockLine::kEnd) nested = false;
       }
     }
-    s.ProgramCounter = Value::Integer16(int16_t(i));
+    s.ProgramCounter.SetInteger16(int16_t(i));
   }
-  s.NestFlag = Value::Integer16(0);
+  s.NestFlag.SetInteger16(0);
 }
 
 }  // namespace

@@ -10,10 +10,21 @@ namespace {
 
 // ScanLoop for a counter held as a 16-bit integer, which the index keeps:
 // the same probes and selections, with the loop kinds worked out at load.
-// Index -1 clears the selection, whose empty text is neither kind.
+// Index -1 clears the selection, whose empty text is neither kind. A scan
+// from a Loop or Exit Do line that has run before stops where it stopped then;
+// a scan that fails is never remembered, so it fails again the same way.
 void ScanLoop16(Machine& m, int direction, bool backward) {
   ProgramList& list = m.form.List1;
-  int i = m.state.ProgramCounter.AsInteger16();
+  const int start = m.state.ProgramCounter.AsInteger16();
+  const bool from_line = start >= 0 && start < list.CountLines();
+  if (from_line) {
+    const int known = list.table().LoopMatchOf(size_t(start), backward);
+    if (known >= 0) {
+      list.SelectLine(known);
+      return m.state.ProgramCounter.SetInteger16(int16_t(known));
+    }
+  }
+  int i = start;
   int depth = 0;
   while (depth != -1) {
     i += direction;
@@ -28,7 +39,8 @@ void ScanLoop16(Machine& m, int direction, bool backward) {
       --depth;
     }
   }
-  m.state.ProgramCounter = Value::Integer16(int16_t(i));
+  if (from_line) list.table().RememberLoopMatch(size_t(start), backward, i);
+  m.state.ProgramCounter.SetInteger16(int16_t(i));
 }
 
 // Probes line by line from the counter in `direction`, moving the selection,

@@ -51,6 +51,7 @@ class ProgramList {
   }
 
   const LineTable& table() const { return table_; }
+  LineTable& table() { return table_; }
 
  private:
   // Raises invalid selection for an index outside the list.

@@ -25,8 +25,8 @@ void StartUp(Machine& m, const Text& caption, const std::filesystem::path& scrip
 bool StepProgram(Machine& m) {
   RunState& s = m.state;
   ProgramList& list = m.form.List1;
-  s.LineCount = Value::Integer16(int16_t(list.CountLines()));
-  s.ProgramCounter = AddKeepingKind(s.ProgramCounter, 1);
+  s.LineCount.SetInteger16(int16_t(list.CountLines()));
+  AddKeepingKindInPlace(s.ProgramCounter, 1);
   if (EqualsValue(s.ProgramCounter, s.LineCount)) return false;
   if (EqualsNumber(s.JumpArmed, 1) && EqualsValue(s.JumpFrom, s.ProgramCounter)) {
     s.ProgramCounter = s.JumpTo;

@@ -62,7 +62,7 @@ void RunArithmeticShape(Machine& m, const ArithmeticShape& shape) {
   const double x = NumberOfVariable(vars[size_t(shape.first)]);
   const double y = shape.second < 0 ? shape.literal : NumberOfVariable(vars[size_t(shape.second)]);
   const double result = Arithmetic(shape.op, x, y);
-  if (shape.target >= 0) vars[size_t(shape.target)] = Value::Number(NumberOfTextForm(result));
+  if (shape.target >= 0) vars[size_t(shape.target)].SetNumber(NumberOfTextForm(result));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ std::string_view StatementName(Statement statement) {
 
 namespace {
 
-void Dispatch(Machine& m, Statement statement) {
+inline void Dispatch(Machine& m, Statement statement) {
   if (statement == Statement::kGoTo) {
     m.form.Label10.SetText(m.form.List1.SelectedText());
     m.form.Label10.TrimmedTail(6);

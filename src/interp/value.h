@@ -56,6 +56,11 @@ class Value {
     return *this;
   }
 
+  /// The same as assigning Integer16(v) or Number(v), made in place for the
+  /// counters that the run loop sets on every line.
+  void SetInteger16(int16_t v) { SetBits(Kind::kInteger16, Bits{.i16 = v}); }
+  void SetNumber(double v) { SetBits(Kind::kNumber, Bits{.d = v}); }
+
   Kind kind() const { return kind_; }
   bool IsEmpty() const { return kind_ == Kind::kEmpty; }
   bool IsText() const { return kind_ == Kind::kText; }
@@ -94,6 +99,11 @@ class Value {
     double d = 0;
   };
   Value(Kind kind, Bits bits) : kind_(kind), bits_(bits) {}
+  void SetBits(Kind kind, Bits bits) {
+    if (IsText()) text_.clear();
+    kind_ = kind;
+    bits_ = bits;
+  }
   [[noreturn]] static void NotNumeric();
 
   Kind kind_ = Kind::kEmpty;
@@ -161,6 +171,9 @@ inline Value AddKeepingKind(const Value& value, int delta);
 /// outside the 16-bit range is overflow.
 inline int LineIndexOf(const Value& value);
 
+/// value = AddKeepingKind(value, delta), in place.
+inline void AddKeepingKindInPlace(Value& value, int delta);
+
 // The general cases of the three conversions above; the common cases are
 // worked inline, since the run loop takes them on every line.
 double NumberOfTextFormInGeneral(double value);
@@ -182,6 +195,14 @@ Value AddKeepingKind(const Value& value, int delta) {
     if (sum >= INT16_MIN && sum <= INT16_MAX) return Value::Integer16(int16_t(sum));
   }
   return AddKeepingKindInGeneral(value, delta);
+}
+
+void AddKeepingKindInPlace(Value& value, int delta) {
+  if (value.kind() == Kind::kInteger16) {
+    const int sum = value.AsInteger16() + delta;
+    if (sum >= INT16_MIN && sum <= INT16_MAX) return value.SetInteger16(int16_t(sum));
+  }
+  value = AddKeepingKindInGeneral(value, delta);
 }
 
 int LineIndexOf(const Value& value) {
