@@ -22,6 +22,12 @@ void ProgramList::AddLine(Text text, int index) {
     Fail(Failure::kTooManyLines,
          " (the program list holds at most " + std::to_string(kMaxLines) + " lines)");
   }
+  // Room for a full list at the first line: untouched room costs address
+  // space only, and the list never moves its lines while it grows.
+  if (lines_.empty()) {
+    lines_.reserve(kMaxLines);
+    table_.Reserve(kMaxLines);
+  }
   // The line is held with no spare room: a full list is 32767 of them.
   text.shrink_to_fit();
   table_.Insert(size_t(index), text);

@@ -161,6 +161,9 @@ void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void
   std::ifstream file(path, std::ios::binary);
   if (!file) Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(errno));
   std::string bytes;
+  std::error_code size_error;
+  const auto size = fs::file_size(path, size_error);
+  if (!size_error) bytes.reserve(size_t(size));
   char chunk[1 << 16];
   do {
     file.read(chunk, sizeof chunk);

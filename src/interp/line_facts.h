@@ -49,6 +49,9 @@ struct IfShape {
 /// The facts of all lines of a program list, by line index.
 class LineTable {
  public:
+  /// Makes room for the facts of n lines.
+  void Reserve(size_t n) { facts_.reserve(n); }
+
   /// Works out the facts of a line that is inserted at `index`.
   void Insert(size_t index, TextView line);
 
