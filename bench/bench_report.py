@@ -76,12 +76,17 @@ def main():
     else:
         row("lns check, 32767 lines", 0, "(no check command in this build)")
     loop_kib = peak_kib([lns, "--ui=batch", str(work / "Reference.LNS")])
+    loop10_kib = peak_kib([lns, "--ui=batch", str(work / "Reference10.LNS")], runs=3)
     floor_kib = peak_kib([lns, "--version"])
     lua_kib = peak_kib(["lua5.4", str(work / "reference.lua")])
     lua_floor = peak_kib(["lua5.4", str(work / "empty.lua")])
     row("peak memory, reference loop", loop_kib / 1024, "MiB",
         f"lua5.4 {lua_kib / 1024:.2f} MiB", f"{loop_kib / lua_kib:.2f}",
         "<= lua5.4 + C++ runtime")
+    row("peak memory, reference loop with 10^7 iterations", loop10_kib / 1024, "MiB", "",
+        f"{loop10_kib / loop_kib:.2f} of 10^6", "no growth with steps (peaks vary by some 200 KiB"
+        " from run to run; a byte a step would be 9 MB)",
+        loop10_kib <= loop_kib + 512)
     row("peak memory, process floor (lns --version / lua5.4 empty file)", floor_kib / 1024,
         "MiB", f"lua5.4 {lua_floor / 1024:.2f} MiB", "",
         f"loop above floor: lns {(loop_kib - floor_kib) / 1024:.2f} MiB, "

@@ -18,8 +18,12 @@ def script(lines):
     return b"".join(record(l) for l in lines) + record("End!")
 
 
-REFERENCE = ["Do", "A = A + 1", f"If A = {ITERATIONS} Then", "Exit Do", "End If", "Loop",
-             "Msgbox A"]
+def reference(iterations):
+    return ["Do", "A = A + 1", f"If A = {iterations} Then", "Exit Do", "End If", "Loop",
+            "Msgbox A"]
+
+
+
 BODY = ["Do", "A = A + 1", "If A = 1000000 Then", "Exit Do", "Else", "B = Hello, world",
         "End If", "Loop", "C = Int((6 * Rnd) + 1)", "Msgbox A", "D = C * B", "Go to 2"]
 
@@ -44,7 +48,9 @@ print(string.format("%.15g", A))
 def main():
     out = Path(sys.argv[1])
     full = ["End"] + [BODY[i % len(BODY)] for i in range(1, 32767)]
-    (out / "Reference.LNS").write_bytes(script(REFERENCE))
+    (out / "Reference.LNS").write_bytes(script(reference(ITERATIONS)))
+    # Ten times as many steps, to show that memory does not grow with them.
+    (out / "Reference10.LNS").write_bytes(script(reference(10 * ITERATIONS)))
     (out / "One.LNS").write_bytes(script(["End"]))
     (out / "Full.LNS").write_bytes(script(full))
     (out / "reference.py").write_text(PYTHON)
