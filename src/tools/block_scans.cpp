@@ -8,15 +8,16 @@ namespace lns {
 
 namespace {
 
-// The Loop scan pairs each Loop with the nearest Do above it whose lines in
-// between pair up among themselves: a stack going down the program.
+// The Loop scan stops at the nearest Do above whose lines in between pair up
+// among themselves: a stack going down the program; its top is the answer
+// for any line, whatever the line itself is.
 std::vector<int> LoopTargets(const std::vector<Text>& lines) {
   std::vector<int> target(lines.size(), kNone), open;
   for (size_t i = 0; i < lines.size(); ++i) {
+    target[i] = open.empty() ? kNone : open.back();
     if (IsLoopHead(lines[i])) {
       open.push_back(int(i));
     } else if (IsLoopEnd(lines[i]) && !open.empty()) {
-      target[i] = open.back();
       open.pop_back();
     }
   }
