@@ -127,6 +127,7 @@ class Checker {
   bool WarnBlockLine(int index);
   bool WarnTrailingBlanks(int index);
   bool WarnLoopLine(int index);
+  bool WarnOperand(int index);
   bool WarnOther(int index);
   void WarnBlocks();
   void WarnUnreachable();
@@ -290,6 +291,7 @@ void Checker::WarnLine(int index) {
   if (WarnBlockLine(index)) return;
   if (WarnTrailingBlanks(index)) return;
   if (WarnLoopLine(index)) return;
+  if (WarnOperand(index)) return;
   WarnOther(index);
 }
 
@@ -399,6 +401,35 @@ bool Checker::WarnLoopLine(int index) {
       Quote(line) + " is no " + word + " line for the loop scans, which count only a line that " +
           "is exactly '" + word + "'; it runs as " + KindOf(kind));
   return true;
+}
+
+bool Checker::WarnOperand(int index) {
+  const Text& line = lines_[size_t(index)];
+  const Statement kind = kinds_[size_t(index)];
+  EditBuffer operand;
+  operand.SetText(line);
+  if (kind == Statement::kIf && Right(line, 5) != U" Then") {
+    operand.CutHead(7);
+    operand.CutTailMark(5);
+    Add(index, Severity::kWarning,
+        "the If line does not end in ' Then': its operand is what is left without the first 7 "
+        "characters and its own last 5, here " +
+            Quote(operand.text()));
+    return true;
+  }
+  if (kind == Statement::kMessage) {
+    operand.CutHead(7);
+    const TextView trimmed = TrimBlanks(operand.text());
+    if (trimmed.size() == 1 && trimmed != operand.text() && trimmed[0] >= U'A' &&
+        trimmed[0] <= U'D') {
+      Add(index, Severity::kWarning,
+          "the message " + Quote(operand.text()) +
+              " is shown as it stands: only a text that is exactly one of the letters A to D "
+              "shows the value of a variable");
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Checker::WarnOther(int index) {

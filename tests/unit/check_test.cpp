@@ -168,6 +168,14 @@ TEST(Check, WarningsOfKeywordsAndBlanks) {
        {U"Loop Until A = 1"},
        {"s:1: warning: 'Loop Until A = 1' is no Loop line for the loop scans, which count only "
         "a line that is exactly 'Loop'; it runs as plain assignment"}},
+      {"If without Then",
+       {U"If A = 5", U"End If"},
+       {"s:1: warning: the If line does not end in ' Then': its operand is what is left without "
+        "the first 7 characters and its own last 5, here ''"}},
+      {"a blank after the message variable",
+       {U"Msgbox A "},
+       {"s:1: warning: the message 'A ' is shown as it stands: only a text that is exactly one of "
+        "the letters A to D shows the value of a variable"}},
       {"a tag that does nothing",
        {U"A = Index"},
        {"s:1: warning: the line does nothing: characters 4-6 are ' In', and characters 5-7 "
