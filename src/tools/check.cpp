@@ -490,8 +490,8 @@ void Checker::WarnBlocks() {
     if (kinds_[size_t(end)] == Statement::kEnd && !end_told[size_t(end)]) {
       end_told[size_t(end)] = true;
       Add(end, Severity::kWarning,
-          "this End line ends the If block of line " + LineNumber(i) +
-              ", which has no End If line: the If scans count every line that starts with 'En'");
+          "the If scans take this End line for the End If line of the block of line " +
+              LineNumber(i) + ": they count every line that starts with 'En'");
     }
     if (else_line == kNone) continue;
     const int fallback_end = scans_.NextEnd(else_line);

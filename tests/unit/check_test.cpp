@@ -211,8 +211,8 @@ TEST(Check, WarningsOfBlocks) {
         "line, but it runs as plain assignment"}},
       {"End closes an unclosed block",
        {U"If A = 5 Then", U"Msgbox a", U"End"},
-       {"s:3: warning: this End line ends the If block of line 1, which has no End If line: the "
-        "If scans count every line that starts with 'En'"}},
+       {"s:3: warning: the If scans take this End line for the End If line of the block of line "
+        "1: they count every line that starts with 'En'"}},
       {"two levels deep",
        {U"If A = 1 Then", U"If B = 1 Then", U"If C = 1 Then", U"Msgbox c", U"End If", U"Else",
         U"Msgbox x", U"End If", U"End If"},
