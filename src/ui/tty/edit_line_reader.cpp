@@ -54,7 +54,11 @@ class EditLineReader : public LineReader {
     std::fflush(out_);
     int count = 0;
     const char* got = el_gets(editor_, &count);
-    if (!got || count <= 0) return std::nullopt;  // end of input, or a read that failed
+    if (!got || count <= 0) {  // end of input, or a read that failed
+      std::fputc('\n', out_);  // what follows starts on a line of its own
+      std::fflush(out_);
+      return std::nullopt;
+    }
     std::string line(got, size_t(count));
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!line.empty()) {
