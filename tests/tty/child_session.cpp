@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -145,6 +146,15 @@ bool PtySession::WaitFor(const std::vector<std::string>& texts) {
       return true;
     }
     if (std::chrono::steady_clock::now() > deadline || !ReadSome(100)) return false;
+  }
+}
+
+bool PtySession::WaitForKeyReading() {
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  for (;;) {
+    termios modes{};  // on Linux the master reports the terminal side's modes
+    if (tcgetattr(master_, &modes) == 0 && !(modes.c_lflag & ICANON)) return true;
+    if (std::chrono::steady_clock::now() > deadline || !ReadSome(10)) return false;
   }
 }
 

@@ -41,6 +41,12 @@ class PtySession {
   /// lns ends (or a generous deadline passes, so a broken run cannot hang).
   bool WaitFor(const std::vector<std::string>& texts);
 
+  /// Reads until lns has taken the terminal out of line mode to read keys one
+  /// at a time, as line editing does; keys typed before that would meet the
+  /// terminal's own line editing instead (a Ctrl-D there is lost). False when
+  /// lns ends first.
+  bool WaitForKeyReading();
+
   /// Types `keys` at the terminal.
   void Send(const std::string& keys);
 

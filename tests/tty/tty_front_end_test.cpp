@@ -119,18 +119,20 @@ TEST_F(TtyFrontEnd, SessionsThroughAPipe) {
 
 const std::vector<std::string> kPrompts = {"[OK] press Enter ", "[Yes/no] ", "> "};
 
+// Waits for the next prompt and for the line editor to read keys, then types.
+void Type(PtySession& tty, const std::string& keys,
+          const std::vector<std::string>& prompts = kPrompts) {
+  ASSERT_TRUE(tty.WaitFor(prompts)) << tty.screen();
+  ASSERT_TRUE(tty.WaitForKeyReading()) << tty.screen();
+  tty.Send(keys);
+}
+
 TEST_F(TtyFrontEnd, SessionsTypedAtATerminal) {
   for (const SessionCase& k : kSessions) {
     SCOPED_TRACE(k.name);
     PtySession tty(Args(k.script));
-    for (const std::string& a : k.answers) {
-      ASSERT_TRUE(tty.WaitFor(kPrompts)) << tty.screen();
-      tty.Send(a + "\r");
-    }
-    if (k.status != 0) {
-      ASSERT_TRUE(tty.WaitFor(kPrompts)) << tty.screen();
-      tty.Send("\x04");  // Ctrl-D on an empty line: the input ends
-    }
+    for (const std::string& a : k.answers) Type(tty, a + "\r");
+    if (k.status != 0) Type(tty, "\x04");  // Ctrl-D on an empty line: the input ends
     EXPECT_EQ(tty.Finish(), k.status) << tty.screen();
     ExpectInOrder(ReadFile(transcript_), k.records);
     ExpectInOrder(tty.screen(), k.on_screen);
@@ -152,8 +154,7 @@ TEST_F(TtyFrontEnd, LinesCanBeEditedAtATerminal) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.answer);
     PtySession tty(Args({U"B = InputBox(Your name?)"}));
-    ASSERT_TRUE(tty.WaitFor({"> "})) << tty.screen();
-    tty.Send(k.keys + "\r");
+    Type(tty, k.keys + "\r", {"> "});
     EXPECT_EQ(tty.Finish(), 0) << tty.screen();
     ExpectInOrder(ReadFile(transcript_),
                   {R"("prompt":"Your name?","answer":")" + k.answer + R"("})"});
@@ -163,7 +164,9 @@ TEST_F(TtyFrontEnd, LinesCanBeEditedAtATerminal) {
 // What a script or a title says reaches the terminal as visible placeholders,
 // never as the escape sequence or control character itself.
 const std::u32string kHostile = U"Msgbox Wipe\x1B[2J and retitle\x1B]0;owned\x07 done";
-const std::vector<std::string> kSafeTitle = {"--title=T\x1B[31mred\xC2\x9B" "2J"};
+const std::vector<std::string> kSafeTitle = {
+    "--title=T\x1B[31mred\xC2\x9B"
+    "2J"};
 const std::vector<std::string> kPlaceholders = {
     "T\u241B[31mred<U+009B>2J", "Wipe\u241B[2J and retitle\u241B]0;owned\u2407 done"};
 
@@ -183,8 +186,7 @@ TEST_F(TtyFrontEnd, EscapeSequencesShowAsPlaceholdersThroughAPipe) {
 
 TEST_F(TtyFrontEnd, EscapeSequencesShowAsPlaceholdersAtATerminal) {
   PtySession tty(Args({kHostile}, kSafeTitle));
-  ASSERT_TRUE(tty.WaitFor(kPrompts)) << tty.screen();
-  tty.Send("\r");
+  Type(tty, "\r");
   EXPECT_EQ(tty.Finish(), 0) << tty.screen();
   ExpectInOrder(tty.screen(), kPlaceholders);
   ExpectNoControls(tty.screen());
@@ -248,8 +250,7 @@ TEST_F(TtyFrontEnd, DoubleWidthCharactersStayAlignedThroughAPipe) {
 
 TEST_F(TtyFrontEnd, DoubleWidthCharactersStayAlignedAtATerminal) {
   PtySession tty(Args({kWideMessage}, kWideTitle));
-  ASSERT_TRUE(tty.WaitFor(kPrompts)) << tty.screen();
-  tty.Send("\r");
+  Type(tty, "\r");
   EXPECT_EQ(tty.Finish(), 0) << tty.screen();
   ExpectAlignedBox(tty.screen());
 }
