@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cwchar>
 
+#include "host/codec.h"
 #include "ui/tty/display_width.h"
 
 namespace lns {
@@ -30,26 +31,37 @@ TEST(CharWidth, KnownCharacters) {
   }
 }
 
-// The C library's own table under a UTF-8 locale agrees over the blocks that
-// Japanese scripts use.
-TEST(CharWidth, AgreesWithTheCLibrary) {
+// Every character that a CP932 script can hold, one or two bytes.
+std::vector<char32_t> Cp932Characters() {
+  std::unique_ptr<Codec> codec = OpenCodec("CP932");
+  std::vector<char32_t> found;
+  auto take = [&](const std::string& bytes) {
+    const Text t = codec->Decode(bytes);
+    if (t.size() == 1 && t[0] >= 0x20 && t[0] != 0x7F && t[0] != 0xFFFD) found.push_back(t[0]);
+  };
+  for (int b = 0x20; b <= 0xFF; ++b) take(std::string(1, char(b)));
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    for (int trail = 0x40; trail <= 0xFC; ++trail) take({char(lead), char(trail)});
+  }
+  return found;
+}
+
+// The C library's own table under a UTF-8 locale agrees on every character a
+// script can bring, kana and kanji, halfwidth and fullwidth forms alike.
+TEST(CharWidth, AgreesWithTheCLibraryOnScriptCharacters) {
   const char* saved = std::setlocale(LC_CTYPE, nullptr);
   const std::string restore = saved ? saved : "C";
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
-  struct Block {
-    char32_t first, last;
-  } blocks[] = {{0x20, 0x7E},     {0xA0, 0x2FF},    {0x3041, 0x3096}, {0x30A1, 0x30FA},
-                {0x4E00, 0x9FFF}, {0xFF01, 0xFF60}, {0xFF61, 0xFF9F}, {0xAC00, 0xD7A3}};
+  const std::vector<char32_t> characters = Cp932Characters();
   int disagreements = 0;
-  for (const Block& b : blocks) {
-    for (char32_t c = b.first; c <= b.last; ++c) {
-      if (CharWidth(c) != wcwidth(wchar_t(c)) && ++disagreements <= 5) {
-        ADD_FAILURE() << std::hex << "U+" << unsigned(c) << " ours " << CharWidth(c) << " libc "
-                      << wcwidth(wchar_t(c));
-      }
+  for (char32_t c : characters) {
+    if (CharWidth(c) != wcwidth(wchar_t(c)) && ++disagreements <= 5) {
+      ADD_FAILURE() << std::hex << "U+" << unsigned(c) << " ours " << CharWidth(c) << " libc "
+                    << wcwidth(wchar_t(c));
     }
   }
   std::setlocale(LC_CTYPE, restore.c_str());
+  EXPECT_GT(characters.size(), 9000u);
   EXPECT_EQ(disagreements, 0);
 }
 
