@@ -100,10 +100,10 @@ PipedRun RunPiped(const std::vector<std::string>& args, const std::string& input
   return run;
 }
 
-PtySession::PtySession(const std::vector<std::string>& args) {
+PtySession::PtySession(const std::vector<std::string>& args, int columns) {
   winsize size{};
   size.ws_row = 24;
-  size.ws_col = 80;
+  size.ws_col = static_cast<unsigned short>(columns);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty");
   if (pid_ == 0) {

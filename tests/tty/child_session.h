@@ -28,11 +28,11 @@ struct PipedRun {
 /// ends, standard output and error files.
 PipedRun RunPiped(const std::vector<std::string>& args, const std::string& input);
 
-/// lns running on a pseudo-terminal of 80 by 24 with TERM=xterm; everything
-/// it writes there is collected as `screen`.
+/// lns running on a pseudo-terminal of `columns` by 24 with TERM=xterm;
+/// everything it writes there is collected as `screen`.
 class PtySession {
  public:
-  explicit PtySession(const std::vector<std::string>& args);
+  explicit PtySession(const std::vector<std::string>& args, int columns = 80);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;

@@ -229,12 +229,12 @@ const std::u32string kWideMessage =
     U"\u632F\u308A\u307E\u3059\u3002\uFF21\uFF22\uFF23\uFF71\uFF72\uFF73";
 const std::vector<std::string> kWideTitle = {"--title=\xE3\x81\x95\xE3\x81\x84\xE3\x81\x93"};
 
-void ExpectAlignedBox(const std::string& screen) {
+void ExpectAlignedBox(const std::string& screen, int columns = 80) {
   const std::vector<std::string> rows = FrameRows(screen);
   ASSERT_GE(rows.size(), 6u) << "caption, rules and a wrapped prompt expected:\n" << screen;
   const int width = TerminalColumns(rows.front());
-  EXPECT_GT(width, 40);
-  EXPECT_LE(width, 80);
+  EXPECT_GT(width, columns / 2);
+  EXPECT_LE(width, columns);
   for (const std::string& row : rows) {
     EXPECT_EQ(TerminalColumns(row), width) << row;
     EXPECT_EQ(row.back(), row.front()) << row;
@@ -249,10 +249,13 @@ TEST_F(TtyFrontEnd, DoubleWidthCharactersStayAlignedThroughAPipe) {
 }
 
 TEST_F(TtyFrontEnd, DoubleWidthCharactersStayAlignedAtATerminal) {
-  PtySession tty(Args({kWideMessage}, kWideTitle));
-  Type(tty, "\r");
-  EXPECT_EQ(tty.Finish(), 0) << tty.screen();
-  ExpectAlignedBox(tty.screen());
+  for (int columns : {80, 41, 36}) {
+    SCOPED_TRACE(columns);
+    PtySession tty(Args({kWideMessage}, kWideTitle), columns);
+    Type(tty, "\r");
+    EXPECT_EQ(tty.Finish(), 0) << tty.screen();
+    ExpectAlignedBox(tty.screen(), columns);
+  }
 }
 
 }  // namespace

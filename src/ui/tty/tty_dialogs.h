@@ -12,8 +12,11 @@ namespace lns {
 
 class TtyDialogs : public FrontEnd {
  public:
-  /// Writes boxes to `out` (not owned) laid out for `columns`, reads answers
-  /// through `reader`.
+  static constexpr int kColumnsOfTerminal = 0;
+
+  /// Writes boxes to `out` (not owned) laid out for `columns`, or for the
+  /// width that the terminal behind `out` has at each box when `columns` is
+  /// kColumnsOfTerminal; reads answers through `reader`.
   TtyDialogs(std::unique_ptr<LineReader> reader, std::FILE* out, int columns);
 
   /// A message waits for Enter; a question takes y/yes/n/no in any letter
@@ -35,7 +38,7 @@ class TtyDialogs : public FrontEnd {
 };
 
 /// The terminal front end on standard input and output, laid out for the
-/// terminal's width when standard output is one.
+/// terminal's width when standard output is one (a resized window included).
 std::unique_ptr<FrontEnd> MakeTtyFrontEnd();
 
 }  // namespace lns
