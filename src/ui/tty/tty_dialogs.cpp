@@ -39,7 +39,8 @@ TtyDialogs::TtyDialogs(std::unique_ptr<LineReader> reader, std::FILE* out, int c
 
 void TtyDialogs::ShowBox(const Text& caption, const Text& prompt) {
   std::fputc('\n', out_);
-  for (const std::string& line : FrameLines(caption, prompt, columns_)) {
+  const int columns = columns_ == kColumnsOfTerminal ? TerminalColumns(out_) : columns_;
+  for (const std::string& line : FrameLines(caption, prompt, columns)) {
     std::fputs(line.c_str(), out_);
     std::fputc('\n', out_);
   }
@@ -74,7 +75,7 @@ Text TtyDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
 
 std::unique_ptr<FrontEnd> MakeTtyFrontEnd() {
   return std::make_unique<TtyDialogs>(OpenLineReader(stdin, stdout), stdout,
-                                      TerminalColumns(stdout));
+                                      TtyDialogs::kColumnsOfTerminal);
 }
 
 }  // namespace lns
