@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -156,6 +157,13 @@ bool PtySession::WaitForKeyReading() {
     if (tcgetattr(master_, &modes) == 0 && !(modes.c_lflag & ICANON)) return true;
     if (std::chrono::steady_clock::now() > deadline || !ReadSome(10)) return false;
   }
+}
+
+void PtySession::Resize(int columns) {
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtySession::Send(const std::string& keys) {

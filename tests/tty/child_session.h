@@ -47,6 +47,9 @@ class PtySession {
   /// lns ends first.
   bool WaitForKeyReading();
 
+  /// Gives the terminal a new width, as when its window is resized.
+  void Resize(int columns);
+
   /// Types `keys` at the terminal.
   void Send(const std::string& keys);
 

@@ -260,3 +260,22 @@ TEST_F(TtyFrontEnd, DoubleWidthCharactersStayAlignedAtATerminal) {
 
 }  // namespace
 }  // namespace lns::testing
+
+namespace lns::testing {
+namespace {
+
+TEST_F(TtyFrontEnd, EachBoxFitsTheTerminalAsItIsThen) {
+  PtySession tty(Args({kWideMessage, kWideMessage}, kWideTitle), 80);
+  ASSERT_TRUE(tty.WaitFor(kPrompts)) << tty.screen();
+  const size_t first_box_end = tty.screen().size();
+  tty.Resize(40);  // before the answer, so the second box comes after it
+  ASSERT_TRUE(tty.WaitForKeyReading()) << tty.screen();
+  tty.Send("\r");
+  Type(tty, "\r");
+  EXPECT_EQ(tty.Finish(), 0) << tty.screen();
+  ExpectAlignedBox(tty.screen().substr(0, first_box_end), 80);
+  ExpectAlignedBox(tty.screen().substr(first_box_end), 40);
+}
+
+}  // namespace
+}  // namespace lns::testing
