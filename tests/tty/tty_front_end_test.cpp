@@ -258,12 +258,6 @@ TEST_F(TtyFrontEnd, DoubleWidthCharactersStayAlignedAtATerminal) {
   }
 }
 
-}  // namespace
-}  // namespace lns::testing
-
-namespace lns::testing {
-namespace {
-
 TEST_F(TtyFrontEnd, EachBoxFitsTheTerminalAsItIsThen) {
   PtySession tty(Args({kWideMessage, kWideMessage}, kWideTitle), 80);
   ASSERT_TRUE(tty.WaitFor(kPrompts)) << tty.screen();
