@@ -17,6 +17,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace lns {
@@ -45,6 +47,23 @@ std::string Shown(const std::string& path) {
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "lns: %s\n", message.c_str());
   return 2;
+}
+
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(fileno(stdout)) != 0;
+#endif
+}
+
+// The text with each line's control characters made visible; the line
+// feeds between the lines stay.
+std::string VisibleLines(const std::string& text) {
+  std::string shown;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) shown += VisibleText(FromUtf8(line)) + "\n";
+  return shown;
 }
 
 void BinaryStdout() {
@@ -146,8 +165,7 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
   const UnpackResult unpacked = UnpackScript(script, codec, o.encoding, o.numbered);
   // A terminal gets no control characters; a pipe or file gets the lines as they are.
   BinaryStdout();
-  const bool terminal = isatty(fileno(stdout));
-  const std::string shown = terminal ? VisibleText(FromUtf8(unpacked.text)) : unpacked.text;
+  const std::string shown = StdoutIsTerminal() ? VisibleLines(unpacked.text) : unpacked.text;
   std::fwrite(shown.data(), 1, shown.size(), stdout);
   for (const LineProblem& p : unpacked.problems) {
     if (p.line == 0) {

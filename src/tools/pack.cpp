@@ -68,6 +68,11 @@ bool EncodeLine(std::string_view utf8, Codec& codec, const std::string& encoding
 
 PackResult PackText(std::string_view utf8, Codec& codec, const std::string& encoding) {
   PackResult result;
+  // A byte-order mark that an editor put at the start is no part of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    utf8.remove_prefix(kByteOrderMark.size());
+  }
   const std::vector<std::string_view> lines = TextLines(utf8);
   std::string encoded, why;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -24,7 +24,8 @@ struct PackResult {
 };
 
 /// The text's lines (split at line feeds, a trailing carriage return dropped,
-/// a last line without a line feed counted) as text records, then the end
+/// a last line without a line feed counted, a byte-order mark at the start
+/// passed over) as text records, then the end
 /// record. Refuses invalid UTF-8, characters the code page cannot hold or
 /// would read back as others, a line that is exactly the end record's text,
 /// a line too long for its record and more lines than a program holds.

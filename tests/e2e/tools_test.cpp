@@ -58,6 +58,7 @@ TEST_F(Tools, PackWritesOneRecordPerLine) {
       {"empty text", "", Records({})},
       {"characters in the code page", "Msgbox \xE6\x97\xA5\xE6\x9C\xAC\n",
        Records({"Msgbox \x93\xFA\x96\x7B"})},
+      {"a byte-order mark at the start", "\xEF\xBB\xBFMsgbox a\n", Records({"Msgbox a"})},
       {"a carriage return inside a line stays", "A = x\ry\n", Records({"A = x\ry"})},
   };
   for (const auto& c : cases) {
