@@ -154,6 +154,12 @@ std::vector<Finding> Checker::Run() {
     }
   }
   for (int i = 0; i < Count(); ++i) {
+    if (kinds_[size_t(i)] == Statement::kGoTo && !error_[size_t(i)]) {
+      const double target = StrictNumberOf(*TailCut(lines_[size_t(i)], 6));
+      fractional_goto_ |= target != std::floor(target);
+    }
+  }
+  for (int i = 0; i < Count(); ++i) {
     if (!error_[size_t(i)]) WarnLine(i);
   }
   WarnBlocks();
@@ -444,7 +450,6 @@ bool Checker::WarnOther(int index) {
   if (kind == Statement::kGoTo) {
     const double target = StrictNumberOf(*TailCut(line, 6));
     if (target != std::floor(target)) {
-      fractional_goto_ = true;
       Add(index, Severity::kWarning,
           "the Go to target " + VisibleText(TextOfNumber(target)) +
               " is no whole number: the counter keeps the fraction from here on");

@@ -188,6 +188,10 @@ TEST(Check, WarningsOfKeywordsAndBlanks) {
        {U"x = Hello"},
        {"s:1: warning: runs as plain assignment and stores nothing: character 1 'x' names no "
         "variable A to D"}},
+      {"a fraction behind a blank: the line after End is reached all the same",
+       {U"Go to 12.75 ", U"End", U"Msgbox x"},
+       {"s:1: warning: the blanks after the Go to target shift it: the runner reads '2.75 ' and "
+        "goes to line 2.75, not '12.75'"}},
       {"fractional Go to",
        {U"Go to 2.5", U"Msgbox a"},
        {"s:1: warning: the Go to target 2.5 is no whole number: the counter keeps the fraction "
