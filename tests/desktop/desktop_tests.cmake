@@ -1,0 +1,10 @@
+# Tests that drive lns on a desktop of their own (Xvfb) and check which
+# libraries runs load. They skip (status 77) when Xvfb or xdotool is missing.
+set(LNS_DESKTOP_SHOTS ${CMAKE_CURRENT_BINARY_DIR}/desktop-shots)
+set(LNS_HAS_GTK_MODULE $<IF:$<TARGET_EXISTS:lns_gtk>,1,0>)
+foreach(name dialogs libraries)
+  add_test(NAME desktop.${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${name}_test.sh
+      $<TARGET_FILE:lns> $<TARGET_FILE:pack_lines> ${LNS_HAS_GTK_MODULE} ${LNS_DESKTOP_SHOTS})
+  set_tests_properties(desktop.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()
