@@ -5,6 +5,7 @@ set(LNS_HAS_GTK_MODULE $<IF:$<TARGET_EXISTS:lns_gtk>,1,0>)
 foreach(name dialogs libraries)
   add_test(NAME desktop.${name}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${name}_test.sh
-      $<TARGET_FILE:lns> $<TARGET_FILE:pack_lines> ${LNS_HAS_GTK_MODULE} ${LNS_DESKTOP_SHOTS})
+      $<TARGET_FILE:lns> $<TARGET_FILE:pack_lines> ${LNS_HAS_GTK_MODULE} ${LNS_DESKTOP_SHOTS}
+      ${LNS_MODULE_DIR})
   set_tests_properties(desktop.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 endforeach()
