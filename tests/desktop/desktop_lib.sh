@@ -41,7 +41,9 @@ require_tools() {
 # Starts an X server of our own and exports its DISPLAY.
 start_xvfb() {  # start_xvfb WORKDIR
   rm -f "$1/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  # -noreset: a server that resets when its last client leaves refuses
+  # connections meanwhile, and runs come and go between the checks.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$1/display" 2>"$1/xvfb.log" &
   XVFB_PID=$!
   trap 'kill $XVFB_PID 2>/dev/null; wait $XVFB_PID 2>/dev/null' EXIT
   local _

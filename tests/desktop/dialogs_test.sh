@@ -23,6 +23,7 @@ answer_box() {  # answer_box CASE N OLDID LINE
   local name=$1 n=$2 old=$3 keys=${4%% ;; *} want=${4#* ;; } id step
   id=$(win "$name" "$old") || { check "$name box $n appears" "no window" "a window"; return 1; }
   BOX_ID=$id
+  [ "$n" = 1 ] && FIRST_MS=$(ms_since "$t0")  # t0: the launch time in run_case
   lines_at_least "$WORK/$name/shown.jsonl" "$n"
   check "$name box $n shows" "$(sed -n "${n}p" "$WORK/$name/shown.jsonl")" "$want"
   xdotool windowfocus --sync "$id"
@@ -40,12 +41,13 @@ answer_box() {  # answer_box CASE N OLDID LINE
 # per box, in order; lines starting with # are comments), "--- transcript",
 # "--- stderr". The script runs as CASE.LNS, so CASE is every box's caption.
 run_case() {  # run_case CASE STATUS
-  local name=$1 status=$2 dir=$WORK/$1 t0 pid rc old=none n=0 line BOX_ID
+  local name=$1 status=$2 dir=$WORK/$1 t0 pid rc old=none n=0 line BOX_ID FIRST_MS=-
   mkdir -p "$dir"
   awk -v d="$dir" '/^--- /{f=d "/" $2 ".txt"; printf "" > f; next} f && !/^#/{print > f}'
   "$PACK" "$dir/script.txt" "$dir/$name.LNS"
   t0=$(date +%s%N)
-  (cd "$dir" && LNS_GTK_SHOWN=$dir/shown.jsonl exec timeout 60 "$LNS" --ui=gui \
+  # The C locale: button labels as compared below, untranslated.
+  (cd "$dir" && LC_ALL=C.UTF-8 LNS_GTK_SHOWN=$dir/shown.jsonl exec timeout 60 "$LNS" --ui=gui \
     --transcript=transcript.jsonl "$name.LNS" >out.txt 2>err.txt) &
   pid=$!
   while IFS= read -r line; do
@@ -59,7 +61,7 @@ run_case() {  # run_case CASE STATUS
   check "$name transcript" "$(cat "$dir/transcript.jsonl")" "$(cat "$dir/transcript.txt")"
   check "$name standard error" "$(cat "$dir/err.txt")" "$(cat "$dir/stderr.txt")"
   check "$name boxes shown" "$(wc -l <"$dir/shown.jsonl")" "$n"
-  echo "timing: $name, $n boxes: $(ms_since "$t0") ms"
+  echo "timing: $name: first box after $FIRST_MS ms, $n boxes in $(ms_since "$t0") ms"
 }
 
 run_case Questions 0 <<'CASE'
