@@ -10,3 +10,14 @@ foreach(name dialogs libraries)
   set_tests_properties(desktop.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/desktop/lsan.supp:print_suppressions=0")
 endforeach()
+
+pkg_check_modules(GIO IMPORTED_TARGET gio-2.0)
+if(GIO_FOUND)
+  add_executable(open_with desktop/open_with.cpp)
+  target_link_libraries(open_with PRIVATE PkgConfig::GIO)
+  add_test(NAME desktop.integration
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop/integration_test.sh
+      ${CMAKE_BINARY_DIR} $<TARGET_FILE:open_with>)
+  set_tests_properties(desktop.integration PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/desktop/lsan.supp:print_suppressions=0")
+endif()

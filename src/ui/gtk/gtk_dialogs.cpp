@@ -3,6 +3,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <string>
+#include <type_traits>
 
 #include <gtk/gtk.h>
 
