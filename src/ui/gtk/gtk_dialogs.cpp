@@ -64,6 +64,14 @@ GtkWidget* NewPromptLabel(const Text& prompt) {
   return label;
 }
 
+// The button that Enter presses, drawn as the suggested action so that the
+// user sees which one it is.
+void SetDefault(GtkWidget* dialog, int response) {
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), response);
+  GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+  if (button) gtk_style_context_add_class(gtk_widget_get_style_context(button), "suggested-action");
+}
+
 // The error icon beside a message dialog's text, where GTK 3 no longer puts one itself.
 void AddErrorIcon(GtkWidget* dialog) {
   GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
@@ -100,14 +108,14 @@ void GtkDialogs::Close(GtkWidget* dialog) {
 int GtkDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& caption) {
   if (buttons != kButtonsYesNo) {
     GtkWidget* d = NewMessageDialog(owner_, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, prompt);
-    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+    SetDefault(d, GTK_RESPONSE_OK);
     Run(d, caption);
     Close(d);
     return kAnswerOk;
   }
   GtkWidget* d = NewMessageDialog(owner_, GTK_MESSAGE_OTHER, GTK_BUTTONS_YES_NO, prompt);
   // Without a default, focus starts on No and Enter would answer No.
-  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_YES);
+  SetDefault(d, GTK_RESPONSE_YES);
   const bool yes = Run(d, caption) == GTK_RESPONSE_YES;
   Close(d);
   return yes ? kAnswerYes : kAnswerNo;
@@ -117,7 +125,7 @@ Text GtkDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   GtkWidget* d =
       gtk_dialog_new_with_buttons(nullptr, GTK_WINDOW(owner_), GTK_DIALOG_MODAL, "_Cancel",
                                   GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
-  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+  SetDefault(d, GTK_RESPONSE_OK);
   GtkWidget* box = gtk_dialog_get_content_area(GTK_DIALOG(d));
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
   gtk_box_set_spacing(GTK_BOX(box), 8);
@@ -138,7 +146,7 @@ Text GtkDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
 void GtkDialogs::ShowErrorReport(const Text& caption, const std::string& report) {
   GtkWidget* d = NewMessageDialog(owner_, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, FromUtf8(report));
   AddErrorIcon(d);
-  gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_OK);
+  SetDefault(d, GTK_RESPONSE_OK);
   Run(d, caption);
   Close(d);
 }
