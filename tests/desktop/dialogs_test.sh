@@ -17,7 +17,8 @@ start_xvfb "$WORK"
 T_ALL=$(date +%s%N)
 
 # Does what one box line says: KEYS ;; SHOWN. KEYS are steps split at " + ":
-# an xdotool key name, type:TEXT, or shot:NAME (a screenshot into SHOTS).
+# an xdotool key name, type:TEXT, or shot:NAME (a screenshot into SHOTS, for
+# the README).
 # Leaves the box's window id in BOX_ID.
 answer_box() {  # answer_box CASE N OLDID LINE
   local name=$1 n=$2 old=$3 keys=${4%% ;; *} want=${4#* ;; } id step
@@ -27,6 +28,10 @@ answer_box() {  # answer_box CASE N OLDID LINE
   lines_at_least "$WORK/$name/shown.jsonl" "$n"
   check "$name box $n shows" "$(sed -n "${n}p" "$WORK/$name/shown.jsonl")" "$want"
   xdotool windowfocus --sync "$id"
+  # Every box on the screen, drawn: text and buttons give many colours, an
+  # undrawn window one.
+  /usr/bin/import -window "$id" "$SHOTS/$name-$n.png"
+  check "$name box $n is drawn" "$(($(/usr/bin/convert "$SHOTS/$name-$n.png" -format %k info:) > 20))" 1
   while IFS= read -r step; do
     case $step in
       shot:*) /usr/bin/import -window "$id" "$SHOTS/${step#shot:}.png" ;;
