@@ -2,6 +2,7 @@
 #include "cli/front_ends.h"
 
 #include "cli/desktop_front_end.h"
+#include "ui/tty/tty_dialogs.h"
 
 namespace lns {
 
@@ -9,17 +10,14 @@ FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
   FrontEndChoice choice;
   switch (ui) {
     case Ui::kAuto: {
-      // The desktop when a display opens; else the terminal, or batch in a
-      // build that has no terminal front end.
+      // The desktop when a display opens, else the terminal.
       std::string why_not;
       if (auto desktop = OpenDesktopFrontEnd(why_not)) {
         choice.ui = Ui::kGui;
         choice.front_end = std::move(desktop);
         break;
       }
-      choice = MakeFrontEnd(Ui::kTty, answers);
-      if (!choice.front_end) choice = MakeFrontEnd(Ui::kBatch, answers);
-      break;
+      return MakeFrontEnd(Ui::kTty, answers);
     }
     case Ui::kGui:
       choice.ui = Ui::kGui;
@@ -30,7 +28,8 @@ FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
       choice.front_end = std::make_unique<BatchDialogs>(answers);
       break;
     case Ui::kTty:
-      choice.error = "this build has no such front end";
+      choice.ui = Ui::kTty;
+      choice.front_end = MakeTtyFrontEnd();
       break;
   }
   return choice;

@@ -48,13 +48,9 @@ traced tty "DISPLAY=$DISPLAY" -- --ui=tty Hello.LNS
 TTY_RC=$RC TTY_OUT=$OUT
 check "tty run: loads GTK" "$GTK" no
 
-# Without a display, auto runs like the terminal front end (batch in a build
-# that has none).
-if [ "$TTY_RC" = 2 ]; then
-  echo "note: this build has no terminal front end; auto falls back to batch"
-  traced batch-plain "DISPLAY=$DISPLAY" -- --ui=batch Hello.LNS
-  TTY_RC=$RC TTY_OUT=$OUT
-fi
+check "tty run: status" "$TTY_RC" 0
+
+# Without a display, auto runs like the terminal front end.
 traced auto-none -u DISPLAY -u WAYLAND_DISPLAY -- Hello.LNS
 check "auto run without a display: loads GTK" "$GTK" no
 check "auto run without a display: status" "$RC" "$TTY_RC"

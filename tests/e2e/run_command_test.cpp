@@ -157,3 +157,25 @@ TEST_F(RunCommand, AnswersFromStandardInput) {
 
 }  // namespace
 }  // namespace lns::testing
+
+namespace lns::testing {
+namespace {
+
+TEST(Example, DiceGamePlaysToTheEnd) {
+  const std::string dir = MakeTempDir();
+  std::filesystem::copy_file(EXAMPLES_DIR "/Dice.LNS", dir + "/Dice.LNS");
+  WriteFile(dir + "/answers.txt", "Taro\n3\ny\n5\nn\nn\n");
+  std::vector<std::string> argv = LnsCommand();
+  argv.insert(argv.end(), {"--seed=3", "--answers=answers.txt", "Dice.LNS"});
+  const ProcessResult r = RunProcess(argv, dir);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"({"dialog":"message","caption":"Dice","prompt":"Taro"})"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(R"({"dialog":"message","caption":"Dice","prompt":"Goodbye!"})"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(R"({"end":"end-statement")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lns::testing
