@@ -62,8 +62,9 @@ int UsageError(const std::string& message) {
 void AddRunOptions(CLI::App& command, RunOptions& o) {
   command
       .add_option("--ui", o.ui,
-                  "Front end that shows the dialogs: auto (the default; the terminal, as no "
-                  "desktop front end is built in), gui, tty (the terminal, or a pipe) or batch")
+                  "Front end that shows the dialogs: auto (the default; the desktop when a "
+                  "display opens, else the terminal), gui (desktop dialogs), tty (the terminal, "
+                  "or a pipe) or batch")
       ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
       ->default_val("auto");
   command.add_option("--answers", o.answers,
