@@ -47,7 +47,9 @@ print(string.format("%.15g", A))
 
 def main():
     out = Path(sys.argv[1])
-    full = ["End"] + [BODY[i % len(BODY)] for i in range(1, 32767)]
+    # Whole copies of the body, so that every block is closed, then plain lines.
+    full = ["End"] + BODY * ((32767 - 1) // len(BODY))
+    full += ["B = Hello, world"] * (32767 - len(full))
     (out / "Reference.LNS").write_bytes(script(reference(ITERATIONS)))
     # Ten times as many steps, to show that memory does not grow with them.
     (out / "Reference10.LNS").write_bytes(script(reference(10 * ITERATIONS)))
