@@ -1,4 +1,7 @@
-// Line editing on a terminal with libedit.
+// Line editing on a terminal with libedit, which is loaded only when a run
+// first reads an answer on a terminal: batch runs, pipes and the tools start
+// without mapping it and the libraries it needs.
+#include <dlfcn.h>
 #include <histedit.h>
 
 #include <langinfo.h>
@@ -10,6 +13,44 @@
 namespace lns {
 
 namespace {
+
+// The libedit functions the reader calls; nullptr when the library cannot be
+// loaded, and the plain reader takes over.
+struct EditLib {
+  decltype(&::el_init) el_init;
+  decltype(&::el_end) el_end;
+  decltype(&::el_set) el_set;
+  decltype(&::el_get) el_get;
+  decltype(&::el_gets) el_gets;
+  decltype(&::history_init) history_init;
+  decltype(&::history_end) history_end;
+  decltype(&::history) history;
+
+  static const EditLib* Get() {
+    static const EditLib* lib = Load();
+    return lib;
+  }
+
+ private:
+  static const EditLib* Load() {
+    void* so = dlopen("libedit.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!so) so = dlopen("libedit.so", RTLD_NOW | RTLD_LOCAL);
+    if (!so) return nullptr;
+    static EditLib lib;
+    const bool found = Bind(so, "el_init", lib.el_init) && Bind(so, "el_end", lib.el_end) &&
+                       Bind(so, "el_set", lib.el_set) && Bind(so, "el_get", lib.el_get) &&
+                       Bind(so, "el_gets", lib.el_gets) &&
+                       Bind(so, "history_init", lib.history_init) &&
+                       Bind(so, "history_end", lib.history_end) && Bind(so, "history", lib.history);
+    return found ? &lib : nullptr;
+  }
+
+  template <typename F>
+  static bool Bind(void* so, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(so, name));
+    return f != nullptr;
+  }
+};
 
 // libedit decodes keystrokes by LC_CTYPE; answers are UTF-8 whatever the
 // environment says, so a locale that is not UTF-8 gives way to C.UTF-8 while
@@ -32,19 +73,22 @@ class Utf8Ctype {
 
 class EditLineReader : public LineReader {
  public:
-  EditLineReader(std::FILE* in, std::FILE* out)
-      : out_(out), editor_(el_init("lns", in, out, stderr)), history_(history_init()) {
+  EditLineReader(const EditLib& lib, std::FILE* in, std::FILE* out)
+      : lib_(lib),
+        out_(out),
+        editor_(lib.el_init("lns", in, out, stderr)),
+        history_(lib.history_init()) {
     HistEvent event;
-    history(history_, &event, H_SETSIZE, 100);
-    el_set(editor_, EL_EDITOR, "emacs");
-    el_set(editor_, EL_SIGNAL, 1);  // the terminal is restored before a signal acts
-    el_set(editor_, EL_HIST, history, history_);
-    el_set(editor_, EL_CLIENTDATA, this);
-    el_set(editor_, EL_PROMPT, &EditLineReader::Prompt);
+    lib_.history(history_, &event, H_SETSIZE, 100);
+    lib_.el_set(editor_, EL_EDITOR, "emacs");
+    lib_.el_set(editor_, EL_SIGNAL, 1);  // the terminal is restored before a signal acts
+    lib_.el_set(editor_, EL_HIST, lib_.history, history_);
+    lib_.el_set(editor_, EL_CLIENTDATA, this);
+    lib_.el_set(editor_, EL_PROMPT, &EditLineReader::Prompt);
   }
   ~EditLineReader() override {
-    el_end(editor_);
-    history_end(history_);
+    lib_.el_end(editor_);
+    lib_.history_end(history_);
   }
   EditLineReader(const EditLineReader&) = delete;
   EditLineReader& operator=(const EditLineReader&) = delete;
@@ -53,7 +97,7 @@ class EditLineReader : public LineReader {
     prompt_ = prompt;
     std::fflush(out_);
     int count = 0;
-    const char* got = el_gets(editor_, &count);
+    const char* got = lib_.el_gets(editor_, &count);
     if (!got || count <= 0) {  // end of input, or a read that failed
       std::fputc('\n', out_);  // what follows starts on a line of its own
       std::fflush(out_);
@@ -63,7 +107,7 @@ class EditLineReader : public LineReader {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     if (!line.empty()) {
       HistEvent event;
-      history(history_, &event, H_ENTER, line.c_str());
+      lib_.history(history_, &event, H_ENTER, line.c_str());
     }
     return line;
   }
@@ -71,11 +115,12 @@ class EditLineReader : public LineReader {
  private:
   static char* Prompt(EditLine* editor) {
     void* self = nullptr;
-    el_get(editor, EL_CLIENTDATA, &self);
+    EditLib::Get()->el_get(editor, EL_CLIENTDATA, &self);
     return static_cast<EditLineReader*>(self)->prompt_.data();
   }
 
-  Utf8Ctype ctype_;  // first: libedit reads the locale when it starts
+  const EditLib& lib_;
+  Utf8Ctype ctype_;  // before the editor: libedit reads the locale when it starts
   std::FILE* out_;
   EditLine* editor_;
   History* history_;
@@ -85,7 +130,9 @@ class EditLineReader : public LineReader {
 }  // namespace
 
 std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out) {
-  return std::make_unique<EditLineReader>(in, out);
+  const EditLib* lib = EditLib::Get();
+  if (!lib) return OpenPlainLineReader(in, out);
+  return std::make_unique<EditLineReader>(*lib, in, out);
 }
 
 }  // namespace lns
