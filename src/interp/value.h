@@ -4,12 +4,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "host/text.h"
 
 namespace lns {
 
-/// The kinds a value can have, in the order of the variant below.
+/// The kinds a value can have.
 enum class Kind : uint8_t { kEmpty, kInteger16, kInteger32, kSingle, kNumber, kText };
 
 /// One value of one kind; copied whole on assignment. A number is held
