@@ -1,6 +1,7 @@
 // The program list.
 #include "host/program_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/failure.h"
@@ -22,16 +23,16 @@ void ProgramList::AddLine(Text text, int index) {
     Fail(Failure::kTooManyLines,
          " (the program list holds at most " + std::to_string(kMaxLines) + " lines)");
   }
-  // Room for a full list at the first line: untouched room costs address
-  // space only, and the list never moves its lines while it grows.
-  if (lines_.empty()) {
-    lines_.reserve(kMaxLines);
-    table_.Reserve(kMaxLines);
-  }
   // The line is held with no spare room: a full list is 32767 of them.
   text.shrink_to_fit();
   table_.Insert(size_t(index), text);
   lines_.insert(lines_.begin() + index, std::move(text));
+}
+
+void ProgramList::Reserve(int count) {
+  const size_t n = size_t(std::clamp(count, 0, kMaxLines));
+  lines_.reserve(n);
+  table_.Reserve(n);
 }
 
 void ProgramList::OutsideList(int index) const {

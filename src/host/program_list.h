@@ -17,6 +17,10 @@ class ProgramList {
   /// a line past kMaxLines is too-many-lines.
   void AddLine(Text text, int index);
 
+  /// Makes room for `count` lines (at most kMaxLines), so that loading a long
+  /// script does not move the lines while the list grows.
+  void Reserve(int count);
+
   int CountLines() const { return static_cast<int>(lines_.size()); }
 
   /// The line at an index from 0 to count - 1; any other index is invalid selection.

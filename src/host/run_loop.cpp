@@ -1,6 +1,9 @@
 // Start-up and the run loop.
 #include "host/run_loop.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "host/script_file.h"
 #include "interp/recognize.h"
 
@@ -13,6 +16,11 @@ void StartUp(Machine& m, const Text& caption, const std::filesystem::path& scrip
   for (Value& v : s.vars) v = Value::Number(0);
   m.form.Label1 = FromUtf8(script.string());
   m.form.Caption = caption;
+  // Every record takes at least four bytes but the empty one (two): room for
+  // the lines of a file of text records, taken before they arrive.
+  std::error_code size_error;
+  const uintmax_t size = std::filesystem::file_size(script, size_error);
+  if (!size_error) m.form.List1.Reserve(int(std::min<uintmax_t>(size / 4 + 1, kMaxLines)));
   int counter = -1;
   ReadScriptFile(script, codec, [&](Text line) {
     ++counter;
