@@ -1,10 +1,22 @@
 // The front ends this build has.
 #include "cli/front_ends.h"
 
+#ifdef _WIN32
+#include "ui/win32/win32_dialogs.h"
+#endif
+
 namespace lns {
 
 FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
   FrontEndChoice choice;
+#ifdef _WIN32
+  // A Windows desktop can always show its own boxes.
+  if (ui == Ui::kAuto || ui == Ui::kGui) {
+    choice.ui = Ui::kGui;
+    choice.front_end = std::make_unique<Win32Dialogs>();
+    return choice;
+  }
+#endif
   switch (ui) {
     case Ui::kAuto:
     case Ui::kBatch:

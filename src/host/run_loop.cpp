@@ -1,6 +1,7 @@
 // Start-up and the run loop.
 #include "host/run_loop.h"
 
+#include "host/path_text.h"
 #include "host/script_file.h"
 #include "interp/recognize.h"
 
@@ -12,7 +13,7 @@ void StartUp(Machine& m, const Text& caption, const std::filesystem::path& scrip
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
-  m.form.Label1 = FromUtf8(script.string());
+  m.form.Label1 = FromUtf8(Utf8Of(script));
   m.form.Caption = caption;
   int counter = -1;
   ReadScriptFile(script, codec, [&](Text line) {

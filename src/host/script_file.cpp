@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/failure.h"
+#include "host/path_text.h"
 #include "interp/value.h"
 
 namespace lns {
@@ -121,11 +122,11 @@ fs::path ResolveScriptPath(const fs::path& path) {
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
   const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const std::string wanted = path.filename().string();
+  const std::string wanted = Utf8Of(path.filename());
   fs::path found;
   int matches = 0;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameIgnoringCase(it->path().filename().string(), wanted)) {
+    if (SameIgnoringCase(Utf8Of(it->path().filename()), wanted)) {
       found = path.has_parent_path() ? path.parent_path() / it->path().filename()
                                      : it->path().filename();
       ++matches;
@@ -137,10 +138,10 @@ fs::path ResolveScriptPath(const fs::path& path) {
 void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(EISDIR));
+    Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(EISDIR));
   }
   std::ifstream file(path, std::ios::binary);
-  if (!file) Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(errno));
+  if (!file) Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(errno));
   RecordReader in([&](char* out, size_t n) {
     file.read(out, std::streamsize(n));
     return size_t(file.gcount());
