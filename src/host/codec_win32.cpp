@@ -34,7 +34,7 @@ class Win32Codec : public Codec {
   Text Decode(std::string_view bytes) override {
     if (bytes.empty()) return Text();
     if (auto whole = DecodeStrict(code_page_, bytes.data(), int(bytes.size()))) {
-      return FromUtf16(*whole);
+      if (!HasPassedThrough(*whole)) return FromUtf16(*whole);
     }
     // Somewhere a byte is not part of a valid sequence. The converter rejects
     // the whole input then, so go one character at a time: the shortest valid
@@ -44,7 +44,7 @@ class Win32Codec : public Codec {
     while (i < bytes.size()) {
       const int room = int(std::min<size_t>(kMaxSequence, bytes.size() - i));
       int used = 0;
-      for (int len = 1; len <= room && used == 0; ++len) {
+      for (int len = 1; len <= room && used == 0 && !IsUnassigned(bytes[i]); ++len) {
         if (auto one = DecodeStrict(code_page_, bytes.data() + i, len)) {
           units += *one;
           used = len;
@@ -85,6 +85,28 @@ class Win32Codec : public Codec {
     if (n <= 0 || defaulted) return false;
     out.append(buffer, size_t(n));
     return true;
+  }
+
+  // Windows' tables for its own code pages pass the bytes 0x80 to 0x9F that
+  // have no character (0x80 in 932, 0x81 in 1252) through as the C1 control
+  // of the same number, where they are invalid bytes like the other
+  // unassigned ones. Only the code pages that assign C1 controls to those
+  // bytes (ISO 8859, the DOS pages) keep them.
+  bool PassesThroughUnassigned() const {
+    return code_page_ == 874 || code_page_ == 932 || (code_page_ >= 1250 && code_page_ <= 1258);
+  }
+
+  bool IsUnassigned(char byte) const {
+    const auto b = static_cast<unsigned char>(byte);
+    if (!PassesThroughUnassigned() || b < 0x80 || b > 0x9F) return false;
+    const auto one = DecodeStrict(code_page_, &byte, 1);
+    return one && *one == std::u16string(1, char16_t(b));
+  }
+
+  bool HasPassedThrough(const std::u16string& units) const {
+    if (!PassesThroughUnassigned()) return false;
+    return std::any_of(units.begin(), units.end(),
+                       [](char16_t u) { return u >= 0x80 && u <= 0x9F; });
   }
 
   UINT code_page_;
