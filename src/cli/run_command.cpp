@@ -31,7 +31,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // interactive front ends a "NAME:LINE: TEXT" line on standard error.
 class Tracer : public RunObserver {
  public:
-  Tracer(Transcript* transcript, const Text* caption) : transcript_(transcript), caption_(caption) {}
+  Tracer(Transcript* transcript, const Text* caption)
+      : transcript_(transcript), caption_(caption) {}
   void LineStarts(int number, const Text& text) override {
     if (transcript_) transcript_->LineStarts(number);
     if (caption_) {
@@ -101,8 +102,8 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   script = ResolveScriptPath(script);
   std::error_code ec;
   if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
-  Text caption = o.title ? FromUtf8(*o.title)
-                         : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
+  Text caption =
+      o.title ? FromUtf8(*o.title) : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
 
   File answers_file;
   std::FILE* answers_in = nullptr;
@@ -136,13 +137,11 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   SeededGenerator generator(SystemClock(), o.seed);
   Machine machine(*dialogs, generator);
   machine.max_steps = o.max_steps;
-  Tracer tracer(transcript ? &*transcript : nullptr,
-                choice.ui == Ui::kBatch ? nullptr : &caption);
+  Tracer tracer(transcript ? &*transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
   if (o.trace) machine.observer = &tracer;
 
   Outcome outcome = RunScript(machine, caption, script, *codec);
-  if (outcome.ending == Ending::kError && outcome.failure == Failure::kCannotOpen &&
-      by_name_rule) {
+  if (outcome.ending == Ending::kError && outcome.failure == Failure::kCannotOpen && by_name_rule) {
     outcome.message += " (started as " + program_name + ", lns runs " + program_name +
                        ".LNS from the current directory; to run another script: lns run "
                        "SCRIPT; see lns --help)";

@@ -12,7 +12,9 @@ BlockLine ProbeAt(const Machine& m, const Value& index) {
   return BlockLineOf(m.form.List1.LineAt(LineIndexOf(index)));
 }
 
-bool NestFlagSet(const Machine& m) { return EqualsNumber(m.state.NestFlag, 1); }
+bool NestFlagSet(const Machine& m) {
+  return EqualsNumber(m.state.NestFlag, 1);
+}
 
 }  // namespace
 

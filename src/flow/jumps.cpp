@@ -30,11 +30,17 @@ void ScanLoop(Machine& m, int direction, bool (*opener)(TextView), bool (*closer
 
 }  // namespace
 
-bool IsLoopHead(TextView line) { return line == U"Do"; }
+bool IsLoopHead(TextView line) {
+  return line == U"Do";
+}
 
-bool IsLoopEnd(TextView line) { return line == U"Loop"; }
+bool IsLoopEnd(TextView line) {
+  return line == U"Loop";
+}
 
-void ExecuteEnd(Machine&) { throw EndOfRun{}; }
+void ExecuteEnd(Machine&) {
+  throw EndOfRun{};
+}
 
 void ExecuteGoTo(Machine& m) {
   const double target = StrictNumberOf(m.form.Label10.text());
@@ -42,8 +48,12 @@ void ExecuteGoTo(Machine& m) {
   m.form.List1.SelectLine(LineIndexOf(m.state.ProgramCounter));
 }
 
-void ExecuteExitDo(Machine& m) { ScanLoop(m, +1, IsLoopHead, IsLoopEnd); }
+void ExecuteExitDo(Machine& m) {
+  ScanLoop(m, +1, IsLoopHead, IsLoopEnd);
+}
 
-void ExecuteLoop(Machine& m) { ScanLoop(m, -1, IsLoopEnd, IsLoopHead); }
+void ExecuteLoop(Machine& m) {
+  ScanLoop(m, -1, IsLoopEnd, IsLoopHead);
+}
 
 }  // namespace lns

@@ -28,8 +28,12 @@ constexpr FailureInfo kInfo[] = {
 
 }  // namespace
 
-std::string_view TokenOf(Failure failure) { return kInfo[static_cast<int>(failure)].token; }
+std::string_view TokenOf(Failure failure) {
+  return kInfo[static_cast<int>(failure)].token;
+}
 
-std::string_view NameOf(Failure failure) { return kInfo[static_cast<int>(failure)].name; }
+std::string_view NameOf(Failure failure) {
+  return kInfo[static_cast<int>(failure)].name;
+}
 
 }  // namespace lns

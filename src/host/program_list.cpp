@@ -11,16 +11,16 @@ namespace {
 
 [[noreturn]] void OutsideList(int index, int count) {
   Fail(Failure::kInvalidSelection, " (line index " + std::to_string(index) +
-                                       " is outside the program list of " +
-                                       std::to_string(count) + " lines)");
+                                       " is outside the program list of " + std::to_string(count) +
+                                       " lines)");
 }
 
 }  // namespace
 
 void ProgramList::AddLine(Text text, int index) {
   if (index >= kMaxLines) {
-    Fail(Failure::kTooManyLines, " (the program list holds at most " + std::to_string(kMaxLines) +
-                                     " lines)");
+    Fail(Failure::kTooManyLines,
+         " (the program list holds at most " + std::to_string(kMaxLines) + " lines)");
   }
   lines_.insert(lines_.begin() + index, std::move(text));
 }

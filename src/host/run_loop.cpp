@@ -7,8 +7,7 @@
 
 namespace lns {
 
-void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script,
-             Codec& codec) {
+void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
   RunState& s = m.state;
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);

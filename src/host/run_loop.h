@@ -26,8 +26,7 @@ struct EndOfRun {};
 
 /// Start-up: sets the start values (AppTitle is the caption), reads the script
 /// file into the program list and prepares the counter. Raises the load failures.
-void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script,
-             Codec& codec);
+void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec);
 
 /// One step of the run loop; false when the run has passed its last line.
 bool StepProgram(Machine& m);

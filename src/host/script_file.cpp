@@ -36,7 +36,9 @@ class RecordReader {
   uint64_t offset_ = 0;
 };
 
-uint16_t Little16(const unsigned char* b) { return uint16_t(b[0] | (b[1] << 8)); }
+uint16_t Little16(const unsigned char* b) {
+  return uint16_t(b[0] | (b[1] << 8));
+}
 
 uint32_t Little32(const unsigned char* b) {
   return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
@@ -62,9 +64,17 @@ bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
     if (!in.Take(reinterpret_cast<char*>(body), n)) Truncated(start);
   };
   switch (type) {
-    case kRecordEmpty: text.clear(); return true;
-    case kRecordInteger16: take(2); text = TextOf(Value::Integer16(int16_t(Little16(body)))); return true;
-    case kRecordInteger32: take(4); text = TextOf(Value::Integer32(int32_t(Little32(body)))); return true;
+    case kRecordEmpty:
+      text.clear();
+      return true;
+    case kRecordInteger16:
+      take(2);
+      text = TextOf(Value::Integer16(int16_t(Little16(body))));
+      return true;
+    case kRecordInteger32:
+      take(4);
+      text = TextOf(Value::Integer32(int32_t(Little32(body))));
+      return true;
     case kRecordSingle: {
       take(4);
       const uint32_t bits = Little32(body);
@@ -89,8 +99,8 @@ bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
       return true;
     }
     default:
-      Fail(Failure::kBadRecord, " (type code " + std::to_string(type) + ") at byte offset " +
-                                    std::to_string(start));
+      Fail(Failure::kBadRecord,
+           " (type code " + std::to_string(type) + ") at byte offset " + std::to_string(start));
   }
 }
 

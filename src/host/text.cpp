@@ -94,6 +94,8 @@ bool FromUtf8Strict(std::string_view bytes, Text& out, size_t& bad_offset) {
   return true;
 }
 
-Text Ascii(std::string_view ascii) { return Text(ascii.begin(), ascii.end()); }
+Text Ascii(std::string_view ascii) {
+  return Text(ascii.begin(), ascii.end());
+}
 
 }  // namespace lns

@@ -34,9 +34,15 @@ double ValueArithmetic(char32_t op, const Value& first, const Value& second) {
   const double y = NumberOfOperand(second);
   double result = 0;
   switch (op) {
-    case U'+': result = x + y; break;
-    case U'-': result = x - y; break;
-    case U'*': result = x * y; break;
+    case U'+':
+      result = x + y;
+      break;
+    case U'-':
+      result = x - y;
+      break;
+    case U'*':
+      result = x * y;
+      break;
     case U'/':
       if (y == 0) Fail(x == 0 ? Failure::kOverflow : Failure::kDivisionByZero);
       result = x / y;

@@ -11,9 +11,13 @@ void EditBuffer::DeleteSelection(long long start, size_t length) {
   text_.erase(from, length);
 }
 
-void EditBuffer::CutHead(size_t n) { DeleteSelection(0, n); }
+void EditBuffer::CutHead(size_t n) {
+  DeleteSelection(0, n);
+}
 
-void EditBuffer::CutLastChar() { DeleteSelection((long long)text_.size() - 1, 1); }
+void EditBuffer::CutLastChar() {
+  DeleteSelection((long long)text_.size() - 1, 1);
+}
 
 void EditBuffer::CutTailMark(size_t k) {
   const size_t mark_length = std::min(k, text_.size());

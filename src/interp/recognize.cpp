@@ -17,27 +17,40 @@ void DoNothing(Machine&) {}
 
 // One routine per statement kind, in the order of the enumeration.
 constexpr Routine kRoutines[] = {
-    ExecuteInput,       // kInput
-    ExecuteRandomNumber,  // kRandomNumber
-    DoNothing,          // kInputOther
-    ExecuteQuestion,    // kQuestion
-    ExecuteMessage,     // kMessage
-    ExecuteIf,          // kIf
-    ExecuteElse,        // kElse
-    DoNothing,          // kEndIf
-    ExecuteArithmetic,  // kArithmetic
-    ExecuteEnd,         // kEnd
-    ExecuteGoTo,        // kGoTo
-    DoNothing,          // kDo
-    ExecuteExitDo,      // kExitDo
-    ExecuteLoop,        // kLoop
-    DoNothing,          // kEmpty
+    ExecuteInput,            // kInput
+    ExecuteRandomNumber,     // kRandomNumber
+    DoNothing,               // kInputOther
+    ExecuteQuestion,         // kQuestion
+    ExecuteMessage,          // kMessage
+    ExecuteIf,               // kIf
+    ExecuteElse,             // kElse
+    DoNothing,               // kEndIf
+    ExecuteArithmetic,       // kArithmetic
+    ExecuteEnd,              // kEnd
+    ExecuteGoTo,             // kGoTo
+    DoNothing,               // kDo
+    ExecuteExitDo,           // kExitDo
+    ExecuteLoop,             // kLoop
+    DoNothing,               // kEmpty
     ExecutePlainAssignment,  // kPlainAssignment
 };
 
 constexpr std::string_view kNames[] = {
-    "input", "random number", "nothing (In)", "question", "message", "If",   "Else", "End If",
-    "arithmetic", "End", "Go to", "Do", "Exit Do", "Loop", "nothing (empty line)",
+    "input",
+    "random number",
+    "nothing (In)",
+    "question",
+    "message",
+    "If",
+    "Else",
+    "End If",
+    "arithmetic",
+    "End",
+    "Go to",
+    "Do",
+    "Exit Do",
+    "Loop",
+    "nothing (empty line)",
     "plain assignment",
 };
 

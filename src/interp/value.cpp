@@ -13,7 +13,9 @@ namespace lns {
 
 namespace {
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char32_t c) {
+  return c >= U'0' && c <= U'9';
+}
 
 // printf-style %.{precision}g through to_chars (locale-free), with the
 // exponent letter in upper case and no minus sign on zero.
@@ -51,8 +53,10 @@ double DecimalValue(const std::string& ascii) {
         if (*p != '0' || seen_nonzero) ++int_digits;
         if (*p != '0') seen_nonzero = true;
       } else if (!seen_nonzero) {
-        if (*p == '0') ++leading_frac_zeros;
-        else seen_nonzero = true;
+        if (*p == '0')
+          ++leading_frac_zeros;
+        else
+          seen_nonzero = true;
       }
     }
     lead = int_digits > 0 ? int_digits : -leading_frac_zeros;
@@ -78,7 +82,9 @@ int HexDigit(char32_t c) {
   return -1;
 }
 
-bool IsLenientBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n'; }
+bool IsLenientBlank(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\n';
+}
 
 // &H and &O numbers: the digits after the prefix, as 16-bit or 32-bit signed.
 double RadixNumber(TextView text, size_t pos, int radix) {
@@ -102,12 +108,18 @@ double RadixNumber(TextView text, size_t pos, int radix) {
 
 double Value::Numeric() const {
   switch (kind()) {
-    case Kind::kEmpty: return 0;
-    case Kind::kInteger16: return AsInteger16();
-    case Kind::kInteger32: return AsInteger32();
-    case Kind::kSingle: return AsSingle();
-    case Kind::kNumber: return AsNumber();
-    case Kind::kText: break;
+    case Kind::kEmpty:
+      return 0;
+    case Kind::kInteger16:
+      return AsInteger16();
+    case Kind::kInteger32:
+      return AsInteger32();
+    case Kind::kSingle:
+      return AsSingle();
+    case Kind::kNumber:
+      return AsNumber();
+    case Kind::kText:
+      break;
   }
   Fail(Failure::kTypeMismatch);
 }
@@ -118,18 +130,28 @@ std::string_view KindName(Kind kind) {
   return kNames[static_cast<int>(kind)];
 }
 
-Text TextOfNumber(double value) { return FormatGeneral(value, 15); }
+Text TextOfNumber(double value) {
+  return FormatGeneral(value, 15);
+}
 
-Text TextOfSingle(float value) { return FormatGeneral(double(value), 7); }
+Text TextOfSingle(float value) {
+  return FormatGeneral(double(value), 7);
+}
 
 Text TextOf(const Value& value) {
   switch (value.kind()) {
-    case Kind::kEmpty: return {};
-    case Kind::kInteger16: return Ascii(std::to_string(value.AsInteger16()));
-    case Kind::kInteger32: return Ascii(std::to_string(value.AsInteger32()));
-    case Kind::kSingle: return TextOfSingle(value.AsSingle());
-    case Kind::kNumber: return TextOfNumber(value.AsNumber());
-    case Kind::kText: return value.AsText();
+    case Kind::kEmpty:
+      return {};
+    case Kind::kInteger16:
+      return Ascii(std::to_string(value.AsInteger16()));
+    case Kind::kInteger32:
+      return Ascii(std::to_string(value.AsInteger32()));
+    case Kind::kSingle:
+      return TextOfSingle(value.AsSingle());
+    case Kind::kNumber:
+      return TextOfNumber(value.AsNumber());
+    case Kind::kText:
+      return value.AsText();
   }
   return {};
 }
@@ -216,13 +238,18 @@ bool EqualsText(const Value& value, TextView constant) {
   return TextOf(value) == constant;
 }
 
-bool EqualsNumber(const Value& value, double constant) { return value.Numeric() == constant; }
+bool EqualsNumber(const Value& value, double constant) {
+  return value.Numeric() == constant;
+}
 
-bool EqualsValue(const Value& a, const Value& b) { return a.Numeric() == b.Numeric(); }
+bool EqualsValue(const Value& a, const Value& b) {
+  return a.Numeric() == b.Numeric();
+}
 
 Value AddKeepingKind(const Value& value, int delta) {
   switch (value.kind()) {
-    case Kind::kEmpty: return Value::Integer16(int16_t(delta));
+    case Kind::kEmpty:
+      return Value::Integer16(int16_t(delta));
     case Kind::kInteger16: {
       const int sum = value.AsInteger16() + delta;
       if (sum < INT16_MIN || sum > INT16_MAX) Fail(Failure::kOverflow);
@@ -233,9 +260,12 @@ Value AddKeepingKind(const Value& value, int delta) {
       if (sum < INT32_MIN || sum > INT32_MAX) Fail(Failure::kOverflow);
       return Value::Integer32(int32_t(sum));
     }
-    case Kind::kSingle: return Value::Single(value.AsSingle() + float(delta));
-    case Kind::kNumber: return Value::Number(value.AsNumber() + delta);
-    case Kind::kText: break;
+    case Kind::kSingle:
+      return Value::Single(value.AsSingle() + float(delta));
+    case Kind::kNumber:
+      return Value::Number(value.AsNumber() + delta);
+    case Kind::kText:
+      break;
   }
   Fail(Failure::kTypeMismatch);
 }

@@ -7,7 +7,9 @@
 namespace lns {
 
 /// The first n characters of a line (the whole line when it is shorter).
-inline TextView Left(TextView line, size_t n) { return line.substr(0, n); }
+inline TextView Left(TextView line, size_t n) {
+  return line.substr(0, n);
+}
 
 /// The last n characters (the whole text when it is shorter).
 inline TextView Right(TextView text, size_t n) {
@@ -16,7 +18,9 @@ inline TextView Right(TextView text, size_t n) {
 
 /// Character k of a line, counted from 1: the last of its first k characters,
 /// so a line shorter than k gives its last character (nothing when empty).
-inline TextView CharacterAt(TextView line, size_t k) { return Right(Left(line, k), 1); }
+inline TextView CharacterAt(TextView line, size_t k) {
+  return Right(Left(line, k), 1);
+}
 
 /// For each letter A, B, C, D in turn: a text that is exactly that letter
 /// becomes the text form of that variable, as it is at that moment.

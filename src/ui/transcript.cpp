@@ -16,9 +16,12 @@ std::string Dump(const Json& record) {
 
 std::string EndName(Ending ending) {
   switch (ending) {
-    case Ending::kFinished: return "finished";
-    case Ending::kEndStatement: return "end-statement";
-    case Ending::kError: break;
+    case Ending::kFinished:
+      return "finished";
+    case Ending::kEndStatement:
+      return "end-statement";
+    case Ending::kError:
+      break;
   }
   return "error";
 }
@@ -31,7 +34,9 @@ void Transcript::Write(const std::string& record, bool flush) {
   if (flush) std::fflush(out_);
 }
 
-void Transcript::LineStarts(int number) { Write(Dump(Json{{"line", number}}), false); }
+void Transcript::LineStarts(int number) {
+  Write(Dump(Json{{"line", number}}), false);
+}
 
 void Transcript::Message(const Text& caption, const Text& prompt) {
   Write(Dump(Json{{"dialog", "message"}, {"caption", ToUtf8(caption)}, {"prompt", ToUtf8(prompt)}}),

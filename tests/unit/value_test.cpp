@@ -1,3 +1,133 @@
+// Text forms, the two number conversions, equality and the line index conversion.
 #include "interp/value.h"
-#include <gtest/gtest.h>
-TEST(Smoke, Zero) { EXPECT_EQ(lns::TextOfNumber(0), U"0"); }
+
+#include <cmath>
+#include <limits>
+
+#include "unit/test_util.h"
+
+namespace lns {
+namespace {
+
+using testing::FailureOf;
+using testing::U8;
+
+TEST(TextOf, Numbers) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {5, "5"},
+      {-12, "-12"},
+      {2.5, "2.5"},
+      {-0.5, "-0.5"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {0.1 + 0.2, "0.3"},
+      {999999999999999, "999999999999999"},
+      {1e15, "1E+15"},
+      {18446744073709551616.0, "1.84467440737096E+19"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {-1.5e-7, "-1.5E-07"},
+      {1e300, "1E+300"},
+      {123456789.125, "123456789.125"},
+      {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(U8(TextOfNumber(c.value)), c.text) << c.value;
+}
+
+TEST(TextOf, OtherKinds) {
+  EXPECT_EQ(TextOf(Value()), U"");
+  EXPECT_EQ(TextOf(Value::Integer16(2)), U"2");
+  EXPECT_EQ(TextOf(Value::Integer16(-32768)), U"-32768");
+  EXPECT_EQ(TextOf(Value::Integer32(-70000)), U"-70000");
+  EXPECT_EQ(TextOf(Value::Single(0.1f)), U"0.1");
+  EXPECT_EQ(TextOf(Value::Single(1.0f / 3)), U"0.3333333");
+  EXPECT_EQ(TextOf(Value::Single(16777216.0f)), U"1.677722E+07");
+  EXPECT_EQ(TextOf(Value::OfText(U" 5")), U" 5");
+}
+
+TEST(NumberOf, LenientReading) {
+  const struct {
+    const char32_t* text;
+    double value;
+  } cases[] = {
+      {U"12ab", 12},       {U"Hello", 0},        {U"", 0},
+      {U"1 2", 12},        {U"-3.5", -3.5},      {U"1.5E3", 1500},
+      {U"1.5e3", 1500},    {U".5", 0.5},         {U"12,5", 12},
+      {U"  7  ", 7},       {U"\t1\n2", 12},      {U"+4", 4},
+      {U"1E", 1},          {U"1E+", 1},          {U"2D3", 2},
+      {U"- 5", -5},        {U"&HFFFF", -1},      {U"&hff", 255},
+      {U"&H10000", 65536}, {U"&HFFFFFFFF", -1},  {U"&O177777", -1},
+      {U"&o17", 15},       {U"&O200000", 65536}, {U"&", 0},
+      {U"&X1", 0},         {U"1E-400", 0},       {U"0.000", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberOf(c.text), c.value) << U8(c.text);
+}
+
+TEST(NumberOf, Overflow) {
+  for (const char32_t* text :
+       {U"1E400", U"-1E309", U"&H123456789", U"&O777777777777", U"&O77777777777"}) {
+    EXPECT_EQ(FailureOf([&] { NumberOf(text); }), Failure::kOverflow) << U8(text);
+  }
+}
+
+TEST(StrictNumberOf, AcceptsPlainDecimalOnly) {
+  const struct {
+    const char32_t* text;
+    double value;
+  } accepted[] = {{U"12", 12},  {U" 12 ", 12}, {U"7", 7},      {U"-3", -3},    {U"+2.5", 2.5},
+                  {U".5", 0.5}, {U"1.", 1},    {U"1e3", 1000}, {U"2E-1", 0.2}, {U"1E-400", 0}};
+  for (const auto& c : accepted) EXPECT_EQ(StrictNumberOf(c.text), c.value) << U8(c.text);
+  for (const char32_t* text : {U"", U" ", U"12x", U"x", U"+", U".", U"-", U"1 2", U"&H10", U"1,000",
+                               U"\t1", U"1e", U"e5", U"$5", U"5-"}) {
+    EXPECT_EQ(FailureOf([&] { StrictNumberOf(text); }), Failure::kTypeMismatch) << U8(text);
+  }
+  EXPECT_EQ(FailureOf([] { StrictNumberOf(U"1E400"); }), Failure::kOverflow);
+}
+
+TEST(TextOf, ReadsBackAsFifteenDigits) {
+  for (double x : {1.0 / 3, 0.1 + 0.2, 1e15 - 1, 1e15, 123.456e-10, -9.87654321012345e200}) {
+    const double back = NumberOf(TextOfNumber(x));
+    EXPECT_EQ(TextOfNumber(back), TextOfNumber(x)) << x;
+    EXPECT_NEAR(back, x, std::abs(x) * 1e-14);
+  }
+}
+
+TEST(Equality, TextFormsAndNumbers) {
+  EXPECT_TRUE(EqualsText(Value::Number(5), U"5"));
+  EXPECT_FALSE(EqualsText(Value::OfText(U"5.0"), U"5"));
+  EXPECT_FALSE(EqualsText(Value::OfText(U"A "), U"A"));
+  EXPECT_FALSE(EqualsText(Value::OfText(U"a"), U"A"));
+  EXPECT_TRUE(EqualsText(Value(), U""));
+  EXPECT_TRUE(EqualsNumber(Value(), 0));
+  EXPECT_TRUE(EqualsValue(Value::Number(3), Value::Integer16(3)));
+  EXPECT_TRUE(EqualsValue(Value(), Value::Integer16(0)));
+}
+
+TEST(LineIndexOf, HalvesToEvenAndRange) {
+  const struct {
+    double value;
+    int index;
+  } cases[] = {{0.5, 0},       {1.5, 2},         {2.5, 2},         {3.5, 4},
+               {-0.5, 0},      {-1.5, -2},       {2.4999, 2},      {2.5001, 3},
+               {32767, 32767}, {-32768, -32768}, {32767.4, 32767}, {-32768.5, -32768}};
+  for (const auto& c : cases) EXPECT_EQ(LineIndexOf(Value::Number(c.value)), c.index) << c.value;
+  EXPECT_EQ(LineIndexOf(Value()), 0);
+  for (double x : {32767.5, 40000.0, -32768.6, 1e300}) {
+    EXPECT_EQ(FailureOf([&] { LineIndexOf(Value::Number(x)); }), Failure::kOverflow) << x;
+  }
+}
+
+TEST(AddKeepingKind, KeepsKindAndChecksRange) {
+  EXPECT_EQ(AddKeepingKind(Value::Integer16(-1), 1).kind(), Kind::kInteger16);
+  EXPECT_EQ(AddKeepingKind(Value::Number(2.5), 1).AsNumber(), 3.5);
+  EXPECT_EQ(FailureOf([] { AddKeepingKind(Value::Integer16(32767), 1); }), Failure::kOverflow);
+}
+
+}  // namespace
+}  // namespace lns

@@ -1,0 +1,32 @@
+// Running the real lns binary from tests: a command line, a working
+// directory, standard input from a file, and what it wrote and returned.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lns::testing {
+
+struct ProcessResult {
+  int status = -1;  // exit status; -1 when killed or not started
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+/// Runs argv in `dir` with standard input from `stdin_path` (or /dev/null when
+/// empty); kills it after `timeout_seconds` so that a hang fails the test.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& dir,
+                         const std::string& stdin_path = {}, int timeout_seconds = 60);
+
+/// The command that starts lns: the LNS_COMMAND environment variable split at
+/// blanks (for example "wine /path/lns.exe"), else the binary built with the tests.
+std::vector<std::string> LnsCommand();
+
+/// A fresh empty directory under the system's temporary directory.
+std::string MakeTempDir();
+
+/// Reads and writes whole files.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace lns::testing
