@@ -63,7 +63,9 @@ TEST_F(RunCommand, FindsScriptIgnoringLetterCaseWhenUnique) {
   ProcessResult r = Lns({"--ui=batch", "SAMPLE.LNS"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Records(r.out, "dialog").size(), 1u);
-  // Two candidates: none is chosen.
+  // Two candidates: none is chosen. Windows file systems cannot hold two
+  // names that differ only in case, and Wine opens one of them by itself.
+  if (WindowsPaths()) return;
   WriteFile(dir_ + "/Sample.lns", PackLines({"Msgbox other"}));
   r = Lns({"--ui=batch", "SAMPLE.LNS"});
   EXPECT_EQ(r.status, 1);
