@@ -6,6 +6,7 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "cli/platform.h"
@@ -44,6 +45,27 @@ bool LeadsSomewhere(DWORD which) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  return LeadsSomewhere(which) && GetConsoleMode(GetStdHandle(which), &mode);
+}
+
+UINT console_code_page = 0;
+
+void RestoreConsoleCodePage() {
+  SetConsoleOutputCP(console_code_page);
+}
+
+// Everything the program writes is UTF-8; a console shows it as such only
+// while its output code page is UTF-8, and the console is the user's, so its
+// own code page comes back when the program ends.
+void ConsoleShowsUtf8(bool attached) {
+  if (!attached && !IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return;
+  console_code_page = GetConsoleOutputCP();
+  if (console_code_page == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
+  std::atexit(RestoreConsoleCodePage);
+}
+
 }  // namespace
 
 std::string ProgramBaseName(const char*) {
@@ -74,10 +96,12 @@ void PrepareStandardStreams() {
   // console of the process that started the program, when there is one.
   const bool out = LeadsSomewhere(STD_OUTPUT_HANDLE);
   const bool err = LeadsSomewhere(STD_ERROR_HANDLE);
-  if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+  const bool attached = (!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS);
+  if (attached) {
     if (!out) std::freopen("CONOUT$", "w", stdout);
     if (!err) std::freopen("CONOUT$", "w", stderr);
   }
+  ConsoleShowsUtf8(attached);
   // Transcripts and reports are the same bytes as on Unix: no CR before LF.
   for (std::FILE* stream : {stdin, stdout, stderr}) {
     if (const int fd = _fileno(stream); fd >= 0) _setmode(fd, _O_BINARY);
