@@ -95,7 +95,7 @@ run() {
   wait "$app" || status=$?
 }
 
-report='Sample: type mismatch at line 8: D = A + x'
+report='Sample: type mismatch at line 8: D = A + 円'
 
 # No arguments at all: the program's own name picks Sample.LNS and the caption.
 run bare
