@@ -3,7 +3,8 @@
 # started with no arguments in a folder that holds Sample.LNS (CP932, Japanese
 # text), must show each box captioned Sample, take the keys, show the error
 # report in an error box and exit 1; a second run of the same script with
-# --transcript must write exactly expected.jsonl.
+# --transcript must write exactly expected.jsonl, and a third that answers No
+# exactly expected-no.jsonl.
 #
 # usage: dialogs.sh LNS_EXE WORK_DIR [SHOTS_DIR]
 # Wine must be set up by the caller (WINEPREFIX with Managed=N, DISPLAY);
@@ -68,10 +69,10 @@ answer() {
   echo "$id"
 }
 
-# Both runs: message, question (Return is Yes, the default), input (Return is
-# OK), the message that shows the input, the error box. Prints how many boxes
-# were answered; a No would end the run after two.
-drive() {  # drive SHOT_PREFIX
+# The runs answered Yes: message, question (Return is Yes, the default),
+# input (Return is OK), the message that shows the input, the error box.
+# Prints how many boxes were answered.
+answer_yes() {  # answer_yes SHOT_PREFIX
   local n=0 id=none p=$1
   id=$(answer $id shot:${p}message Return) && n=1 &&
     id=$(answer $id shot:${p}question Return) && n=2 &&
@@ -80,41 +81,56 @@ drive() {  # drive SHOT_PREFIX
     id=$(answer $id shot:${p}error Return) && n=5
   echo $n
 }
+# The run answered No (the n key): the End line ends it after two boxes.
+answer_no() {
+  local n=0 id=none
+  id=$(answer $id Return) && n=1 && id=$(answer $id n) && n=2
+  echo $n
+}
 
-# run NAME ARGS...: starts Sample.exe in the folder and drives it; sets
-# boxes and status.
+# run NAME ANSWERER BOXES ARGS...: starts Sample.exe in the folder with ARGS
+# and answers its boxes; sets boxes (how many were answered) and status.
 run() {
-  local name=$1 app
-  shift
+  local name=$1 answerer=$2 want=$3 app
+  shift 3
   (cd "$run_dir" && LANG=ja_JP.UTF-8 exec timeout 90 wine Sample.exe "$@" \
     >"$work/$name.out" 2>"$work/$name.err") &
   app=$!
-  boxes=$(drive "$name-")
-  [ "$boxes" = 5 ] || kill "$app" 2>/dev/null || true
+  boxes=$($answerer "$name-")
+  [ "$boxes" = "$want" ] || kill "$app" 2>/dev/null || true
   status=0
   wait "$app" || status=$?
+}
+check_transcript() {  # check_transcript NAME EXPECTED FILE
+  if cmp -s "$2" "$3"; then
+    pass=$((pass + 1))
+  else
+    fail=$((fail + 1))
+    echo "FAIL $1: transcript differs from $(basename "$2"):"
+    diff "$2" "$3" || true
+  fi
 }
 
 report='Sample: type mismatch at line 8: D = A + 円'
 
 # No arguments at all: the program's own name picks Sample.LNS and the caption.
-run bare
+run bare answer_yes 5
 check "bare: boxes answered" "$boxes" 5
 check "bare: exit status" "$status" 1
 check "bare: standard error" "$(cat "$work/bare.err")" "$report"
 check "bare: standard output" "$(wc -c <"$work/bare.out")" 0
 
 # The same script by the same rule, with the transcript written to a file.
-run recorded --transcript=transcript.jsonl
+run recorded answer_yes 5 --transcript=yes.jsonl
 check "recorded: boxes answered" "$boxes" 5
 check "recorded: exit status" "$status" 1
-if cmp -s "$here/expected.jsonl" "$run_dir/transcript.jsonl"; then
-  pass=$((pass + 1))
-else
-  fail=$((fail + 1))
-  echo "FAIL recorded: transcript differs from expected.jsonl:"
-  diff "$here/expected.jsonl" "$run_dir/transcript.jsonl" || true
-fi
+check_transcript recorded "$here/expected.jsonl" "$run_dir/yes.jsonl"
+
+# No ends the run at the End line.
+run declined answer_no 2 --transcript=no.jsonl
+check "declined: boxes answered" "$boxes" 2
+check "declined: exit status" "$status" 0
+check_transcript declined "$here/expected-no.jsonl" "$run_dir/no.jsonl"
 
 if [ -n "$shots" ]; then
   for box in message question input error; do cp "$work/bare-$box.png" "$shots/win32-$box.png"; done
