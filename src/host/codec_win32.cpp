@@ -73,6 +73,7 @@ class Win32Codec : public Codec {
  private:
   bool EncodeOne(char32_t c, std::string& out) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+    if (c >= 0x80 && c <= 0x9F && IsUnassigned(char(c))) return false;  // not the byte's character
     const std::u16string units = ToUtf16(TextView(&c, 1));
     const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
     // UTF-8 takes neither flag; every code point here has a UTF-8 form.
