@@ -1,6 +1,7 @@
 // The front ends this build has.
 #include "cli/front_ends.h"
 
+#include "ui/tty/tty_dialogs.h"
 #ifdef _WIN32
 #include "ui/win32/win32_dialogs.h"
 #endif
@@ -18,12 +19,15 @@ FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
   }
 #endif
   switch (ui) {
-    case Ui::kAuto:
     case Ui::kBatch:
       choice.ui = Ui::kBatch;
       choice.front_end = std::make_unique<BatchDialogs>(answers);
       break;
+    case Ui::kAuto:  // no desktop front end in this build: the terminal
     case Ui::kTty:
+      choice.ui = Ui::kTty;
+      choice.front_end = MakeTtyFrontEnd();
+      break;
     case Ui::kGui:
       choice.error = "this build has no such front end";
       break;

@@ -94,10 +94,12 @@ void PrepareStandardStreams() {
   // A desktop program gets no console of its own. Streams redirected by the
   // starter (a pipe, a file) are used as they are; the others go to the
   // console of the process that started the program, when there is one.
+  const bool in = LeadsSomewhere(STD_INPUT_HANDLE);
   const bool out = LeadsSomewhere(STD_OUTPUT_HANDLE);
   const bool err = LeadsSomewhere(STD_ERROR_HANDLE);
-  const bool attached = (!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS);
+  const bool attached = (!in || !out || !err) && AttachConsole(ATTACH_PARENT_PROCESS);
   if (attached) {
+    if (!in) std::freopen("CONIN$", "r", stdin);
     if (!out) std::freopen("CONOUT$", "w", stdout);
     if (!err) std::freopen("CONOUT$", "w", stderr);
   }

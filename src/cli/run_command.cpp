@@ -62,7 +62,10 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
-  command.add_option("--ui", o.ui, "Front end that shows the dialogs: auto, gui, tty or batch")
+  command
+      .add_option("--ui", o.ui,
+                  "Front end that shows the dialogs: auto (the default; the terminal, as no "
+                  "desktop front end is built in), gui, tty (the terminal, or a pipe) or batch")
       ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
       ->default_val("auto");
   command.add_option("--answers", o.answers,
