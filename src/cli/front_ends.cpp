@@ -3,7 +3,7 @@
 
 #include "ui/tty/tty_dialogs.h"
 #ifdef _WIN32
-#include "ui/win32/win32_dialogs.h"
+#include "cli/desktop_front_end.h"
 #endif
 
 namespace lns {
@@ -14,7 +14,7 @@ FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
   // A Windows desktop can always show its own boxes.
   if (ui == Ui::kAuto || ui == Ui::kGui) {
     choice.ui = Ui::kGui;
-    choice.front_end = std::make_unique<Win32Dialogs>();
+    choice.front_end = OpenDesktopFrontEnd(choice.error);
     return choice;
   }
 #endif
