@@ -64,8 +64,13 @@ int UsageError(const std::string& message) {
 void AddRunOptions(CLI::App& command, RunOptions& o) {
   command
       .add_option("--ui", o.ui,
+#ifdef _WIN32
+                  "Front end that shows the dialogs: auto (the default; the Windows boxes), gui "
+                  "(the same), tty (the console, or a pipe) or batch")
+#else
                   "Front end that shows the dialogs: auto (the default; the terminal, as no "
                   "desktop front end is built in), gui, tty (the terminal, or a pipe) or batch")
+#endif
       ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
       ->default_val("auto");
   command.add_option("--answers", o.answers,
