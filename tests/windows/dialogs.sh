@@ -4,7 +4,8 @@
 # text), must show each box captioned Sample, take the keys, show the error
 # report in an error box and exit 1; a second run of the same script with
 # --transcript must write exactly expected.jsonl, and a third that answers No
-# exactly expected-no.jsonl.
+# exactly expected-no.jsonl; in a folder without the script, the report goes to
+# an error box.
 #
 # usage: dialogs.sh LNS_EXE WORK_DIR [SHOTS_DIR]
 # Wine must be set up by the caller (WINEPREFIX with Managed=N, DISPLAY);
@@ -131,6 +132,23 @@ run declined answer_no 2 --transcript=no.jsonl
 check "declined: boxes answered" "$boxes" 2
 check "declined: exit status" "$status" 0
 check_transcript declined "$here/expected-no.jsonl" "$run_dir/no.jsonl"
+
+# No script beside the program: the report goes to standard error and into
+# an error box captioned like the others.
+answer_report() {
+  local n=0
+  answer none Return >/dev/null && n=1
+  echo $n
+}
+run_dir=$work/empty
+mkdir -p "$run_dir"
+cp "$exe" "$run_dir/Sample.exe"
+run missing answer_report 1
+check "missing: boxes answered" "$boxes" 1
+check "missing: exit status" "$status" 1
+check "missing: standard error" \
+  "$(sed 's/file .*\\Sample.LNS: /file DIR\\Sample.LNS: /' "$work/missing.err")" \
+  'Sample: cannot open script file DIR\Sample.LNS: No such file or directory (started as Sample, lns runs Sample.LNS from the current directory; to run another script: lns run SCRIPT; see lns --help)'
 
 if [ -n "$shots" ]; then
   for box in message question input error; do cp "$work/bare-$box.png" "$shots/win32-$box.png"; done
