@@ -68,8 +68,9 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                   "Front end that shows the dialogs: auto (the default; the Windows boxes), gui "
                   "(the same), tty (the console, or a pipe) or batch")
 #else
-                  "Front end that shows the dialogs: auto (the default; the terminal, as no "
-                  "desktop front end is built in), gui, tty (the terminal, or a pipe) or batch")
+                  "Front end that shows the dialogs: auto (the default; the desktop when a "
+                  "display opens, else the terminal), gui (desktop dialogs), tty (the terminal, "
+                  "or a pipe) or batch")
 #endif
       ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
       ->default_val("auto");
