@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize clean
+.PHONY: demo test build deps sanitize clean windows windows-test
 
 deps:
 	scripts/install-deps
@@ -18,6 +18,15 @@ demo: build
 ## Builds and runs the whole test suite.
 test: build
 	ctest --preset $(PRESET)
+
+## Builds lns.exe for Windows (build/windows/lns.exe).
+windows: deps
+	cmake --preset windows >/dev/null
+	cmake --build --preset windows -j $(JOBS)
+
+## Tests lns.exe under Wine: the end-to-end suite and the desktop dialogs.
+windows-test:
+	scripts/windows-test
 
 sanitize:
 	$(MAKE) test PRESET=sanitize

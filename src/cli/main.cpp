@@ -6,16 +6,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/platform.h"
 #include "cli/run_command.h"
 #include "cli/tool_commands.h"
 #include "lns_version.h"
 
 namespace {
-
-// The name the program was invoked as, without directory and extension.
-std::string ProgramName(const char* argv0) {
-  return std::filesystem::path(argv0 ? argv0 : "lns").stem().string();
-}
 
 bool IsCommandOrTopOption(const std::string& arg) {
   for (const char* known : {"run", "check", "pack", "unpack", "--help", "-h", "--version"}) {
@@ -27,11 +23,11 @@ bool IsCommandOrTopOption(const std::string& arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string program_name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  lns::PrepareStandardStreams();
+  const std::string program_name = lns::ProgramBaseName(argc > 0 ? argv[0] : nullptr);
 
   // "lns" alone and "lns SCRIPT" (or run options first) are the run command.
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  std::vector<std::string> args = lns::ProgramArguments(argc, argv);
   if (args.empty() || !IsCommandOrTopOption(args.front())) args.insert(args.begin(), "run");
 
   CLI::App app{

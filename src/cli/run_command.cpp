@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "cli/front_ends.h"
+#include "cli/platform.h"
 #include "host/codec.h"
+#include "host/path_text.h"
 #include "host/run_loop.h"
 #include "host/script_file.h"
 #include "ui/transcript.h"
@@ -62,9 +64,14 @@ int UsageError(const std::string& message) {
 void AddRunOptions(CLI::App& command, RunOptions& o) {
   command
       .add_option("--ui", o.ui,
+#ifdef _WIN32
+                  "Front end that shows the dialogs: auto (the default; the Windows boxes), gui "
+                  "(the same), tty (the console, or a pipe) or batch")
+#else
                   "Front end that shows the dialogs: auto (the default; the desktop when a "
                   "display opens, else the terminal), gui (desktop dialogs), tty (the terminal, "
                   "or a pipe) or batch")
+#endif
       ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
       ->default_val("auto");
   command.add_option("--answers", o.answers,
@@ -100,19 +107,19 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
 
   // The script, and the caption that goes with it.
   const bool by_name_rule = o.script.empty();
-  fs::path script = by_name_rule ? fs::path(program_name + ".LNS") : fs::path(o.script);
+  fs::path script = PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script);
   script = ResolveScriptPath(script);
   std::error_code ec;
   if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
   Text caption =
-      o.title ? FromUtf8(*o.title) : FromUtf8(by_name_rule ? program_name : script.stem().string());
+      o.title ? FromUtf8(*o.title) : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
 
   File answers_file;
   std::FILE* answers_in = nullptr;
   if (o.answers == "-") {
     answers_in = stdin;
   } else if (!o.answers.empty()) {
-    answers_file.reset(std::fopen(o.answers.c_str(), "rb"));
+    answers_file.reset(OpenFile(o.answers, "rb"));
     if (!answers_file) return UsageError("cannot open answers file " + o.answers);
     answers_in = answers_file.get();
   }
@@ -123,7 +130,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   File transcript_file;
   std::FILE* transcript_out = nullptr;
   if (!o.transcript.empty()) {
-    transcript_file.reset(std::fopen(o.transcript.c_str(), "wb"));
+    transcript_file.reset(OpenFile(o.transcript, "wb"));
     if (!transcript_file) return UsageError("cannot write transcript file " + o.transcript);
     transcript_out = transcript_file.get();
   } else if (choice.ui == Ui::kBatch) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "host/codec.h"
+#include "host/path_text.h"
 #include "tools/check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
@@ -73,7 +74,7 @@ void BinaryStdout() {
 }
 
 bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) return false;
   std::ostringstream all;
   all << in.rdbuf();
@@ -89,7 +90,7 @@ bool ReplaceFile(const fs::path& out, const std::string& bytes, std::string& why
   fs::path temp;
   std::error_code ec;
   do {
-    temp = dir / ("." + out.filename().string() + ".tmp" + std::to_string(random()));
+    temp = dir / PathFromUtf8("." + Utf8Of(out.filename()) + ".tmp" + std::to_string(random()));
   } while (fs::exists(temp, ec));
   {
     std::ofstream file(temp, std::ios::binary);
@@ -97,14 +98,14 @@ bool ReplaceFile(const fs::path& out, const std::string& bytes, std::string& why
     file.close();
     if (!file) {
       fs::remove(temp, ec);
-      why = "cannot write " + temp.string();
+      why = "cannot write " + Utf8Of(temp);
       return false;
     }
   }
   fs::rename(temp, out, ec);
   if (ec) {
     fs::remove(temp, ec);
-    why = "cannot replace " + out.string() + ": " + ec.message();
+    why = "cannot replace " + Utf8Of(out) + ": " + ec.message();
     return false;
   }
   return true;
@@ -134,9 +135,10 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
     std::fprintf(stderr, "%s: error: cannot read the file\n", Shown(o.text).c_str());
     return 1;
   }
-  fs::path out = o.out.empty() ? fs::path(o.text).replace_extension(".LNS") : fs::path(o.out);
+  fs::path out =
+      o.out.empty() ? PathFromUtf8(o.text).replace_extension(".LNS") : PathFromUtf8(o.out);
   std::error_code ec;
-  if (o.out != "-" && fs::equivalent(out, o.text, ec)) {
+  if (o.out != "-" && fs::equivalent(out, PathFromUtf8(o.text), ec)) {
     return UsageError("pack would write over its own input " + Shown(o.text) +
                       "; name another "
                       "file with -o");

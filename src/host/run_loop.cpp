@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "host/path_text.h"
 #include "host/script_file.h"
 #include "interp/recognize.h"
 
@@ -14,7 +15,7 @@ void StartUp(Machine& m, const Text& caption, const std::filesystem::path& scrip
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
-  m.form.Label1 = FromUtf8(script.string());
+  m.form.Label1 = FromUtf8(Utf8Of(script));
   m.form.Caption = caption;
   // Every record takes at least four bytes but the empty one (two): room for
   // the lines of a file of text records, taken before they arrive.

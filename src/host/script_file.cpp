@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/failure.h"
+#include "host/path_text.h"
 #include "interp/value.h"
 
 namespace lns {
@@ -139,11 +140,11 @@ fs::path ResolveScriptPath(const fs::path& path) {
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
   const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const std::string wanted = path.filename().string();
+  const std::string wanted = Utf8Of(path.filename());
   fs::path found;
   int matches = 0;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameIgnoringCase(it->path().filename().string(), wanted)) {
+    if (SameIgnoringCase(Utf8Of(it->path().filename()), wanted)) {
       found = path.has_parent_path() ? path.parent_path() / it->path().filename()
                                      : it->path().filename();
       ++matches;
@@ -155,11 +156,11 @@ fs::path ResolveScriptPath(const fs::path& path) {
 void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(EISDIR));
+    Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(EISDIR));
   }
   // The whole file is read at once: one read instead of three per record.
   std::ifstream file(path, std::ios::binary);
-  if (!file) Fail(Failure::kCannotOpen, " " + path.string() + ": " + std::strerror(errno));
+  if (!file) Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(errno));
   std::string bytes;
   std::error_code size_error;
   const auto size = fs::file_size(path, size_error);

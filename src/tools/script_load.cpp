@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "host/path_text.h"
 #include "host/program_list.h"
 #include "host/script_file.h"
 
@@ -37,7 +38,7 @@ LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
   RecordingCodec recording(codec);
   ProgramList list;  // its own limit on the number of lines
   try {
-    ReadScriptFile(path, recording, [&](Text line) {
+    ReadScriptFile(PathFromUtf8(path), recording, [&](Text line) {
       list.AddLine(line, list.CountLines());
       script.lines.push_back(std::move(line));
       script.record_bytes.push_back(recording.TakeLast());
@@ -46,7 +47,7 @@ LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
     script.failure = e;
   }
   std::error_code ec;
-  script.file_size = std::filesystem::file_size(path, ec);
+  script.file_size = std::filesystem::file_size(PathFromUtf8(path), ec);
   return script;
 }
 

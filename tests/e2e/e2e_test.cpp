@@ -21,8 +21,23 @@ std::vector<std::string> CasePaths() {
   return paths;
 }
 
-std::string Substitute(std::string text, const std::string& dir) {
-  for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+// The case's directory in place of {dir}, spelled as the program writes it:
+// under Wine "{dir}/Sample.LNS" is "Z:\\...\\Sample.LNS", each backslash
+// doubled inside the transcript's JSON strings.
+std::string Substitute(std::string text, const std::string& dir, bool json) {
+  std::string seen = DirAsProgramSeesIt(dir), separator = "/";
+  if (WindowsPaths()) {
+    separator = json ? "\\\\" : "\\";
+    if (json) {
+      for (size_t at = 0; (at = seen.find('\\', at)) != std::string::npos; at += 2) {
+        seen.insert(at, 1, '\\');
+      }
+    }
+  }
+  for (size_t at; (at = text.find("{dir}/")) != std::string::npos;) {
+    text.replace(at, 6, seen + separator);
+  }
+  for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, seen);
   return text;
 }
 
@@ -46,9 +61,9 @@ TEST_P(EndToEnd, TranscriptAndStatus) {
   argv.push_back("Sample.LNS");
 
   const ProcessResult r = RunProcess(argv, dir);
-  EXPECT_EQ(r.out, Substitute(c.transcript, dir)) << c.name;
+  EXPECT_EQ(r.out, Substitute(c.transcript, dir, true)) << c.name;
   if (c.stderr_text) {
-    EXPECT_EQ(r.err, Substitute(*c.stderr_text, dir)) << c.name;
+    EXPECT_EQ(r.err, Substitute(*c.stderr_text, dir, false)) << c.name;
   }
   EXPECT_EQ(r.status, c.status) << c.name << "\nstderr: " << r.err;
   fs::remove_all(dir);

@@ -41,8 +41,9 @@ class RunCommand : public ::testing::Test {
 TEST_F(RunCommand, ProgramNameChoosesScriptAndCaption) {
   // A link named Sample runs Sample.LNS from the current directory, captioned Sample.
   WriteFile(dir_ + "/Sample.LNS", PackLines({"Msgbox hello"}));
-  fs::create_symlink(LNS_BINARY, dir_ + "/Sample");
-  const ProcessResult r = RunProcess({dir_ + "/Sample", "--ui=batch"}, dir_, {});
+  std::vector<std::string> argv = LnsCommandNamed(dir_, "Sample");
+  argv.push_back("--ui=batch");
+  const ProcessResult r = RunProcess(argv, dir_, {});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Records(r.out, "dialog").at(0),
             R"({"dialog":"message","caption":"Sample","prompt":"hello"})");
@@ -63,7 +64,9 @@ TEST_F(RunCommand, FindsScriptIgnoringLetterCaseWhenUnique) {
   ProcessResult r = Lns({"--ui=batch", "SAMPLE.LNS"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Records(r.out, "dialog").size(), 1u);
-  // Two candidates: none is chosen.
+  // Two candidates: none is chosen. Windows file systems cannot hold two
+  // names that differ only in case, and Wine opens one of them by itself.
+  if (WindowsPaths()) return;
   WriteFile(dir_ + "/Sample.lns", PackLines({"Msgbox other"}));
   r = Lns({"--ui=batch", "SAMPLE.LNS"});
   EXPECT_EQ(r.status, 1);
@@ -71,10 +74,13 @@ TEST_F(RunCommand, FindsScriptIgnoringLetterCaseWhenUnique) {
 }
 
 TEST_F(RunCommand, MissingScriptByNameRuleSaysHowToRunAnother) {
-  fs::create_symlink(LNS_BINARY, dir_ + "/Sample");
-  const ProcessResult r = RunProcess({dir_ + "/Sample", "--ui=batch"}, dir_, {});
+  std::vector<std::string> argv = LnsCommandNamed(dir_, "Sample");
+  argv.push_back("--ui=batch");
+  const ProcessResult r = RunProcess(argv, dir_, {});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(dir_ + "/Sample.LNS"), std::string::npos) << r.err;
+  const std::string script =
+      DirAsProgramSeesIt(dir_) + (WindowsPaths() ? "\\" : "/") + "Sample.LNS";
+  EXPECT_NE(r.err.find(script), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("lns run SCRIPT"), std::string::npos) << r.err;
 }
 

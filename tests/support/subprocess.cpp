@@ -32,6 +32,32 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::vector<std::string> LnsCommandNamed(const std::string& dir, const std::string& name) {
+  std::vector<std::string> argv = LnsCommand();
+  const std::string named = dir + "/" + name + (WindowsPaths() ? ".exe" : "");
+  if (WindowsPaths()) {
+    std::filesystem::copy_file(argv.back(), named);
+  } else {
+    std::filesystem::create_symlink(argv.back(), named);
+  }
+  argv.back() = named;
+  return argv;
+}
+
+bool WindowsPaths() {
+  const char* style = std::getenv("LNS_PATH_STYLE");
+  return style && std::string(style) == "windows";
+}
+
+std::string DirAsProgramSeesIt(const std::string& dir) {
+  if (!WindowsPaths()) return dir;
+  std::string windows = "Z:" + dir;  // Wine's drive for the root of the Unix file system
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
 std::string MakeTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lns-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

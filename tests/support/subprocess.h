@@ -22,6 +22,19 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
 /// blanks (for example "wine /path/lns.exe"), else the binary built with the tests.
 std::vector<std::string> LnsCommand();
 
+/// The command that starts lns under another program name, for the rule by
+/// which the name picks the script: a link dir/NAME to the binary, or for a
+/// Windows program (which goes by its own file) a copy dir/NAME.exe.
+std::vector<std::string> LnsCommandNamed(const std::string& dir, const std::string& name);
+
+/// True when LNS_PATH_STYLE is "windows": the command is a Windows program
+/// (under Wine), which sees the file system through its own drive letters.
+bool WindowsPaths();
+
+/// A directory as the program under test writes it in reports: the path
+/// itself, or under Wine its Z: form (Z:\tmp\x for /tmp/x).
+std::string DirAsProgramSeesIt(const std::string& dir);
+
 /// A fresh empty directory under the system's temporary directory.
 std::string MakeTempDir();
 

@@ -1,8 +1,14 @@
 // The terminal front end.
 #include "ui/tty/tty_dialogs.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <io.h>
+#else
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include "host/failure.h"
 #include "ui/batch/batch_dialogs.h"
@@ -18,11 +24,18 @@ constexpr const char* kInputPrompt = "> ";
 constexpr const char* kAskAgain = "Please answer y (yes) or n (no); Enter alone is yes.\n";
 
 int TerminalColumns(std::FILE* out) {
+#ifdef _WIN32
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out)));
+  if (GetConsoleScreenBufferInfo(console, &info)) return info.srWindow.Right - info.srWindow.Left + 1;
+  return kMaxColumns;
+#else
   winsize size{};
   if (isatty(fileno(out)) && ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
     return size.ws_col;
   }
   return kMaxColumns;
+#endif
 }
 
 // Blanks around an answer are not part of it: " y" is yes.

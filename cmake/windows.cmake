@@ -1,0 +1,33 @@
+# The Windows build: header-only libraries from the build machine, and the
+# settings that make lns.exe one self-contained desktop program.
+
+# CLI11 and nlohmann/json are header-only. Their headers are copied into the
+# build tree so that the cross compiler never sees the rest of /usr/include.
+set(LNS_HOST_INCLUDE_DIR "/usr/include" CACHE PATH "Where the CLI and nlohmann headers are")
+set(LNS_CROSS_INCLUDE_DIR ${CMAKE_BINARY_DIR}/cross-include)
+foreach(dir CLI nlohmann)
+  if(NOT EXISTS ${LNS_HOST_INCLUDE_DIR}/${dir})
+    message(FATAL_ERROR "${LNS_HOST_INCLUDE_DIR}/${dir} is missing (libcli11-dev, nlohmann-json3-dev)")
+  endif()
+  file(COPY ${LNS_HOST_INCLUDE_DIR}/${dir} DESTINATION ${LNS_CROSS_INCLUDE_DIR})
+endforeach()
+add_library(lns_cross_headers INTERFACE)
+target_include_directories(lns_cross_headers SYSTEM INTERFACE ${LNS_CROSS_INCLUDE_DIR})
+add_library(CLI11::CLI11 ALIAS lns_cross_headers)
+add_library(nlohmann_json::nlohmann_json ALIAS lns_cross_headers)
+
+# Makes `target` a GUI-subsystem program that needs no DLL beyond Windows' own,
+# with its icon, version information and manifest.
+function(lns_windows_program target)
+  enable_language(RC)
+  target_sources(${target} PRIVATE src/cli/windows/lns.rc)
+  set_source_files_properties(src/cli/windows/lns.rc PROPERTIES
+    OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/src/cli/windows/lns.manifest;${CMAKE_SOURCE_DIR}/src/cli/windows/lns.ico")
+  target_compile_definitions(${target} PRIVATE
+    LNS_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    LNS_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    LNS_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+  target_link_options(${target} PRIVATE -mwindows -static -static-libgcc -static-libstdc++
+    $<$<CONFIG:Release,MinSizeRel>:-s>)
+  target_link_libraries(${target} PRIVATE comctl32 shell32)
+endfunction()

@@ -1,0 +1,27 @@
+// What the command needs from the operating system beyond the standard
+// library: its own name, its arguments, files named by UTF-8 paths and the
+// standard streams.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace lns {
+
+/// The program's own base name, without directory and extension: the name it
+/// was invoked as (`argv0`) on Unix, the running executable's file on Windows.
+std::string ProgramBaseName(const char* argv0);
+
+/// The arguments after the program's own name, as UTF-8.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+/// std::fopen for a UTF-8 path.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+
+/// Makes the standard streams byte streams (no line-end translation) and, for
+/// a desktop program started from a console, connects the ones that lead
+/// nowhere to that console.
+void PrepareStandardStreams();
+
+}  // namespace lns

@@ -1,0 +1,113 @@
+// The command's operating system pieces on Windows: the executable's own
+// name, the wide command line, wide file names and the console.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "cli/platform.h"
+#include "host/path_text.h"
+#include "host/utf16.h"
+
+namespace lns {
+
+namespace {
+
+std::string Utf8OfWide(const wchar_t* wide, size_t size) {
+  return ToUtf8(FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(wide), size)));
+}
+
+std::wstring WideOfUtf8(const std::string& utf8) {
+  const std::u16string units = ToUtf16(FromUtf8(utf8));
+  return std::wstring(units.begin(), units.end());
+}
+
+// The full path of the running executable, however long it is.
+std::wstring ModulePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n == 0) return L"lns.exe";
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool LeadsSomewhere(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  return LeadsSomewhere(which) && GetConsoleMode(GetStdHandle(which), &mode);
+}
+
+UINT console_code_page = 0;
+
+void RestoreConsoleCodePage() {
+  SetConsoleOutputCP(console_code_page);
+}
+
+// Everything the program writes is UTF-8; a console shows it as such only
+// while its output code page is UTF-8, and the console is the user's, so its
+// own code page comes back when the program ends.
+void ConsoleShowsUtf8(bool attached) {
+  if (!attached && !IsConsole(STD_OUTPUT_HANDLE) && !IsConsole(STD_ERROR_HANDLE)) return;
+  console_code_page = GetConsoleOutputCP();
+  if (console_code_page == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
+  std::atexit(RestoreConsoleCodePage);
+}
+
+}  // namespace
+
+std::string ProgramBaseName(const char*) {
+  // argv[0] is whatever the starter passed; the executable's file is what the
+  // user renamed, and it decides the script and the caption.
+  return Utf8Of(std::filesystem::path(ModulePath()).stem());
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  // The C runtime's argv is in the ANSI code page; the wide command line
+  // carries every file name exactly.
+  std::vector<std::string> args;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return args;
+  for (int i = 1; i < count; ++i) args.push_back(Utf8OfWide(wide[i], wcslen(wide[i])));
+  LocalFree(wide);
+  return args;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  return _wfopen(WideOfUtf8(path).c_str(), WideOfUtf8(mode).c_str());
+}
+
+void PrepareStandardStreams() {
+  // A desktop program gets no console of its own. Streams redirected by the
+  // starter (a pipe, a file) are used as they are; the others go to the
+  // console of the process that started the program, when there is one.
+  const bool in = LeadsSomewhere(STD_INPUT_HANDLE);
+  const bool out = LeadsSomewhere(STD_OUTPUT_HANDLE);
+  const bool err = LeadsSomewhere(STD_ERROR_HANDLE);
+  const bool attached = (!in || !out || !err) && AttachConsole(ATTACH_PARENT_PROCESS);
+  if (attached) {
+    if (!in) std::freopen("CONIN$", "r", stdin);
+    if (!out) std::freopen("CONOUT$", "w", stdout);
+    if (!err) std::freopen("CONOUT$", "w", stderr);
+  }
+  ConsoleShowsUtf8(attached);
+  // Transcripts and reports are the same bytes as on Unix: no CR before LF.
+  for (std::FILE* stream : {stdin, stdout, stderr}) {
+    if (const int fd = _fileno(stream); fd >= 0) _setmode(fd, _O_BINARY);
+  }
+}
+
+}  // namespace lns

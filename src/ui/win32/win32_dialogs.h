@@ -1,0 +1,25 @@
+// The Windows desktop front end: the system's own message boxes and an input
+// box of our own, all modal, all text passed to Windows as UTF-16.
+#pragma once
+
+#include "ui/front_end.h"
+
+namespace lns {
+
+class Win32Dialogs : public FrontEnd {
+ public:
+  Win32Dialogs();
+
+  /// MessageBoxW with OK or Yes and No; returns the button's code (6 for Yes).
+  /// Raises no-answer when Windows cannot show the box.
+  int ShowMessageBox(const Text& prompt, int buttons, const Text& caption) override;
+
+  /// A dialog of prompt, entry field, OK (the default) and Cancel; the empty
+  /// text when cancelled. Raises no-answer when Windows cannot show it.
+  Text ShowInputBox(const Text& prompt, const Text& caption) override;
+
+  /// An error box (MB_ICONERROR) with the report.
+  void ShowErrorReport(const Text& caption, const std::string& report) override;
+};
+
+}  // namespace lns
