@@ -17,9 +17,15 @@ namespace lns {
 
 namespace {
 
+// UTF-16 for a window. Windows takes strings that end at U+0000, so that one
+// is shown as its control picture, as the desktop front end on Linux does.
 std::wstring Wide(const Text& text) {
   const std::u16string units = ToUtf16(text);
-  return std::wstring(units.begin(), units.end());
+  std::wstring wide(units.begin(), units.end());
+  for (wchar_t& c : wide) {
+    if (c == 0) c = 0x2400;
+  }
+  return wide;
 }
 
 [[noreturn]] void CannotShow() {
