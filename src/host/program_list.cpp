@@ -18,11 +18,15 @@ namespace {
 
 }  // namespace
 
-void ProgramList::AddLine(Text text, int index) {
+void ProgramList::CheckRoomFor(int index) {
   if (index >= kMaxLines) {
     Fail(Failure::kTooManyLines,
          " (the program list holds at most " + std::to_string(kMaxLines) + " lines)");
   }
+}
+
+void ProgramList::AddLine(Text text, int index) {
+  CheckRoomFor(index);
   // The line is held with no spare room: a full list is 32767 of them.
   text.shrink_to_fit();
   table_.Insert(size_t(index), text);

@@ -17,6 +17,9 @@ class ProgramList {
   /// a line past kMaxLines is too-many-lines.
   void AddLine(Text text, int index);
 
+  /// Fails as AddLine does when a line at `index` would not fit the list.
+  static void CheckRoomFor(int index);
+
   /// Makes room for `count` lines (at most kMaxLines), so that loading a long
   /// script does not move the lines while the list grows.
   void Reserve(int count);

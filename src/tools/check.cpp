@@ -33,12 +33,14 @@ std::string FailureName(const RunError& e) {
   return std::string(NameOf(e.failure()));
 }
 
-Text Fold(TextView text) {
-  Text folded(text);
-  for (char32_t& c : folded) {
-    if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
+// Whether two texts are equal when ASCII letters are taken without their case.
+bool SameFolded(TextView a, TextView b) {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
   }
-  return folded;
+  return true;
 }
 
 TextView TrimBlanks(TextView text) {
@@ -95,7 +97,7 @@ std::string PlainAssignmentHint(TextView line) {
       return " (the blanks around " + Quote(k.text) + " make it no " + VisibleText(k.text) +
              " line)";
     }
-    if (Fold(line) == Fold(k.text)) {
+    if (SameFolded(line, k.text)) {
       return " (" + Quote(line) + " is not " + VisibleText(k.text) + ": letter case counts)";
     }
   }
@@ -305,7 +307,7 @@ bool Checker::WarnKeywordCase(int index) {
   const Text& line = lines_[size_t(index)];
   const Statement kind = kinds_[size_t(index)];
   for (const Keyword& k : kKeywords) {
-    if (line == k.text || Fold(line) != Fold(k.text)) continue;
+    if (line == k.text || !SameFolded(line, k.text)) continue;
     if (kind == k.runs) {
       if (!k.scan_rule) return false;
       Add(index, Severity::kWarning,
@@ -319,13 +321,13 @@ bool Checker::WarnKeywordCase(int index) {
   }
   // Keywords at the start of a line.
   const TextView go_to = Left(line, 5);
-  if (Fold(go_to) == U"go to" && go_to != U"Go to") {
+  if (SameFolded(go_to, U"go to") && go_to != U"Go to") {
     Add(index, Severity::kWarning,
         Quote(go_to) + " is not Go to: letter case counts; the line runs as " + KindOf(kind));
     return true;
   }
   const TextView msgbox = Left(line, 6);
-  if (Fold(msgbox) == U"msgbox" && kind != Statement::kMessage) {
+  if (SameFolded(msgbox, U"msgbox") && kind != Statement::kMessage) {
     Add(index, Severity::kWarning,
         Quote(msgbox) +
             " shows no message: only 'box' in lower case at characters 4-6 does; "
@@ -334,7 +336,7 @@ bool Checker::WarnKeywordCase(int index) {
     return true;
   }
   const TextView if_word = Left(line, 2);
-  if (Fold(if_word) == U"if" && if_word != U"If" && (line.size() == 2 || line[2] == U' ')) {
+  if (SameFolded(if_word, U"if") && if_word != U"If" && (line.size() == 2 || line[2] == U' ')) {
     if (kind == Statement::kIf) {
       Add(index, Severity::kWarning,
           Quote(if_word) + " runs as If, but the If scans count only lines that start with 'If'");

@@ -36,10 +36,9 @@ class RecordingCodec : public Codec {
 LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
   LoadedScript script;
   RecordingCodec recording(codec);
-  ProgramList list;  // its own limit on the number of lines
   try {
     ReadScriptFile(PathFromUtf8(path), recording, [&](Text line) {
-      list.AddLine(line, list.CountLines());
+      ProgramList::CheckRoomFor(int(script.lines.size()));  // the runner's own limit
       script.lines.push_back(std::move(line));
       script.record_bytes.push_back(recording.TakeLast());
     });
