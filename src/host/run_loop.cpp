@@ -1,25 +1,43 @@
 // Start-up and the run loop.
 #include "host/run_loop.h"
 
+#include <functional>
+
 #include "host/script_file.h"
 #include "interp/recognize.h"
 
 namespace lns {
 
-void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
+namespace {
+
+// The start values, then the lines that `read` hands over, then the counter.
+void StartUpWith(Machine& m, const Text& caption, const Text& label,
+                 const std::function<void(const std::function<void(Text)>&)>& read) {
   RunState& s = m.state;
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
-  m.form.Label1 = FromUtf8(script.string());
+  m.form.Label1 = label;
   m.form.Caption = caption;
   int counter = -1;
-  ReadScriptFile(script, codec, [&](Text line) {
+  read([&](Text line) {
     ++counter;
     m.form.List1.AddLine(std::move(line), counter);
   });
   s.ProgramCounter = Value::Integer16(-1);
   s.JumpArmed = Value::Integer16(0);
+}
+
+}  // namespace
+
+void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
+  StartUpWith(m, caption, FromUtf8(script.string()),
+              [&](const std::function<void(Text)>& add) { ReadScriptFile(script, codec, add); });
+}
+
+void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec) {
+  StartUpWith(m, caption, {},
+              [&](const std::function<void(Text)>& add) { ReadScriptBytes(bytes, codec, add); });
 }
 
 bool StepProgram(Machine& m) {

@@ -162,7 +162,7 @@ void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<v
   size_t pos = 0;
   RecordReader in([&](char* out, size_t n) {
     const size_t got = std::min(n, bytes.size() - pos);
-    std::memcpy(out, bytes.data() + pos, got);
+    if (got > 0) std::memcpy(out, bytes.data() + pos, got);  // an empty view may have no data
     pos += got;
     return got;
   });

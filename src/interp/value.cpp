@@ -131,6 +131,17 @@ std::string_view KindName(Kind kind) {
 }
 
 Text TextOfNumber(double value) {
+  // The largest doubles round to 15 digits beyond the double range; their text
+  // form is cut to 15 digits instead, so that it still reads back as a number.
+  constexpr double kLargestRoundedDown = 1.79769313486231e308;
+  if (std::fabs(value) > kLargestRoundedDown) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    double back = 0;
+    if (std::from_chars(buf, res.ptr, back).ec == std::errc::result_out_of_range) {
+      return Ascii(value < 0 ? "-1.79769313486231E+308" : "1.79769313486231E+308");
+    }
+  }
   return FormatGeneral(value, 15);
 }
 
