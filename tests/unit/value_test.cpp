@@ -34,7 +34,11 @@ TEST(TextOf, Numbers) {
       {-1.5e-7, "-1.5E-07"},
       {1e300, "1E+300"},
       {123456789.125, "123456789.125"},
-      {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+      // To the nearest, 15 digits would be 1.79769313486232E+308, beyond the
+      // double range: the largest numbers are cut instead, to read back.
+      {std::numeric_limits<double>::max(), "1.79769313486231E+308"},
+      {-std::numeric_limits<double>::max(), "-1.79769313486231E+308"},
+      {1.7976931348623e308, "1.7976931348623E+308"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
   };
   for (const auto& c : cases) EXPECT_EQ(U8(TextOfNumber(c.value)), c.text) << c.value;
@@ -91,7 +95,9 @@ TEST(StrictNumberOf, AcceptsPlainDecimalOnly) {
 }
 
 TEST(TextOf, ReadsBackAsFifteenDigits) {
-  for (double x : {1.0 / 3, 0.1 + 0.2, 1e15 - 1, 1e15, 123.456e-10, -9.87654321012345e200}) {
+  for (double x : {1.0 / 3, 0.1 + 0.2, 1e15 - 1, 1e15, 123.456e-10, -9.87654321012345e200,
+                   std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                   std::numeric_limits<double>::denorm_min()}) {
     const double back = NumberOf(TextOfNumber(x));
     EXPECT_EQ(TextOfNumber(back), TextOfNumber(x)) << x;
     EXPECT_NEAR(back, x, std::abs(x) * 1e-14);
