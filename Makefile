@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize clean
+.PHONY: demo test build deps sanitize fuzz-smoke clean
 
 deps:
 	scripts/install-deps
@@ -19,8 +19,14 @@ demo: build
 test: build
 	ctest --preset $(PRESET)
 
+## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	$(MAKE) test PRESET=sanitize
+
+## Each fuzz target for a short fixed number of runs (scripts/fuzz runs them longer).
+FUZZ_RUNS ?= 20000
+fuzz-smoke: deps
+	scripts/fuzz all runs=$(FUZZ_RUNS)
 
 clean:
 	rm -rf build

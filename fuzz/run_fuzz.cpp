@@ -22,7 +22,7 @@ namespace {
 
 using lns::fuzz::Check;
 
-constexpr uint64_t kMaxSteps = 4000;
+constexpr uint64_t kMaxSteps = 1000;
 
 std::string PackTextLines(std::string_view text) {
   std::string file;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "e2e/case_file.h"
@@ -15,10 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Files the dynamic loader, the C library's converter and its locale support read.
+// Files the dynamic loader, the C library's converter and its locale support
+// read, and the process's own status that the sanitizer runtimes read.
 bool IsSystemFile(const std::string& path) {
   for (const char* prefix : {"/etc/ld.so.", "/lib/", "/lib64/", "/usr/lib/", "/usr/lib64/",
-                             "/usr/share/locale/", "/etc/locale.alias"}) {
+                             "/usr/share/locale/", "/etc/locale.alias", "/proc/self/"}) {
     if (path.rfind(prefix, 0) == 0) return true;
   }
   return false;
@@ -29,14 +31,19 @@ struct Access {
   std::vector<std::string> problems;  // every call that breaks the rule
 };
 
-// Reads strace's output: open calls with their flags, writes with their descriptor.
+// Reads strace's output: open calls with their flags, writes with their
+// descriptor (standard output, standard error, or a pipe the process made:
+// the sanitizer runtimes probe memory through one), calls that change files.
 Access ReadTrace(const std::string& trace, const std::vector<std::string>& own_files) {
   static const std::regex kOpen(
       R"re((?:^|\s)(?:open|openat|openat2)\((?:AT_FDCWD, |\d+, )?"([^"]*)", ([A-Z_|]+))re");
+  static const std::regex kPipe(R"re((?:^|\s)pipe2?\(\[(\d+), (\d+)\])re");
+  static const std::regex kClose(R"re((?:^|\s)close\((\d+)\))re");
   static const std::regex kWrite(R"re((?:^|\s)(?:write|writev|pwrite64|pwritev2?)\((\d+),)re");
   static const std::regex kChange(
       R"re((?:^|\s)(creat|mkdir|mkdirat|unlink|unlinkat|rename|renameat2?|truncate|ftruncate|link|linkat|symlink|symlinkat|chmod|fchmod|fchmodat|chown|fchownat|mknod|mknodat)\()re");
   Access access;
+  std::set<std::string> pipes = {"1", "2"};
   std::istringstream in(trace);
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
@@ -51,8 +58,12 @@ Access ReadTrace(const std::string& trace, const std::vector<std::string>& own_f
       bool own = flags.find("O_DIRECTORY") != std::string::npos;
       for (const std::string& f : own_files) own |= path == f || path.ends_with("/" + f);
       if (!read_only || !(own || IsSystemFile(path))) access.problems.push_back(line);
+    } else if (std::regex_search(line, m, kPipe)) {
+      pipes.insert({m[1], m[2]});
+    } else if (std::regex_search(line, m, kClose)) {
+      if (m[1] != "1" && m[1] != "2") pipes.erase(m[1]);
     } else if (std::regex_search(line, m, kWrite)) {
-      if (m[1] != "1" && m[1] != "2") access.problems.push_back(line);
+      if (!pipes.contains(m[1])) access.problems.push_back(line);
     } else if (std::regex_search(line, m, kChange)) {
       access.problems.push_back(line);
     }
