@@ -53,19 +53,12 @@ struct MemoryOut {
   }
 };
 
-// True when no line can move the run backward: no Loop, no Go to, and no If
-// or Else (a pending jump whose target lies before its Else line goes back).
+// True when no line can move the run backward: no Loop and no Go to. (An If
+// arms a jump only from its own Else line to its own End If, forward.)
 bool RunsStraight(const lns::ProgramList& list) {
   for (int i = 0; i < list.CountLines(); ++i) {
-    switch (lns::Recognize(list.LineAt(i))) {
-      case lns::Statement::kLoop:
-      case lns::Statement::kGoTo:
-      case lns::Statement::kIf:
-      case lns::Statement::kElse:
-        return false;
-      default:
-        break;
-    }
+    const lns::Statement kind = lns::Recognize(list.LineAt(i));
+    if (kind == lns::Statement::kLoop || kind == lns::Statement::kGoTo) return false;
   }
   return true;
 }
