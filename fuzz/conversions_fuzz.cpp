@@ -3,6 +3,7 @@
 // 15 (7) significant digits; all bytes, as characters, are a text that the
 // strict conversion must accept exactly when it is one plain decimal number,
 // and that the lenient conversion must read as its leading number.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -116,16 +117,26 @@ void CheckStrict(const lns::Text& text, const std::string& ascii, bool all_ascii
   }
 }
 
-void CheckLenient(const lns::Text& text, bool all_ascii) {
+void CheckLenient(const lns::Text& text) {
   const Result r = Try([&] { return lns::NumberOf(text); });
   Check(r.value || r.failure == lns::Failure::kOverflow, "NumberOf raised more than overflow");
   std::string squeezed;
   for (char32_t c : text) {
     if (c == U' ' || c == U'\t' || c == U'\n') continue;
-    squeezed.push_back(c < 0x80 ? char(c) : '\x7F');
+    squeezed.push_back(c < 0x80 ? char(c) : '\x7F');  // ends a number like any letter
   }
-  if (!all_ascii && squeezed.find('\x7F') < squeezed.find_first_not_of("+-.0123456789eE")) return;
-  if (!squeezed.empty() && squeezed[0] == '&') return;
+  if (!squeezed.empty() && squeezed[0] == '&') {
+    // Up to four hexadecimal digits are a 16-bit signed number; wider ones and
+    // octal numbers only must not fail otherwise than by overflow.
+    if (squeezed.size() < 2 || (squeezed[1] != 'H' && squeezed[1] != 'h')) return;
+    const size_t end =
+        std::min(squeezed.find_first_not_of("0123456789abcdefABCDEF", 2), squeezed.size());
+    if (end - 2 > 4) return;
+    const long digits = end == 2 ? 0 : std::stol(squeezed.substr(2, end - 2), nullptr, 16);
+    Check(r.value && *r.value == double(digits > 32767 ? digits - 65536 : digits),
+          "NumberOf misreads the hexadecimal " + squeezed);
+    return;
+  }
   std::smatch match;
   if (!std::regex_search(squeezed, match, kLeadingDecimal)) {
     Check(r.value && *r.value == 0, "NumberOf of a text without a number is not 0: " + squeezed);
@@ -164,6 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     all_ascii &= data[i] < 0x80 && data[i] != 0;
   }
   CheckStrict(text, ascii, all_ascii);
-  CheckLenient(text, all_ascii);
+  CheckLenient(text);
   return 0;
 }
