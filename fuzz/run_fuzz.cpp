@@ -2,7 +2,8 @@
 // input is a flag byte, a 16-bit script length, the script, and the answers
 // file. Flag bit 0 set: the script is a script file's raw bytes; clear: it is
 // text lines (split at line feeds, code page bytes as they stand), packed into
-// text records here so that the fuzzer spends its time on statements.
+// text records here so that the fuzzer spends its time on statements. Flag
+// bit 1: trace, a line record for every step that runs a line.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -75,8 +76,20 @@ std::string EndNameOf(lns::Ending ending) {
   return "error";
 }
 
-// The transcript: JSON Lines, exactly one end record, last, matching the outcome.
-void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome) {
+// Writes a line record as each line starts, as --trace does.
+class LineRecords : public lns::RunObserver {
+ public:
+  explicit LineRecords(lns::Transcript& transcript) : transcript_(transcript) {}
+  void LineStarts(int number, const lns::Text&) override { transcript_.LineStarts(number); }
+
+ private:
+  lns::Transcript& transcript_;
+};
+
+// The transcript: JSON Lines, exactly one end record, last, matching the
+// outcome; with trace, one line record per line run, naming a line of the program.
+void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome,
+                     const lns::Machine& m, bool trace) {
   Check(!transcript.empty() && transcript.back() == '\n', "the transcript does not end a line");
   std::vector<nlohmann::json> records;
   for (size_t start = 0; start < transcript.size();) {
@@ -85,10 +98,18 @@ void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome)
     Check(!records.back().is_discarded(), "a transcript line is not JSON");
     start = end + 1;
   }
+  uint64_t line_records = 0;
   for (size_t i = 0; i + 1 < records.size(); ++i) {
-    Check(records[i].contains("dialog") || records[i].contains("line"),
-          "an unknown record before the end: " + records[i].dump());
+    const nlohmann::json& r = records[i];
+    if (r.contains("line")) {
+      ++line_records;
+      Check(r.size() == 1 && r["line"] >= 1 && r["line"] <= m.form.List1.CountLines(),
+            "a line record outside the program: " + r.dump());
+    } else {
+      Check(r.contains("dialog") && r["caption"] == "Sample", "an odd record: " + r.dump());
+    }
   }
+  Check(line_records == (trace ? m.lines_run : 0), "line records do not match the lines run");
   const nlohmann::json& last = records.back();
   Check(last.contains("end"), "the last record is not the end record");
   Check(last["end"] == EndNameOf(outcome.ending), "the end record's kind differs from the outcome");
@@ -105,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto codec = lns::OpenCodec("CP932");
   if (size < 3) return 0;
   const bool raw = data[0] & 1;
+  const bool trace = data[0] & 2;
   const size_t script_size = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
   const std::string_view script(reinterpret_cast<const char*>(data + 3), script_size);
   const std::string answers(reinterpret_cast<const char*>(data + 3 + script_size),
@@ -121,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lns::SeededGenerator generator(lns::SystemClock(), 1);
   lns::Machine m(dialogs, generator);
   m.max_steps = kMaxSteps;
+  LineRecords line_records(transcript);
+  if (trace) m.observer = &line_records;
 
   lns::Outcome outcome;
   bool loaded = false;
@@ -136,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   transcript.End(outcome, m.state);
   if (answers_in) std::fclose(answers_in);
 
-  CheckTranscript(out.Take(), outcome);
+  CheckTranscript(out.Take(), outcome, m, trace);
   Check(m.lines_run <= kMaxSteps, "the run went past its step limit");
   const bool at_limit =
       outcome.ending == lns::Ending::kError && outcome.failure == lns::Failure::kStepLimit;
