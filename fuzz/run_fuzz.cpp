@@ -54,12 +54,23 @@ struct MemoryOut {
   }
 };
 
-// True when no line can move the run backward: no Loop and no Go to. (An If
-// arms a jump only from its own Else line to its own End If, forward.)
+// True when no line can move the run backward or stay on itself: no Loop, no
+// Go to, and no line that runs as Else but starts with "En" (its forward scan
+// stops on itself, so it runs again). An If arms a jump only from its own Else
+// line to its own End If, forward.
 bool RunsStraight(const lns::ProgramList& list) {
   for (int i = 0; i < list.CountLines(); ++i) {
-    const lns::Statement kind = lns::Recognize(list.LineAt(i));
-    if (kind == lns::Statement::kLoop || kind == lns::Statement::kGoTo) return false;
+    const lns::Text& line = list.LineAt(i);
+    switch (lns::Recognize(line)) {
+      case lns::Statement::kLoop:
+      case lns::Statement::kGoTo:
+        return false;
+      case lns::Statement::kElse:
+        if (line.starts_with(U"En")) return false;
+        break;
+      default:
+        break;
+    }
   }
   return true;
 }
