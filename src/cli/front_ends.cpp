@@ -1,19 +1,35 @@
 // The front ends this build has.
 #include "cli/front_ends.h"
 
+#include "cli/desktop_front_end.h"
+#include "ui/tty/tty_dialogs.h"
+
 namespace lns {
 
 FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
   FrontEndChoice choice;
   switch (ui) {
-    case Ui::kAuto:
+    case Ui::kAuto: {
+      // The desktop when a display opens, else the terminal.
+      std::string why_not;
+      if (auto desktop = OpenDesktopFrontEnd(why_not)) {
+        choice.ui = Ui::kGui;
+        choice.front_end = std::move(desktop);
+        break;
+      }
+      return MakeFrontEnd(Ui::kTty, answers);
+    }
+    case Ui::kGui:
+      choice.ui = Ui::kGui;
+      choice.front_end = OpenDesktopFrontEnd(choice.error);
+      break;
     case Ui::kBatch:
       choice.ui = Ui::kBatch;
       choice.front_end = std::make_unique<BatchDialogs>(answers);
       break;
     case Ui::kTty:
-    case Ui::kGui:
-      choice.error = "this build has no such front end";
+      choice.ui = Ui::kTty;
+      choice.front_end = MakeTtyFrontEnd();
       break;
   }
   return choice;

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/run_command.h"
+#include "cli/tool_commands.h"
 #include "lns_version.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   lns::RunOptions run_options;
   CLI::App* run = app.add_subcommand("run", "Run a script");
   lns::AddRunOptions(*run, run_options);
+  const lns::ToolCommands tools(app);
 
   std::reverse(args.begin(), args.end());
   try {
@@ -55,5 +57,5 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   if (*run) return lns::RunCommand(run_options, program_name);
-  return 2;
+  return tools.RunChosen().value_or(2);
 }

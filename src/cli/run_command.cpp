@@ -60,7 +60,11 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
-  command.add_option("--ui", o.ui, "Front end that shows the dialogs: auto, gui, tty or batch")
+  command
+      .add_option("--ui", o.ui,
+                  "Front end that shows the dialogs: auto (the default; the desktop when a "
+                  "display opens, else the terminal), gui (desktop dialogs), tty (the terminal, "
+                  "or a pipe) or batch")
       ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
       ->default_val("auto");
   command.add_option("--answers", o.answers,

@@ -14,7 +14,7 @@ bool IsBidiControl(char32_t c) {
 
 }  // namespace
 
-std::string VisibleText(TextView text) {
+Text VisibleChars(TextView text) {
   Text shown;
   shown.reserve(text.size());
   for (char32_t c : text) {
@@ -30,7 +30,11 @@ std::string VisibleText(TextView text) {
       shown.push_back(c);
     }
   }
-  return ToUtf8(shown);
+  return shown;
+}
+
+std::string VisibleText(TextView text) {
+  return ToUtf8(VisibleChars(text));
 }
 
 }  // namespace lns

@@ -12,4 +12,8 @@ namespace lns {
 /// C1 controls and the bidirectional formatting characters as <U+XXXX>.
 std::string VisibleText(TextView text);
 
+/// The same text with its placeholders, still as characters, for front ends
+/// that lay the text out before they write it.
+Text VisibleChars(TextView text);
+
 }  // namespace lns

@@ -1,0 +1,16 @@
+// The desktop front end, loaded only when a run chooses it, so that batch and
+// terminal runs never load a GUI toolkit.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/front_end.h"
+
+namespace lns {
+
+/// Opens the display and the desktop front end; nullptr with `error` saying
+/// why when there is no display or the front end is not installed.
+std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(std::string& error);
+
+}  // namespace lns

@@ -1,0 +1,29 @@
+// lns check: what each line of a script runs as, what is certain to stop the
+// run when it runs, and what runs other than it looks. Everything is worked
+// out with the runner's own recognition, cuts, conversions and scans.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/text.h"
+
+namespace lns {
+
+enum class Severity { kError, kWarning, kNote };
+
+/// One finding about one line; `line` counts from 1.
+struct Finding {
+  int line = 0;
+  Severity severity = Severity::kNote;
+  std::string message;
+};
+
+/// The findings for a program, in line order; for each line its errors, then
+/// its warnings, then (with `list`) a note of what it runs as.
+std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
+
+/// "FILE:LINE: error: message", as compilers write it.
+std::string FormatFinding(const std::string& file, const Finding& finding);
+
+}  // namespace lns

@@ -1,0 +1,58 @@
+// Loading a script file for the tools.
+#include "tools/script_load.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "host/program_list.h"
+#include "host/script_file.h"
+
+namespace lns {
+
+namespace {
+
+// Passes decoding on and keeps the bytes of the last record it decoded, so
+// that the loader can tell which lines came from text records.
+class RecordingCodec : public Codec {
+ public:
+  explicit RecordingCodec(Codec& inner) : inner_(inner) {}
+  Text Decode(std::string_view bytes) override {
+    last_ = std::string(bytes);
+    return inner_.Decode(bytes);
+  }
+  bool Encode(TextView text, std::string& out, size_t& bad_index) override {
+    return inner_.Encode(text, out, bad_index);
+  }
+  std::optional<std::string> TakeLast() { return std::exchange(last_, std::nullopt); }
+
+ private:
+  Codec& inner_;
+  std::optional<std::string> last_;
+};
+
+}  // namespace
+
+LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
+  LoadedScript script;
+  RecordingCodec recording(codec);
+  ProgramList list;  // its own limit on the number of lines
+  try {
+    ReadScriptFile(path, recording, [&](Text line) {
+      list.AddLine(line, list.CountLines());
+      script.lines.push_back(std::move(line));
+      script.record_bytes.push_back(recording.TakeLast());
+    });
+  } catch (const RunError& e) {
+    script.failure = e;
+  }
+  std::error_code ec;
+  script.file_size = std::filesystem::file_size(path, ec);
+  return script;
+}
+
+std::string LoadFailureText(const RunError& failure) {
+  return std::string(TokenOf(failure.failure())) + ": " + std::string(NameOf(failure.failure())) +
+         failure.detail();
+}
+
+}  // namespace lns

@@ -1,0 +1,41 @@
+// The desktop front end on GTK 3: every dialog is a modal GTK dialog run by
+// gtk_dialog_run, owned by a window that is never shown.
+#pragma once
+
+#include <string>
+
+#include "ui/front_end.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace lns {
+
+class GtkDialogs : public FrontEnd {
+ public:
+  /// Needs GTK initialised on an open display.
+  GtkDialogs();
+  ~GtkDialogs() override;
+  GtkDialogs(const GtkDialogs&) = delete;
+  GtkDialogs& operator=(const GtkDialogs&) = delete;
+
+  /// OK only, or Yes and No with Yes the default; no icon. Closing the box or
+  /// Escape on a question answers No.
+  int ShowMessageBox(const Text& prompt, int buttons, const Text& caption) override;
+
+  /// An empty entry with OK (the default, also Enter in the entry) and Cancel;
+  /// Cancel, Escape or closing the box give the empty text.
+  Text ShowInputBox(const Text& prompt, const Text& caption) override;
+
+  /// An error box with OK, captioned like the other dialogs.
+  void ShowErrorReport(const Text& caption, const std::string& report) override;
+
+ private:
+  // Captions a dialog and runs it modally until answered; returns the response.
+  int Run(GtkWidget* dialog, const Text& caption);
+  // Destroys an answered dialog.
+  static void Close(GtkWidget* dialog);
+
+  GtkWidget* owner_;  // the hidden window that owns every dialog
+};
+
+}  // namespace lns

@@ -1,0 +1,22 @@
+// The contract between lns and its loadable desktop front end: the module's
+// file name and the one function it exports.
+#pragma once
+
+#include <string>
+
+#include "ui/front_end.h"
+
+namespace lns {
+
+/// The module's file name, next to the lns binary or in the installed module directory.
+inline constexpr const char* kGuiModuleFile = "lns-gtk.so";
+
+/// The exported factory's name. The number changes whenever FrontEnd or the
+/// factory's signature does, so that a stale module is refused, not misused.
+inline constexpr const char* kGuiFactorySymbol = "lns_open_gtk_front_end_v1";
+
+/// Opens the display and returns a new front end (owned by the caller), or
+/// nullptr with `error` saying why, when no display can be opened.
+using GuiFactory = FrontEnd* (*)(std::string* error);
+
+}  // namespace lns

@@ -1,0 +1,23 @@
+# Tests that drive lns on a desktop of their own (Xvfb) and check which
+# libraries runs load. They skip (status 77) when Xvfb or xdotool is missing.
+set(LNS_DESKTOP_SHOTS ${CMAKE_CURRENT_BINARY_DIR}/desktop-shots)
+set(LNS_HAS_GTK_MODULE $<IF:$<TARGET_EXISTS:lns_gtk>,1,0>)
+foreach(name dialogs libraries)
+  add_test(NAME desktop.${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${name}_test.sh
+      $<TARGET_FILE:lns> $<TARGET_FILE:pack_lines> ${LNS_HAS_GTK_MODULE} ${LNS_DESKTOP_SHOTS}
+      ${LNS_MODULE_DIR})
+  set_tests_properties(desktop.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/desktop/lsan.supp:print_suppressions=0")
+endforeach()
+
+pkg_check_modules(GIO IMPORTED_TARGET gio-2.0)
+if(GIO_FOUND)
+  add_executable(open_with desktop/open_with.cpp)
+  target_link_libraries(open_with PRIVATE PkgConfig::GIO)
+  add_test(NAME desktop.integration
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop/integration_test.sh
+      ${CMAKE_BINARY_DIR} $<TARGET_FILE:open_with>)
+  set_tests_properties(desktop.integration PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/desktop/lsan.supp:print_suppressions=0")
+endif()

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Drives `lns --ui=gui` in an X server of its own: finds every box by its
+# exact caption, checks what it shows (as its widgets report it through
+# LNS_GTK_SHOWN), answers it with keys, takes screenshots, and checks the
+# transcript, standard error and exit status. Prints "N passed, N failed";
+# exits 77 (skipped) when Xvfb, xdotool or the GTK module is missing.
+# Usage: dialogs_test.sh LNS PACK_LINES HAS_GTK_MODULE SHOTS_DIR
+set -uo pipefail
+LNS=$(realpath "$1") PACK=$(realpath "$2") HAS_MODULE=$3 SHOTS=$(realpath -m "$4")
+. "$(dirname "$0")/desktop_lib.sh"
+require_tools
+require "lns was built without the GTK module (libgtk-3-dev missing)" test "$HAS_MODULE" = 1
+
+WORK=$(mktemp -d /tmp/lns-desktop-XXXXXX)
+mkdir -p "$SHOTS"
+start_xvfb "$WORK"
+T_ALL=$(date +%s%N)
+
+# Does what one box line says: KEYS ;; SHOWN. KEYS are steps split at " + ":
+# an xdotool key name, type:TEXT, or shot:NAME (a screenshot into SHOTS, for
+# the README).
+# Leaves the box's window id in BOX_ID.
+answer_box() {  # answer_box CASE N OLDID LINE
+  local name=$1 n=$2 old=$3 keys=${4%% ;; *} want=${4#* ;; } id step
+  id=$(win "$name" "$old") || { check "$name box $n appears" "no window" "a window"; return 1; }
+  BOX_ID=$id
+  [ "$n" = 1 ] && FIRST_MS=$(ms_since "$t0")  # t0: the launch time in run_case
+  lines_at_least "$WORK/$name/shown.jsonl" "$n"
+  check "$name box $n shows" "$(sed -n "${n}p" "$WORK/$name/shown.jsonl")" "$want"
+  xdotool windowfocus --sync "$id"
+  # Every box on the screen, drawn: text and buttons give many colours, an
+  # undrawn window one.
+  /usr/bin/import -window "$id" "$SHOTS/$name-$n.png"
+  check "$name box $n is drawn" "$(($(/usr/bin/convert "$SHOTS/$name-$n.png" -format %k info:) > 20))" 1
+  while IFS= read -r step; do
+    case $step in
+      shot:*) /usr/bin/import -window "$id" "$SHOTS/${step#shot:}.png" ;;
+      type:*) LC_ALL=C.UTF-8 xdotool type --delay 50 "${step#type:}" ;;
+      *) xdotool key "$step" ;;
+    esac
+  done < <(sed 's/ + /\n/g' <<<"$keys")
+  gone "$id" || check "$name box $n closes after $keys" "still open" "closed"
+}
+
+# One case from standard input: sections "--- script", "--- boxes" (one line
+# per box, in order; lines starting with # are comments), "--- transcript",
+# "--- stderr". The script runs as CASE.LNS, so CASE is every box's caption.
+run_case() {  # run_case CASE STATUS
+  local name=$1 status=$2 dir=$WORK/$1 t0 pid rc old=none n=0 line BOX_ID FIRST_MS=-
+  mkdir -p "$dir"
+  awk -v d="$dir" '/^--- /{f=d "/" $2 ".txt"; printf "" > f; next} f && !/^#/{print > f}'
+  "$PACK" "$dir/script.txt" "$dir/$name.LNS"
+  t0=$(date +%s%N)
+  # The C locale: button labels as compared below, untranslated.
+  (cd "$dir" && LC_ALL=C.UTF-8 LNS_GTK_SHOWN=$dir/shown.jsonl exec timeout 60 "$LNS" --ui=gui \
+    --transcript=transcript.jsonl "$name.LNS" >out.txt 2>err.txt) &
+  pid=$!
+  while IFS= read -r line; do
+    n=$((n + 1))
+    answer_box "$name" "$n" "$old" "$line" || { kill "$pid"; break; }
+    old=$BOX_ID
+  done <"$dir/boxes.txt"
+  wait "$pid"
+  rc=$?
+  check "$name exit status" "$rc" "$status"
+  check "$name transcript" "$(cat "$dir/transcript.jsonl")" "$(cat "$dir/transcript.txt")"
+  check "$name standard error" "$(cat "$dir/err.txt")" "$(cat "$dir/stderr.txt")"
+  check "$name boxes shown" "$(wc -l <"$dir/shown.jsonl")" "$n"
+  echo "timing: $name: first box after $FIRST_MS ms, $n boxes in $(ms_since "$t0") ms"
+}
+
+run_case Questions 0 <<'CASE'
+--- script
+A = MsgBox(Continue?, 4)
+B = MsgBox(Really quit?, 4)
+C = MsgBox(Closed?, 4)
+Msgbox A
+Msgbox B
+--- boxes
+# Enter answers Yes, the default; alt+n answers No; Escape is not Yes.
+shot:gtk-question + Return ;; {"title":"Questions","texts":["Continue?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+alt+n ;; {"title":"Questions","texts":["Really quit?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Escape ;; {"title":"Questions","texts":["Closed?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Return ;; {"title":"Questions","texts":["1"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+space ;; {"title":"Questions","texts":["2"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+--- transcript
+{"dialog":"question","caption":"Questions","prompt":"Continue?","answer":"yes"}
+{"dialog":"question","caption":"Questions","prompt":"Really quit?","answer":"no"}
+{"dialog":"question","caption":"Questions","prompt":"Closed?","answer":"no"}
+{"dialog":"message","caption":"Questions","prompt":"1"}
+{"dialog":"message","caption":"Questions","prompt":"2"}
+{"end":"finished","vars":{"A":{"kind":"integer16","text":"1"},"B":{"kind":"integer16","text":"2"},"C":{"kind":"integer16","text":"2"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+CASE
+
+run_case Inputs 0 <<'CASE'
+--- script
+C = InputBox(お名前は?)
+D = InputBox(Cancel me)
+Msgbox C
+Msgbox D
+--- boxes
+# Typed Japanese text accepted with Enter; typed text dropped by Escape.
+type:山田 太郎 + shot:gtk-input + Return ;; {"title":"Inputs","texts":["お名前は?"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
+type:abc + Escape ;; {"title":"Inputs","texts":["Cancel me"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
+Return ;; {"title":"Inputs","texts":["山田 太郎"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Inputs","texts":[""],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+--- transcript
+{"dialog":"input","caption":"Inputs","prompt":"お名前は?","answer":"山田 太郎"}
+{"dialog":"input","caption":"Inputs","prompt":"Cancel me","answer":""}
+{"dialog":"message","caption":"Inputs","prompt":"山田 太郎"}
+{"dialog":"message","caption":"Inputs","prompt":""}
+{"end":"finished","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"text","text":"山田 太郎"},"D":{"kind":"text","text":""}}}
+--- stderr
+CASE
+
+run_case Literal 0 <<'CASE'
+--- script
+Msgbox こんにちは、<b>世界</b>。 %s%n &amp;
+A = MsgBox(<i>Sure?</i>, 4)
+B = InputBox(<u>Name</u> %d)
+--- boxes
+# Markup and format characters are shown as they are written.
+shot:gtk-message + Return ;; {"title":"Literal","texts":["こんにちは、<b>世界</b>。 %s%n &amp;"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Literal","texts":["<i>Sure?</i>"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+type:<b> + Return ;; {"title":"Literal","texts":["<u>Name</u> %d"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
+--- transcript
+{"dialog":"message","caption":"Literal","prompt":"こんにちは、<b>世界</b>。 %s%n &amp;"}
+{"dialog":"question","caption":"Literal","prompt":"<i>Sure?</i>","answer":"yes"}
+{"dialog":"input","caption":"Literal","prompt":"<u>Name</u> %d","answer":"<b>"}
+{"end":"finished","vars":{"A":{"kind":"integer16","text":"1"},"B":{"kind":"text","text":"<b>"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+CASE
+
+run_case Failing 1 <<'CASE'
+--- script
+Msgbox A
+B = A + x
+Msgbox never
+--- boxes
+Return ;; {"title":"Failing","texts":["0"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+shot:gtk-error + Return ;; {"title":"Failing","texts":["Failing: type mismatch at line 2: B = A + x"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}
+--- transcript
+{"dialog":"message","caption":"Failing","prompt":"0"}
+{"end":"error","error":"type-mismatch","line":2,"message":"Failing: type mismatch at line 2: B = A + x","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+Failing: type mismatch at line 2: B = A + x
+CASE
+
+# A long prompt wraps into a box of several lines instead of running off the screen.
+wrap_case() {
+  local dir=$WORK/Wrap id size
+  mkdir -p "$dir"
+  printf 'Msgbox %s\n' "$(printf '長い文章とlong words, %.0s' $(seq 12))" >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/Wrap.LNS"
+  (cd "$dir" && exec timeout 60 "$LNS" --ui=gui Wrap.LNS >/dev/null 2>&1) &
+  id=$(win Wrap) || { check "Wrap box appears" "no window" "a window"; return; }
+  size=$(xdotool getwindowgeometry --shell "$id" | tr '\n' ' ')
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  check "wrapped box is narrower than the screen ($size)" "$((WIDTH < 800))" 1
+  check "wrapped box has several lines ($size)" "$((HEIGHT > 100))" 1
+  xdotool windowfocus --sync "$id"
+  xdotool key Return
+  wait $!
+  check "Wrap exit status" "$?" 0
+}
+wrap_case
+
+echo "timing: all desktop cases: $(ms_since "$T_ALL") ms"
+rm -rf "$WORK"
+finish
