@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize clean windows windows-test
+.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test
 
 deps:
 	scripts/install-deps
@@ -28,8 +28,14 @@ windows: deps
 windows-test:
 	scripts/windows-test
 
+## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	$(MAKE) test PRESET=sanitize
+
+## Each fuzz target for a short fixed number of runs (scripts/fuzz runs them longer).
+FUZZ_RUNS ?= 20000
+fuzz-smoke: deps
+	scripts/fuzz all runs=$(FUZZ_RUNS)
 
 clean:
 	rm -rf build

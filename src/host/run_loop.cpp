@@ -2,6 +2,7 @@
 #include "host/run_loop.h"
 
 #include <algorithm>
+#include <functional>
 #include <system_error>
 
 #include "host/path_text.h"
@@ -10,25 +11,43 @@
 
 namespace lns {
 
-void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
+namespace {
+
+// The start values, then the lines that `read` hands over (room for about
+// `size` bytes of records taken first), then the counter.
+void StartUpWith(Machine& m, const Text& caption, const Text& label, uintmax_t size,
+                 const std::function<void(const std::function<void(Text)>&)>& read) {
   RunState& s = m.state;
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
-  m.form.Label1 = FromUtf8(Utf8Of(script));
+  m.form.Label1 = label;
   m.form.Caption = caption;
   // Every record takes at least four bytes but the empty one (two): room for
   // the lines of a file of text records, taken before they arrive.
-  std::error_code size_error;
-  const uintmax_t size = std::filesystem::file_size(script, size_error);
-  if (!size_error) m.form.List1.Reserve(int(std::min<uintmax_t>(size / 4 + 1, kMaxLines)));
+  m.form.List1.Reserve(int(std::min<uintmax_t>(size / 4 + 1, kMaxLines)));
   int counter = -1;
-  ReadScriptFile(script, codec, [&](Text line) {
+  read([&](Text line) {
     ++counter;
     m.form.List1.AddLine(std::move(line), counter);
   });
   s.ProgramCounter = Value::Integer16(-1);
   s.JumpArmed = Value::Integer16(0);
+}
+
+}  // namespace
+
+void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
+  std::error_code size_error;
+  uintmax_t size = std::filesystem::file_size(script, size_error);
+  if (size_error) size = 0;
+  StartUpWith(m, caption, FromUtf8(Utf8Of(script)), size,
+              [&](const std::function<void(Text)>& add) { ReadScriptFile(script, codec, add); });
+}
+
+void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec) {
+  StartUpWith(m, caption, {}, bytes.size(),
+              [&](const std::function<void(Text)>& add) { ReadScriptBytes(bytes, codec, add); });
 }
 
 bool StepProgram(Machine& m) {

@@ -25,7 +25,7 @@ class RecordReader {
   // Reads exactly n bytes; false (and the rest consumed) when the bytes end first.
   bool Take(char* out, size_t n) {
     const std::string_view got = View(n);
-    std::memcpy(out, got.data(), got.size());
+    if (!got.empty()) std::memcpy(out, got.data(), got.size());  // an empty view may have no data
     return got.size() == n;
   }
 

@@ -39,6 +39,12 @@ bool EncodeLine(std::string_view utf8, Codec& codec, const std::string& encoding
     why = "invalid UTF-8 at column " + std::to_string(FromUtf8(utf8.substr(0, bad)).size() + 1);
     return false;
   }
+  if (!text.empty() && text.back() == U'\r') {
+    // Left over when the line ended in two carriage returns: unpack writes it
+    // back before the line feed, where reading the text again drops it.
+    why = "the line ends in a carriage return, which unpacking would not give back";
+    return false;
+  }
   if (text == kEndRecordText) {
     why = "a line that is exactly End! would end the script here";
     return false;

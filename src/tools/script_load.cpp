@@ -2,6 +2,7 @@
 #include "tools/script_load.h"
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "host/path_text.h"
@@ -31,13 +32,14 @@ class RecordingCodec : public Codec {
   std::optional<std::string> last_;
 };
 
-}  // namespace
-
-LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
+// The lines that `read` hands over through the recording codec, until the
+// end record or the failure that stops loading.
+LoadedScript Load(Codec& codec,
+                  const std::function<void(Codec&, const std::function<void(Text)>&)>& read) {
   LoadedScript script;
   RecordingCodec recording(codec);
   try {
-    ReadScriptFile(PathFromUtf8(path), recording, [&](Text line) {
+    read(recording, [&](Text line) {
       ProgramList::CheckRoomFor(int(script.lines.size()));  // the runner's own limit
       script.lines.push_back(std::move(line));
       script.record_bytes.push_back(recording.TakeLast());
@@ -45,8 +47,25 @@ LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
   } catch (const RunError& e) {
     script.failure = e;
   }
+  return script;
+}
+
+}  // namespace
+
+LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
+  LoadedScript script = Load(codec, [&](Codec& c, const std::function<void(Text)>& add) {
+    ReadScriptFile(PathFromUtf8(path), c, add);
+  });
   std::error_code ec;
   script.file_size = std::filesystem::file_size(PathFromUtf8(path), ec);
+  return script;
+}
+
+LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec) {
+  LoadedScript script = Load(codec, [&](Codec& c, const std::function<void(Text)>& add) {
+    ReadScriptBytes(bytes, c, add);
+  });
+  script.file_size = bytes.size();
   return script;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/codec.h"
@@ -27,6 +28,9 @@ struct LoadedScript {
 
 /// Reads the script file with the runner's own reader and program list.
 LoadedScript LoadScriptFile(const std::string& path, Codec& codec);
+
+/// The same for a script file's bytes already in memory.
+LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec);
 
 /// The failure as a tool reports it: "TOKEN: name (detail)".
 std::string LoadFailureText(const RunError& failure);

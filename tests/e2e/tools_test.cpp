@@ -81,6 +81,8 @@ TEST_F(Tools, PackRefusesAndLeavesOutUntouched) {
       {"the end record's text", "Msgbox a\nEnd!\n",
        "s.txt:2: error: a line that is exactly End! would end the script here\n"},
       {"invalid UTF-8", "Msgbox \xFF\n", "s.txt:1: error: invalid UTF-8 at column 8\n"},
+      {"a carriage return left at a line's end", "Msgbox a\r\r\nMsgbox b\r\n",
+       "s.txt:1: error: the line ends in a carriage return, which unpacking would not give back\n"},
       {"a line too long for its record", "A = " + std::string(65532, 'x') + "\n",
        "s.txt:1: error: the line takes 65536 bytes in CP932, more than a record holds (65535)\n"},
       {"too many lines", std::string(32768, '\n'),

@@ -68,5 +68,12 @@ TEST(ScriptFile, BadFiles) {
   }
 }
 
+TEST(ScriptFile, EmptyViewWithoutStorage) {
+  // A view with no bytes behind it at all (its data pointer null) is a zero-byte file.
+  auto codec = OpenCodec("CP932");
+  EXPECT_EQ(FailureOf([&] { ReadScriptBytes(std::string_view(), *codec, [](Text) {}); }),
+            Failure::kTruncated);
+}
+
 }  // namespace
 }  // namespace lns

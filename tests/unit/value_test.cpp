@@ -34,7 +34,12 @@ TEST(TextOf, Numbers) {
       {-1.5e-7, "-1.5E-07"},
       {1e300, "1E+300"},
       {123456789.125, "123456789.125"},
+      // To the nearest, even where 15 digits lie beyond the double range: such a
+      // text form does not read back (the arithmetic statement's store reports
+      // that as an overflow).
       {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+      {-std::numeric_limits<double>::max(), "-1.79769313486232E+308"},
+      {1.7976931348623e308, "1.7976931348623E+308"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
   };
   for (const auto& c : cases) EXPECT_EQ(U8(TextOfNumber(c.value)), c.text) << c.value;
@@ -91,10 +96,14 @@ TEST(StrictNumberOf, AcceptsPlainDecimalOnly) {
 }
 
 TEST(TextOf, ReadsBackAsFifteenDigits) {
-  for (double x : {1.0 / 3, 0.1 + 0.2, 1e15 - 1, 1e15, 123.456e-10, -9.87654321012345e200}) {
+  for (double x : {1.0 / 3, 0.1 + 0.2, 1e15 - 1, 1e15, 123.456e-10, -9.87654321012345e200,
+                   1.79769313486231e308, std::numeric_limits<double>::denorm_min()}) {
     const double back = NumberOf(TextOfNumber(x));
     EXPECT_EQ(TextOfNumber(back), TextOfNumber(x)) << x;
     EXPECT_NEAR(back, x, std::abs(x) * 1e-14);
+  }
+  for (double x : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
+    EXPECT_EQ(FailureOf([&] { NumberOf(TextOfNumber(x)); }), Failure::kOverflow) << x;
   }
 }
 

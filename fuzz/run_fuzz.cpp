@@ -1,0 +1,186 @@
+// Fuzz target: a whole run in-process, as the batch front end runs it. The
+// input is a flag byte, a 16-bit script length, the script, and the answers
+// file. Flag bit 0 set: the script is a script file's raw bytes; clear: it is
+// text lines (split at line feeds, code page bytes as they stand), packed into
+// text records here so that the fuzzer spends its time on statements. Flag
+// bit 1: trace, a line record for every step that runs a line.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "fuzz/fuzz_check.h"
+#include "host/run_loop.h"
+#include "host/script_file.h"
+#include "interp/recognize.h"
+#include "ui/batch/batch_dialogs.h"
+#include "ui/transcript.h"
+
+namespace {
+
+using lns::fuzz::Check;
+
+constexpr uint64_t kMaxSteps = 1000;
+
+std::string PackTextLines(std::string_view text) {
+  std::string file;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    file += lns::TextRecord(line.substr(0, 0xFFFF));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return file + lns::TextRecord("End!");
+}
+
+// A memory stream that owns its buffer.
+struct MemoryOut {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* file = open_memstream(&buffer, &size);
+  ~MemoryOut() {
+    if (file) std::fclose(file);
+    std::free(buffer);
+  }
+  std::string Take() {
+    std::fflush(file);
+    return std::string(buffer, size);
+  }
+};
+
+// True when no line can move the run backward or stay on itself: no Loop, no
+// Go to, and no line that runs as Else but starts with "En" (its forward scan
+// stops on itself, so it runs again). An If arms a jump only from its own Else
+// line to its own End If, forward.
+bool RunsStraight(const lns::ProgramList& list) {
+  for (int i = 0; i < list.CountLines(); ++i) {
+    const lns::Text& line = list.LineAt(i);
+    switch (lns::Recognize(line)) {
+      case lns::Statement::kLoop:
+      case lns::Statement::kGoTo:
+        return false;
+      case lns::Statement::kElse:
+        if (line.starts_with(U"En")) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+std::string EndNameOf(lns::Ending ending) {
+  switch (ending) {
+    case lns::Ending::kFinished:
+      return "finished";
+    case lns::Ending::kEndStatement:
+      return "end-statement";
+    case lns::Ending::kError:
+      break;
+  }
+  return "error";
+}
+
+// Writes a line record as each line starts, as --trace does.
+class LineRecords : public lns::RunObserver {
+ public:
+  explicit LineRecords(lns::Transcript& transcript) : transcript_(transcript) {}
+  void LineStarts(int number, const lns::Text&) override { transcript_.LineStarts(number); }
+
+ private:
+  lns::Transcript& transcript_;
+};
+
+// The transcript: JSON Lines, exactly one end record, last, matching the
+// outcome; with trace, one line record per line run, naming a line of the program.
+void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome,
+                     const lns::Machine& m, bool trace) {
+  Check(!transcript.empty() && transcript.back() == '\n', "the transcript does not end a line");
+  std::vector<nlohmann::json> records;
+  for (size_t start = 0; start < transcript.size();) {
+    const size_t end = transcript.find('\n', start);
+    records.push_back(nlohmann::json::parse(transcript.substr(start, end - start), nullptr, false));
+    Check(!records.back().is_discarded(), "a transcript line is not JSON");
+    start = end + 1;
+  }
+  uint64_t line_records = 0;
+  for (size_t i = 0; i + 1 < records.size(); ++i) {
+    const nlohmann::json& r = records[i];
+    if (r.contains("line")) {
+      ++line_records;
+      Check(r.size() == 1 && r["line"] >= 1 && r["line"] <= m.form.List1.CountLines(),
+            "a line record outside the program: " + r.dump());
+    } else {
+      Check(r.contains("dialog") && r["caption"] == "Sample", "an odd record: " + r.dump());
+    }
+  }
+  Check(line_records == (trace ? m.lines_run : 0), "line records do not match the lines run");
+  const nlohmann::json& last = records.back();
+  Check(last.contains("end"), "the last record is not the end record");
+  Check(last["end"] == EndNameOf(outcome.ending), "the end record's kind differs from the outcome");
+  const bool error = outcome.ending == lns::Ending::kError;
+  Check(last.contains("error") == error && last.contains("message") == error,
+        "error fields do not match the outcome");
+  if (error) Check(last["error"] == std::string(lns::TokenOf(outcome.failure)), "wrong token");
+  Check(last["vars"].size() == 4, "the end record lacks variables");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto codec = lns::OpenCodec("CP932");
+  if (size < 3) return 0;
+  const bool raw = data[0] & 1;
+  const bool trace = data[0] & 2;
+  const size_t script_size = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
+  const std::string_view script(reinterpret_cast<const char*>(data + 3), script_size);
+  const std::string answers(reinterpret_cast<const char*>(data + 3 + script_size),
+                            size - 3 - script_size);
+  const std::string file = raw ? std::string(script) : PackTextLines(script);
+
+  std::FILE* answers_in =
+      answers.empty() ? nullptr : fmemopen(const_cast<char*>(answers.data()), answers.size(), "r");
+  lns::AnswerSource source(answers_in);
+  lns::BatchDialogs batch(source);
+  MemoryOut out;
+  lns::Transcript transcript(out.file);
+  lns::RecordingDialogs dialogs(batch, transcript);
+  lns::SeededGenerator generator(lns::SystemClock(), 1);
+  lns::Machine m(dialogs, generator);
+  m.max_steps = kMaxSteps;
+  LineRecords line_records(transcript);
+  if (trace) m.observer = &line_records;
+
+  lns::Outcome outcome;
+  bool loaded = false;
+  try {
+    lns::StartUpFromBytes(m, lns::Text(U"Sample"), file, *codec);
+    loaded = true;
+  } catch (const lns::RunError& e) {
+    outcome.ending = lns::Ending::kError;
+    outcome.failure = e.failure();
+    outcome.message = lns::ReportOf(U"Sample", e, 0, {});
+  }
+  if (loaded) outcome = lns::RunProgram(m);
+  transcript.End(outcome, m.state);
+  if (answers_in) std::fclose(answers_in);
+
+  CheckTranscript(out.Take(), outcome, m, trace);
+  Check(m.lines_run <= kMaxSteps, "the run went past its step limit");
+  const bool at_limit =
+      outcome.ending == lns::Ending::kError && outcome.failure == lns::Failure::kStepLimit;
+  Check(!at_limit || m.lines_run == kMaxSteps, "step-limit before the limit");
+  if (loaded && RunsStraight(m.form.List1)) {
+    Check(m.lines_run <= uint64_t(m.form.List1.CountLines()),
+          "a script without loops ran more lines than it has");
+  }
+  Check(!loaded || !raw || m.form.List1.CountLines() <= int(script_size / 2),
+        "more lines than the bytes can hold");
+  return 0;
+}
