@@ -20,7 +20,8 @@ test: build
 	ctest --preset $(PRESET)
 
 ## Builds lns.exe for Windows (build/windows/lns.exe).
-windows: deps
+windows:
+	LNS_WITH_WINDOWS=1 scripts/install-deps
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
