@@ -40,12 +40,12 @@ std::optional<double> LibraryValue(const std::string& decimal) {
 }
 
 // The expected reading of a number's text form: the number brought to
-// `digits` significant digits.
-double Rounded(double x, int digits) {
+// `digits` significant digits, or nothing when that lies beyond the double range.
+std::optional<double> Rounded(double x, int digits) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, digits);
   *res.ptr = '\0';
-  return *LibraryValue(buf);
+  return LibraryValue(buf);
 }
 
 // The result of a conversion: its number, or the failure it raised.
@@ -74,15 +74,15 @@ void CheckRoundTrip(double x) {
   const lns::Text text = lns::TextOfNumber(x);
   // The largest doubles round to 15 digits beyond the double range: their text
   // form reads back as an overflow, and only theirs.
-  const bool beyond = std::fabs(x) >= 1.797693134862315e308;
+  const std::optional<double> rounded = Rounded(x, 15);
   const Result lenient = Try([&] { return lns::NumberOf(text); });
   const Result strict = Try([&] { return lns::StrictNumberOf(text); });
-  if (beyond) {
+  if (!rounded) {
     Check(lenient.failure == lns::Failure::kOverflow && strict.failure == lns::Failure::kOverflow,
           "the text form beyond the double range reads back for " + Ascii(text));
     return;
   }
-  const double want = Rounded(x, 15);
+  const double want = *rounded;
   Check(lenient.value && Same(*lenient.value, want),
         "NumberOf(TextOf(x)) is not x to 15 digits for " + Ascii(text));
   Check(strict.value && Same(*strict.value, want), "StrictNumberOf refuses " + Ascii(text));
@@ -92,7 +92,7 @@ void CheckSingleRoundTrip(float f) {
   if (!std::isfinite(f)) return;
   const lns::Text text = lns::TextOfSingle(f);
   const Result lenient = Try([&] { return lns::NumberOf(text); });
-  Check(lenient.value && Same(*lenient.value, Rounded(double(f), 7)),
+  Check(lenient.value && Same(*lenient.value, *Rounded(double(f), 7)),
         "NumberOf(TextOfSingle(f)) is not f to 7 digits for " + Ascii(text));
 }
 
