@@ -156,6 +156,9 @@ TEST_F(HostileFiles, DirectoryWhereTheScriptShouldBe) {
 }
 
 TEST_F(HostileFiles, UnreadableScript) {
+  // Unix permissions, and a run as another user: the binary built with the
+  // tests only (Wine, for one, runs only as the owner of its prefix).
+  if (getenv("LNS_COMMAND")) GTEST_SKIP() << "needs the binary built with the tests";
   // Root reads any file, so as root the run drops to the user nobody.
   WriteFile(dir_ + "/Sample.LNS", PackLines({"Msgbox secret"}));
   fs::permissions(dir_ + "/Sample.LNS", fs::perms::none);
