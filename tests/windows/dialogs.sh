@@ -153,5 +153,5 @@ check "missing: standard error" \
 if [ -n "$shots" ]; then
   for box in message question input error; do cp "$work/bare-$box.png" "$shots/win32-$box.png"; done
 fi
-echo "windows dialogs: $pass passed, $fail failed"
+echo "windows-dialogs: $pass passed, $fail failed"
 [ "$fail" = 0 ]
