@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <system_error>
 
 #include "host/path_text.h"
 #include "host/script_file.h"
@@ -13,21 +12,22 @@ namespace lns {
 
 namespace {
 
-// The start values, then the lines that `read` hands over (room for about
-// `size` bytes of records taken first), then the counter.
-void StartUpWith(Machine& m, const Text& caption, const Text& label, uintmax_t size,
-                 const std::function<void(const std::function<void(Text)>&)>& read) {
+// The start values, then the lines of the script file's bytes that `bytes`
+// gives (the file is opened only now, after the start values), then the counter.
+void StartUpWith(Machine& m, const Text& caption, const Text& label,
+                 const std::function<std::string_view()>& bytes, Codec& codec) {
   RunState& s = m.state;
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
   m.form.Label1 = label;
   m.form.Caption = caption;
+  const std::string_view records = bytes();
   // Every record takes at least four bytes but the empty one (two): room for
   // the lines of a file of text records, taken before they arrive.
-  m.form.List1.Reserve(int(std::min<uintmax_t>(size / 4 + 1, kMaxLines)));
+  m.form.List1.Reserve(int(std::min<size_t>(records.size() / 4 + 1, kMaxLines)));
   int counter = -1;
-  read([&](Text line) {
+  ReadScriptBytes(records, codec, [&](Text line) {
     ++counter;
     m.form.List1.AddLine(std::move(line), counter);
   });
@@ -38,16 +38,15 @@ void StartUpWith(Machine& m, const Text& caption, const Text& label, uintmax_t s
 }  // namespace
 
 void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
-  std::error_code size_error;
-  uintmax_t size = std::filesystem::file_size(script, size_error);
-  if (size_error) size = 0;
-  StartUpWith(m, caption, FromUtf8(Utf8Of(script)), size,
-              [&](const std::function<void(Text)>& add) { ReadScriptFile(script, codec, add); });
+  std::string file;
+  StartUpWith(
+      m, caption, FromUtf8(Utf8Of(script)),
+      [&] { return std::string_view(file = ReadScriptFileBytes(script)); }, codec);
 }
 
 void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec) {
-  StartUpWith(m, caption, {}, bytes.size(),
-              [&](const std::function<void(Text)>& add) { ReadScriptBytes(bytes, codec, add); });
+  StartUpWith(
+      m, caption, {}, [&] { return bytes; }, codec);
 }
 
 bool StepProgram(Machine& m) {

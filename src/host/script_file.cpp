@@ -153,7 +153,7 @@ fs::path ResolveScriptPath(const fs::path& path) {
   return matches == 1 ? found : path;
 }
 
-void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
+std::string ReadScriptFileBytes(const fs::path& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(EISDIR));
@@ -170,7 +170,11 @@ void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void
     file.read(chunk, sizeof chunk);
     bytes.append(chunk, size_t(file.gcount()));
   } while (file);
-  ReadScriptBytes(bytes, codec, add);
+  return bytes;
+}
+
+void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
+  ReadScriptBytes(ReadScriptFileBytes(path), codec, add);
 }
 
 void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add) {

@@ -35,6 +35,9 @@ std::filesystem::path ResolveScriptPath(const std::filesystem::path& path);
 void ReadScriptFile(const std::filesystem::path& path, Codec& codec,
                     const std::function<void(Text)>& add);
 
+/// The bytes of the script file, read whole; cannot-open when that fails.
+std::string ReadScriptFileBytes(const std::filesystem::path& path);
+
 /// Reads records from bytes already in memory, with the same rules.
 void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add);
 
