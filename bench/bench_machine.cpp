@@ -1,8 +1,8 @@
 // Script bytes for the load benchmarks.
 #include "bench_machine.h"
 
-#include "host/program_list.h"
-#include "host/script_file.h"
+#include "lang/program_list.h"
+#include "lang/script_file.h"
 
 namespace lns::bench {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "lang/machine.h"
 
 namespace lns::bench {
 

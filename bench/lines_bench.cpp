@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "base/codec.h"
 #include "bench_machine.h"
-#include "host/codec.h"
-#include "host/run_loop.h"
-#include "host/script_file.h"
-#include "interp/recognize.h"
+#include "lang/run_loop.h"
+#include "lang/script_file.h"
+#include "lang/statements.h"
 
 namespace lns {
 namespace {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "interp/value.h"
+#include "lang/value.h"
 
 namespace lns {
 namespace {

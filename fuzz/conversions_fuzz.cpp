@@ -15,9 +15,9 @@
 #include <regex>
 #include <string>
 
+#include "base/failure.h"
 #include "fuzz/fuzz_check.h"
-#include "host/failure.h"
-#include "interp/value.h"
+#include "lang/value.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/fuzz_check.h"
-#include "host/run_loop.h"
-#include "host/script_file.h"
-#include "interp/recognize.h"
+#include "lang/run_loop.h"
+#include "lang/script_file.h"
+#include "lang/statements.h"
 #include "ui/batch/batch_dialogs.h"
 #include "ui/transcript.h"
 

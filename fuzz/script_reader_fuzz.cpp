@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz/fuzz_check.h"
-#include "host/failure.h"
-#include "host/script_file.h"
+#include "lang/script_file.h"
 
 namespace {
 

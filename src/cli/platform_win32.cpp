@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/path_text.h"
+#include "base/utf16.h"
 #include "cli/platform.h"
-#include "host/path_text.h"
-#include "host/utf16.h"
 
 namespace lns {
 

@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/codec.h"
+#include "base/path_text.h"
+#include "base/visible_text.h"
 #include "cli/front_ends.h"
 #include "cli/platform.h"
-#include "host/codec.h"
-#include "host/path_text.h"
-#include "host/run_loop.h"
-#include "host/script_file.h"
+#include "lang/run_loop.h"
+#include "lang/script_file.h"
 #include "ui/transcript.h"
-#include "ui/visible_text.h"
 
 namespace lns {
 

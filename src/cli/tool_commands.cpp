@@ -8,12 +8,12 @@
 #include <random>
 #include <sstream>
 
-#include "host/codec.h"
-#include "host/path_text.h"
+#include "base/codec.h"
+#include "base/path_text.h"
+#include "base/visible_text.h"
 #include "tools/check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
-#include "ui/visible_text.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <optional>
 
-#include "flow/if_block.h"
-#include "flow/jumps.h"
-#include "interp/recognize.h"
-#include "interp/variables.h"
-#include "tools/block_scans.h"
+#include "base/visible_text.h"
+#include "lang/block_scans.h"
+#include "lang/if_block.h"
+#include "lang/jumps.h"
+#include "lang/statements.h"
+#include "lang/variables.h"
 #include "tools/probe.h"
-#include "ui/visible_text.h"
 
 namespace lns {
 

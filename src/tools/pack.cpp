@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "host/program_list.h"
-#include "host/script_file.h"
+#include "lang/program_list.h"
+#include "lang/script_file.h"
 
 namespace lns {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/codec.h"
+#include "base/codec.h"
 #include "tools/script_load.h"
 
 namespace lns {

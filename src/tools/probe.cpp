@@ -1,9 +1,9 @@
 // Running single lines for the checker.
 #include "tools/probe.h"
 
-#include "flow/if_block.h"
-#include "host/run_loop.h"
-#include "interp/recognize.h"
+#include "lang/if_block.h"
+#include "lang/run_loop.h"
+#include "lang/statements.h"
 
 namespace lns {
 

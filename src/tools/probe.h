@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/failure.h"
-#include "host/machine.h"
+#include "base/failure.h"
+#include "lang/machine.h"
 
 namespace lns {
 

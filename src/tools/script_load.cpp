@@ -5,9 +5,9 @@
 #include <functional>
 #include <utility>
 
-#include "host/path_text.h"
-#include "host/program_list.h"
-#include "host/script_file.h"
+#include "base/path_text.h"
+#include "lang/program_list.h"
+#include "lang/script_file.h"
 
 namespace lns {
 

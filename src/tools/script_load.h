@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/codec.h"
-#include "host/failure.h"
-#include "host/text.h"
+#include "base/codec.h"
+#include "base/failure.h"
+#include "base/text.h"
 
 namespace lns {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dialogs/dialog_facility.h"
+#include "lang/dialog_facility.h"
 
 namespace lns {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "host/machine.h"
-#include "host/run_loop.h"
+#include "lang/machine.h"
+#include "lang/run_loop.h"
 #include "ui/front_end.h"
 
 namespace lns {

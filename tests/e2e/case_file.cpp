@@ -6,9 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/codec.h"
-#include "host/script_file.h"
-#include "host/text.h"
+#include "base/codec.h"
+#include "base/text.h"
+#include "lang/script_file.h"
 #include "support/subprocess.h"
 
 namespace lns::testing {

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/codec.h"
 #include "e2e/case_file.h"
-#include "host/codec.h"
-#include "host/script_file.h"
+#include "lang/script_file.h"
 #include "support/subprocess.h"
 
 namespace lns::testing {

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/codec.h"
+#include "base/codec.h"
 
 namespace lns::testing {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "fake_machine.h"
-#include "interp/recognize.h"
+#include "lang/statements.h"
 #include "unit/test_util.h"
 
 namespace lns {

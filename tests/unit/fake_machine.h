@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/run_loop.h"
-#include "interp/value.h"
+#include "lang/run_loop.h"
+#include "lang/value.h"
 
 namespace lns::testing {
 

@@ -2,11 +2,11 @@
 // lines cut at load, whole numbers compared as numbers, the scans over loop and
 // block kinds) next to the cases that must leave them: each row gives what
 // the run must end with, as the text forms and kinds of A to D.
-#include "interp/line_facts.h"
+#include "lang/line_cache.h"
 
-#include "flow/if_block.h"
-#include "flow/jumps.h"
-#include "interp/recognize.h"
+#include "lang/if_block.h"
+#include "lang/jumps.h"
+#include "lang/statements.h"
 #include "unit/fake_machine.h"
 #include "unit/test_util.h"
 

@@ -1,8 +1,8 @@
 // The cuts of the edit buffer and the operand cell, and variable substitution.
-#include "interp/holders.h"
+#include "lang/operand_cuts.h"
 
-#include "host/machine.h"
-#include "interp/variables.h"
+#include "lang/machine.h"
+#include "lang/variables.h"
 #include "unit/test_util.h"
 
 namespace lns {

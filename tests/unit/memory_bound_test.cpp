@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "host/run_loop.h"
-#include "interp/value.h"
+#include "lang/run_loop.h"
+#include "lang/value.h"
 
 namespace {
 

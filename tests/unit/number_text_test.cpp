@@ -1,6 +1,6 @@
 // The fast text form of numbers against plain precision-15 formatting by the
 // C library, over boundaries and many random bit patterns.
-#include "interp/number_text.h"
+#include "lang/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/value.h"
+#include "lang/value.h"
 #include "unit/test_util.h"
 
 namespace lns {

@@ -1,5 +1,5 @@
 // The program list and its selection.
-#include "host/program_list.h"
+#include "lang/program_list.h"
 
 #include "unit/test_util.h"
 

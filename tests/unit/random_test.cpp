@@ -1,5 +1,5 @@
 // The generator: reseeded every line from the clock, its draws spread evenly.
-#include "host/random.h"
+#include "base/random.h"
 
 #include <array>
 #include <cmath>

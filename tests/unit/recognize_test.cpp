@@ -1,5 +1,5 @@
 // The statement tag and the dispatch table.
-#include "interp/recognize.h"
+#include "lang/statements.h"
 
 #include "unit/test_util.h"
 

@@ -1,5 +1,5 @@
 // The run loop: end test, pending jump, counter kinds, and how failures end a run.
-#include "host/run_loop.h"
+#include "lang/run_loop.h"
 
 #include "unit/fake_machine.h"
 #include "unit/test_util.h"

@@ -1,5 +1,5 @@
 // The script file reader on bytes: record kinds, the end record, and bad files.
-#include "host/script_file.h"
+#include "lang/script_file.h"
 
 #include <vector>
 

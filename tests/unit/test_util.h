@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "host/failure.h"
-#include "host/text.h"
+#include "base/failure.h"
+#include "base/text.h"
 
 namespace lns::testing {
 

@@ -5,7 +5,7 @@
 
 #include <deque>
 
-#include "host/failure.h"
+#include "base/failure.h"
 
 namespace lns {
 namespace {

@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cwchar>
 
-#include "host/codec.h"
+#include "base/codec.h"
 #include "ui/tty/display_width.h"
 
 namespace lns {

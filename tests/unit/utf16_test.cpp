@@ -1,5 +1,5 @@
 // UTF-16 to and from text: surrogate pairs, and halves of pairs on their own.
-#include "host/utf16.h"
+#include "base/utf16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Text forms, the two number conversions, equality and the line index conversion.
-#include "interp/value.h"
+#include "lang/value.h"
 
 #include <cmath>
 #include <limits>

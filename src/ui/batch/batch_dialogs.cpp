@@ -1,7 +1,7 @@
 // The batch front end.
 #include "ui/batch/batch_dialogs.h"
 
-#include "host/failure.h"
+#include "base/failure.h"
 
 namespace lns {
 

@@ -5,7 +5,7 @@
 
 #include <io.h>
 
-#include "host/utf16.h"
+#include "base/utf16.h"
 #include "ui/tty/line_reader.h"
 
 namespace lns {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/text.h"
+#include "base/text.h"
 
 namespace lns {
 

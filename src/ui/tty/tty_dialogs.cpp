@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "host/failure.h"
+#include "base/failure.h"
 #include "ui/batch/batch_dialogs.h"
 #include "ui/tty/tty_layout.h"
 
@@ -27,7 +27,8 @@ int TerminalColumns(std::FILE* out) {
 #ifdef _WIN32
   CONSOLE_SCREEN_BUFFER_INFO info;
   const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(out)));
-  if (GetConsoleScreenBufferInfo(console, &info)) return info.srWindow.Right - info.srWindow.Left + 1;
+  if (GetConsoleScreenBufferInfo(console, &info))
+    return info.srWindow.Right - info.srWindow.Left + 1;
   return kMaxColumns;
 #else
   winsize size{};

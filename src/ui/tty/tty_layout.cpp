@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "base/visible_text.h"
 #include "ui/tty/display_width.h"
-#include "ui/visible_text.h"
 
 namespace lns {
 

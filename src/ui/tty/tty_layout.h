@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/text.h"
+#include "base/text.h"
 
 namespace lns {
 

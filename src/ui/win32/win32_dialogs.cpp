@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_facility.h"
-#include "host/failure.h"
-#include "host/utf16.h"
+#include "base/failure.h"
+#include "base/utf16.h"
+#include "lang/dialog_facility.h"
 
 namespace lns {
 

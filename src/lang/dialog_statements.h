@@ -1,0 +1,21 @@
+// The statements that talk to the user through the dialog facility, and the
+// random-number statement that shares their tag.
+#pragma once
+
+#include "lang/machine.h"
+
+namespace lns {
+
+/// "A = Ms Continue? Ok?": a Yes/No box; stores the small integer 1 for Yes, else 2.
+void ExecuteQuestion(Machine& m);
+
+/// "Msgbox Hello" or "Msgbox A": an OK box with the text, or a variable's text form.
+void ExecuteMessage(Machine& m);
+
+/// "A = InputBox(Your name?)": an input box; stores the answer as text.
+void ExecuteInput(Machine& m);
+
+/// "A = Int(Rnd * 6) + 1": a whole number from 1 to the digit at character 10.
+void ExecuteRandomNumber(Machine& m);
+
+}  // namespace lns

@@ -1,0 +1,29 @@
+// End, Go to and the Do loop statements: the statements that end the run or
+// move it to another line. They leave ProgramCounter on the line before the
+// one to run next; the next step does the rest.
+#pragma once
+
+#include "lang/machine.h"
+
+namespace lns {
+
+/// "End": the run ends at once.
+void ExecuteEnd(Machine& m);
+
+/// "Go to N": line N (counted from 1) runs next; the target was cut into
+/// Label10 by recognition.
+void ExecuteGoTo(Machine& m);
+
+/// "Exit Do": the run goes on after the Loop line that closes the innermost
+/// loop around it.
+void ExecuteExitDo(Machine& m);
+
+/// "Loop": the run goes on with the first line after the matching Do line.
+void ExecuteLoop(Machine& m);
+
+/// Whether a line counts for the loop scans as a loop head or end: only lines
+/// that are exactly "Do" or "Loop" do.
+bool IsLoopHead(TextView line);
+bool IsLoopEnd(TextView line);
+
+}  // namespace lns

@@ -1,0 +1,40 @@
+// The cutting operations of the edit buffer and the operand cell.
+#include "lang/operand_cuts.h"
+
+#include "base/failure.h"
+
+namespace lns {
+
+void EditBuffer::DeleteSelection(long long start, size_t length) {
+  if (start < 0) Fail(Failure::kInvalidPosition);
+  const size_t from = std::min(size_t(start), text_.size());
+  text_.erase(from, length);
+}
+
+void EditBuffer::CutHead(size_t n) {
+  DeleteSelection(0, n);
+}
+
+void EditBuffer::CutLastChar() {
+  DeleteSelection((long long)text_.size() - 1, 1);
+}
+
+void EditBuffer::CutTailMark(size_t k) {
+  const size_t mark_length = std::min(k, text_.size());
+  const TextView mark = TextView(text_).substr(text_.size() - mark_length);
+  // The search of an empty text finds nothing: position 0, start -1.
+  const long long position = text_.empty() ? 0 : (long long)text_.find(mark) + 1;
+  DeleteSelection(position - 1, mark_length);
+}
+
+void OperandCell::TrimmedTail(size_t n) {
+  size_t first = 0, last = text_.size();
+  while (first < last && text_[first] == U' ') ++first;
+  while (last > first && text_[last - 1] == U' ') --last;
+  const size_t trimmed = last - first;
+  if (trimmed < n) Fail(Failure::kInvalidArgument);
+  const size_t keep = trimmed - n;
+  text_.erase(0, text_.size() - keep);
+}
+
+}  // namespace lns

@@ -1,0 +1,49 @@
+// Start-up and the run loop: loading the script into the program list and
+// stepping through its lines until the run ends.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "base/codec.h"
+#include "base/failure.h"
+#include "lang/machine.h"
+
+namespace lns {
+
+/// How a run ended.
+enum class Ending { kFinished, kEndStatement, kError };
+
+struct Outcome {
+  Ending ending = Ending::kFinished;
+  Failure failure = Failure::kCannotOpen;  // for kError
+  std::string message;                     // the human report, for kError
+  int line = 0;                            // from 1, for a failure inside a statement
+};
+
+/// Raised by the End statement: the run ends at once, as after its last line.
+struct EndOfRun {};
+
+/// Start-up: sets the start values (AppTitle is the caption), reads the script
+/// file into the program list and prepares the counter. Raises the load failures.
+void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec);
+
+/// Start-up from a script file's bytes already in memory (for fuzzing and
+/// tools): the same start values and reading rules, `Label1` left empty.
+void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec);
+
+/// One step of the run loop; false when the run has passed its last line.
+bool StepProgram(Machine& m);
+
+/// Runs the loaded program to its end and says how it ended.
+Outcome RunProgram(Machine& m);
+
+/// Start-up followed by the run; load failures end it like any other.
+Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,
+                  Codec& codec);
+
+/// The human report of a failure: "NAME: failure at line N: text", or
+/// "NAME: failure" with the raiser's detail for failures outside a line.
+std::string ReportOf(const Text& caption, const RunError& error, int line, const Text& text);
+
+}  // namespace lns

@@ -1,0 +1,196 @@
+// The script file reader.
+#include "lang/script_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "base/failure.h"
+#include "base/path_text.h"
+#include "lang/value.h"
+
+namespace lns {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sequential reads from the bytes of a script file, counting the offset for
+// reports.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // Reads exactly n bytes; false (and the rest consumed) when the bytes end first.
+  bool Take(char* out, size_t n) {
+    const std::string_view got = View(n);
+    if (!got.empty()) std::memcpy(out, got.data(), got.size());  // an empty view may have no data
+    return got.size() == n;
+  }
+
+  // The next n bytes, or all that are left when they are fewer.
+  std::string_view View(size_t n) {
+    const std::string_view got = bytes_.substr(offset_, n);
+    offset_ += got.size();
+    return got;
+  }
+
+  uint64_t offset() const { return offset_; }
+
+ private:
+  std::string_view bytes_;
+  size_t offset_ = 0;
+};
+
+uint16_t Little16(const unsigned char* b) {
+  return uint16_t(b[0] | (b[1] << 8));
+}
+
+uint32_t Little32(const unsigned char* b) {
+  return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+[[noreturn]] void Truncated(uint64_t record_offset) {
+  Fail(Failure::kTruncated,
+       " (the file ends inside the record at byte offset " + std::to_string(record_offset) + ")");
+}
+
+// The text of the next record; false when the file ends cleanly between records.
+bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
+  const uint64_t start = in.offset();
+  unsigned char head[2];
+  const uint64_t before = in.offset();
+  if (!in.Take(reinterpret_cast<char*>(head), 2)) {
+    if (in.offset() == before) return false;
+    Truncated(start);
+  }
+  const uint16_t type = Little16(head);
+  unsigned char body[8];
+  auto take = [&](size_t n) {
+    if (!in.Take(reinterpret_cast<char*>(body), n)) Truncated(start);
+  };
+  switch (type) {
+    case kRecordEmpty:
+      text.clear();
+      return true;
+    case kRecordInteger16:
+      take(2);
+      text = TextOf(Value::Integer16(int16_t(Little16(body))));
+      return true;
+    case kRecordInteger32:
+      take(4);
+      text = TextOf(Value::Integer32(int32_t(Little32(body))));
+      return true;
+    case kRecordSingle: {
+      take(4);
+      const uint32_t bits = Little32(body);
+      float f;
+      std::memcpy(&f, &bits, sizeof f);
+      text = TextOfSingle(f);
+      return true;
+    }
+    case kRecordNumber: {
+      take(8);
+      const uint64_t bits = uint64_t(Little32(body)) | (uint64_t(Little32(body + 4)) << 32);
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      text = TextOfNumber(d);
+      return true;
+    }
+    case kRecordText: {
+      take(2);
+      const size_t length = Little16(body);
+      const std::string_view bytes = in.View(length);
+      if (bytes.size() != length) Truncated(start);
+      text = codec.Decode(bytes);
+      return true;
+    }
+    default:
+      Fail(Failure::kBadRecord,
+           " (type code " + std::to_string(type) + ") at byte offset " + std::to_string(start));
+  }
+}
+
+void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>& add) {
+  Text text;
+  for (;;) {
+    if (!NextRecord(in, codec, text)) {
+      Fail(Failure::kTruncated, " (the file ends at byte offset " + std::to_string(in.offset()) +
+                                    " without the end record)");
+    }
+    if (text == kEndRecordText) return;
+    add(std::move(text));
+    text = Text();
+  }
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path ResolveScriptPath(const fs::path& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string wanted = Utf8Of(path.filename());
+  fs::path found;
+  int matches = 0;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (SameIgnoringCase(Utf8Of(it->path().filename()), wanted)) {
+      found = path.has_parent_path() ? path.parent_path() / it->path().filename()
+                                     : it->path().filename();
+      ++matches;
+    }
+  }
+  return matches == 1 ? found : path;
+}
+
+std::string ReadScriptFileBytes(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(EISDIR));
+  }
+  // The whole file is read at once: one read instead of three per record.
+  std::ifstream file(path, std::ios::binary);
+  if (!file) Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(errno));
+  std::string bytes;
+  std::error_code size_error;
+  const auto size = fs::file_size(path, size_error);
+  if (!size_error) bytes.reserve(size_t(size));
+  char chunk[1 << 16];
+  do {
+    file.read(chunk, sizeof chunk);
+    bytes.append(chunk, size_t(file.gcount()));
+  } while (file);
+  return bytes;
+}
+
+void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
+  ReadScriptBytes(ReadScriptFileBytes(path), codec, add);
+}
+
+void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add) {
+  RecordReader in(bytes);
+  ReadRecords(in, codec, add);
+}
+
+std::string TextRecord(std::string_view encoded) {
+  std::string out;
+  const size_t n = encoded.size();
+  out.push_back(char(kRecordText));
+  out.push_back('\0');
+  out.push_back(char(n & 0xFF));
+  out.push_back(char((n >> 8) & 0xFF));
+  out.append(encoded);
+  return out;
+}
+
+}  // namespace lns

@@ -1,0 +1,47 @@
+// The script file: a headerless stream of length-prefixed records, closed by
+// the text record "End!".
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "base/codec.h"
+#include "base/text.h"
+
+namespace lns {
+
+/// Record type codes that the reader accepts.
+enum RecordType : uint16_t {
+  kRecordEmpty = 0,
+  kRecordInteger16 = 2,
+  kRecordInteger32 = 3,
+  kRecordSingle = 4,
+  kRecordNumber = 5,
+  kRecordText = 8,
+};
+
+/// The text of the end record.
+inline constexpr std::u32string_view kEndRecordText = U"End!";
+
+/// Finds the script file: the path itself when it exists, else the one file in
+/// the same directory whose name matches it without regard to letter case;
+/// the path unchanged when there is none or more than one.
+std::filesystem::path ResolveScriptPath(const std::filesystem::path& path);
+
+/// Reads the records of the file from the first to the end record and hands
+/// each line to `add` in file order. Raises cannot-open, truncated, bad-record
+/// (with the record's byte offset); what `add` raises passes through.
+void ReadScriptFile(const std::filesystem::path& path, Codec& codec,
+                    const std::function<void(Text)>& add);
+
+/// The bytes of the script file, read whole; cannot-open when that fails.
+std::string ReadScriptFileBytes(const std::filesystem::path& path);
+
+/// Reads records from bytes already in memory, with the same rules.
+void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add);
+
+/// The bytes of one text record.
+std::string TextRecord(std::string_view encoded);
+
+}  // namespace lns
