@@ -3,7 +3,9 @@
 // file. Flag bit 0 set: the script is a script file's raw bytes; clear: it is
 // text lines (split at line feeds, code page bytes as they stand), packed into
 // text records here so that the fuzzer spends its time on statements. Flag
-// bit 1: trace, a line record for every step that runs a line.
+// bit 1: trace, a line record for every step that runs a line. Every script
+// that loads runs twice, with the counter a 16-bit integer and held as a
+// double, and both runs must write the same transcript.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -131,19 +133,18 @@ void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome,
   Check(last["vars"].size() == 4, "the end record lacks variables");
 }
 
-}  // namespace
+// One run of the script file with the answers; with `wide_counter`, the
+// counter is held as a double from the start instead of a 16-bit integer.
+struct Run {
+  std::string transcript;
+  lns::Outcome outcome;
+  bool loaded = false;
+  uint64_t lines_run = 0;
+  int line_count = 0;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const auto codec = lns::OpenCodec("CP932");
-  if (size < 3) return 0;
-  const bool raw = data[0] & 1;
-  const bool trace = data[0] & 2;
-  const size_t script_size = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
-  const std::string_view script(reinterpret_cast<const char*>(data + 3), script_size);
-  const std::string answers(reinterpret_cast<const char*>(data + 3 + script_size),
-                            size - 3 - script_size);
-  const std::string file = raw ? std::string(script) : PackTextLines(script);
-
+Run RunScript(const std::string& file, const std::string& answers, bool trace, bool wide_counter,
+              lns::Codec& codec) {
   std::FILE* answers_in =
       answers.empty() ? nullptr : fmemopen(const_cast<char*>(answers.data()), answers.size(), "r");
   lns::AnswerSource source(answers_in);
@@ -157,30 +158,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LineRecords line_records(transcript);
   if (trace) m.observer = &line_records;
 
-  lns::Outcome outcome;
-  bool loaded = false;
+  Run run;
   try {
-    lns::StartUpFromBytes(m, lns::Text(U"Sample"), file, *codec);
-    loaded = true;
+    lns::StartUpFromBytes(m, lns::Text(U"Sample"), file, codec);
+    run.loaded = true;
   } catch (const lns::RunError& e) {
-    outcome.ending = lns::Ending::kError;
-    outcome.failure = e.failure();
-    outcome.message = lns::ReportOf(U"Sample", e, 0, {});
+    run.outcome.ending = lns::Ending::kError;
+    run.outcome.failure = e.failure();
+    run.outcome.message = lns::ReportOf(U"Sample", e, 0, {});
   }
-  if (loaded) outcome = lns::RunProgram(m);
-  transcript.End(outcome, m.state);
+  if (run.loaded) {
+    if (wide_counter) m.state.ProgramCounter = lns::Value::Number(-1);
+    run.outcome = lns::RunProgram(m);
+  }
+  transcript.End(run.outcome, m.state);
   if (answers_in) std::fclose(answers_in);
-
-  CheckTranscript(out.Take(), outcome, m, trace);
-  Check(m.lines_run <= kMaxSteps, "the run went past its step limit");
-  const bool at_limit =
-      outcome.ending == lns::Ending::kError && outcome.failure == lns::Failure::kStepLimit;
-  Check(!at_limit || m.lines_run == kMaxSteps, "step-limit before the limit");
-  if (loaded && RunsStraight(m.form.List1)) {
-    Check(m.lines_run <= uint64_t(m.form.List1.CountLines()),
-          "a script without loops ran more lines than it has");
+  run.transcript = out.Take();
+  run.lines_run = m.lines_run;
+  run.line_count = m.form.List1.CountLines();
+  CheckTranscript(run.transcript, run.outcome, m, trace);
+  if (run.loaded) {
+    if (RunsStraight(m.form.List1)) {
+      Check(m.lines_run <= uint64_t(run.line_count),
+            "a script without loops ran more lines than it has");
+    }
   }
-  Check(!loaded || !raw || m.form.List1.CountLines() <= int(script_size / 2),
+  return run;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto codec = lns::OpenCodec("CP932");
+  if (size < 3) return 0;
+  const bool raw = data[0] & 1;
+  const bool trace = data[0] & 2;
+  const size_t script_size = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
+  const std::string_view script(reinterpret_cast<const char*>(data + 3), script_size);
+  const std::string answers(reinterpret_cast<const char*>(data + 3 + script_size),
+                            size - 3 - script_size);
+  const std::string file = raw ? std::string(script) : PackTextLines(script);
+
+  const Run run = RunScript(file, answers, trace, false, *codec);
+  Check(run.lines_run <= kMaxSteps, "the run went past its step limit");
+  const bool at_limit =
+      run.outcome.ending == lns::Ending::kError && run.outcome.failure == lns::Failure::kStepLimit;
+  Check(!at_limit || run.lines_run == kMaxSteps, "step-limit before the limit");
+  Check(!run.loaded || !raw || run.line_count <= int(script_size / 2),
         "more lines than the bytes can hold");
+  // The scans take the counter as a 16-bit integer or as any value; a run with
+  // the counter held as a double throughout must see exactly the same.
+  if (run.loaded) {
+    const Run wide = RunScript(file, answers, trace, true, *codec);
+    Check(wide.transcript == run.transcript,
+          "the counter held as a double gives another transcript:\n" + run.transcript + "---\n" +
+              wide.transcript);
+  }
   return 0;
 }

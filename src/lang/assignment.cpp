@@ -1,37 +1,40 @@
-// Assignment and arithmetic statements.
+// Assignment, arithmetic and random-number statements.
 #include "lang/assignment.h"
 
 #include <cmath>
 
 #include "base/failure.h"
+#include "lang/statements.h"
 #include "lang/variables.h"
 
 namespace lns {
 
 namespace {
 
-bool IsOperator(TextView op) {
-  return op.size() == 1 && (op[0] == U'+' || op[0] == U'-' || op[0] == U'*' || op[0] == U'/');
-}
-
-// An operand character: a variable letter gives the number of the variable's
-// text form; anything else stays a one-character text.
-Value Operand(const RunState& state, TextView character) {
-  if (character.size() == 1 && character[0] >= U'A' && character[0] <= U'D') {
-    return Value::Number(NumberOf(TextOf(state.vars[size_t(character[0] - U'A')])));
-  }
-  return Value::OfText(Text(character));
-}
-
-double NumberOfOperand(const Value& operand) {
-  return operand.IsText() ? StrictNumberOf(operand.AsText()) : operand.Numeric();
-}
-
-// What Operand gives for a variable: the number of its text form.
+// What a variable gives as an operand: the number of its text form.
 double NumberOfVariable(const Value& variable) {
   if (variable.kind() == Kind::kNumber) return NumberOfTextForm(variable.AsNumber());
   TextFormScratch scratch;
   return NumberOf(TextFormView(variable, scratch));
+}
+
+// A cut operand's number: a variable's now; 0 for a character, which is read
+// (NumberOfCharacter) only once the operator is known.
+double NumberOfOperand(const RunState& s, const ArithmeticOperand& operand) {
+  return operand.variable >= 0 ? NumberOfVariable(s.vars[size_t(operand.variable)]) : 0;
+}
+
+double NumberOfCharacter(const ArithmeticOperand& operand) {
+  return StrictNumberOf(TextView(&operand.character, 1));
+}
+
+ArithmeticOperand CutOperand(TextView line, size_t position) {
+  const TextView character = CharacterAt(line, position);
+  return {int8_t(VariableIndexOf(character)), character[0]};
+}
+
+double NumberOfValue(const Value& operand) {
+  return operand.IsText() ? StrictNumberOf(operand.AsText()) : operand.Numeric();
 }
 
 double Arithmetic(char32_t op, double x, double y) {
@@ -55,57 +58,82 @@ double Arithmetic(char32_t op, double x, double y) {
   return result;
 }
 
-// The arithmetic statement on a line whose cuts were made at load: the same
-// steps on numbers, without the operand texts.
-void RunArithmeticShape(Machine& m, const ArithmeticShape& shape) {
-  auto& vars = m.state.vars;
-  const double x = NumberOfVariable(vars[size_t(shape.first)]);
-  const double y = shape.second < 0 ? shape.literal : NumberOfVariable(vars[size_t(shape.second)]);
-  const double result = Arithmetic(shape.op, x, y);
-  if (shape.target >= 0) vars[size_t(shape.target)].SetNumber(NumberOfTextForm(result));
+bool EndsInDigit(TextView line) {
+  return !line.empty() && line.back() >= U'0' && line.back() <= U'9';
+}
+
+// The literal form's second operand: the line less its first 8 characters,
+// read leniently (which fails only with overflow).
+double ReadLiteral(EditBuffer& buffer, TextView line) {
+  buffer.SetText(line);
+  buffer.CutHead(cut::kLiteralHead);
+  return NumberOf(buffer.text());
 }
 
 }  // namespace
 
 double ValueArithmetic(char32_t op, const Value& first, const Value& second) {
-  const double x = NumberOfOperand(first);
-  const double y = NumberOfOperand(second);
+  const double x = NumberOfValue(first);
+  const double y = NumberOfValue(second);
   return Arithmetic(op, x, y);
+}
+
+ArithmeticCuts CutArithmetic(TextView line) {
+  ArithmeticCuts cuts;
+  cuts.first = CutOperand(line, cut::kFirstOperand);
+  cuts.literal_form = EndsInDigit(line);
+  if (cuts.literal_form) {
+    EditBuffer buffer;
+    try {
+      cuts.literal = ReadLiteral(buffer, line);
+      cuts.literal_reads = true;
+    } catch (const RunError&) {
+      // Fails again when the line runs, after its first operand.
+    }
+  } else {
+    cuts.second = CutOperand(line, cut::kSecondOperand);
+  }
+  const TextView op = CharacterAt(line, cut::kOperator);
+  if (IsArithmeticOperator(op[0])) cuts.op = op[0];
+  cuts.target = int8_t(VariableIndexOf(Left(line, cut::kTargetLetter)));
+  return cuts;
 }
 
 void ExecuteArithmetic(Machine& m) {
   const ProgramList& list = m.form.List1;
-  if (const LineFacts* facts = list.SelectedFacts()) {
-    if (const ArithmeticShape* shape = list.table().ArithmeticOf(*facts)) {
-      return RunArithmeticShape(m, *shape);
-    }
-  }
-  const Text& line = m.form.List1.SelectedText();
-  const bool literal = !line.empty() && line.back() >= U'0' && line.back() <= U'9';
-  const TextView op = CharacterAt(line, 7);
-  const Value first = Operand(m.state, CharacterAt(line, 5));
-  Value second;
-  if (literal) {
-    m.form.Text7.SetText(line);
-    m.form.Text7.CutHead(8);
-    second = Value::Number(NumberOf(m.form.Text7.text()));
+  const ArithmeticCuts& cuts = *list.ArithmeticAt(list.selection());
+  // The operands in the statement's order: the variables' numbers and the
+  // literal first; only then the operator, and then an operand that is a
+  // character of its own must be a number as a whole.
+  double x = NumberOfOperand(m.state, cuts.first);
+  double y = 0;
+  if (cuts.literal_form) {
+    y = cuts.literal_reads ? cuts.literal : ReadLiteral(m.form.Text7, list.SelectedText());
   } else {
-    second = Operand(m.state, CharacterAt(line, 9));
+    y = NumberOfOperand(m.state, cuts.second);
   }
-  if (!IsOperator(op)) return;
-  const double result = ValueArithmetic(op[0], first, second);
-  const TextView target = Left(line, 1);
-  if (!target.empty() && VariableOf(m.state, target[0])) {
-    StoreByTargetLetter(m, Value::Number(NumberOfTextForm(result)));
-  }
+  if (!cuts.op) return;
+  if (cuts.first.variable < 0) x = NumberOfCharacter(cuts.first);
+  if (!cuts.literal_form && cuts.second.variable < 0) y = NumberOfCharacter(cuts.second);
+  const double result = Arithmetic(cuts.op, x, y);
+  if (cuts.target >= 0) m.state.vars[size_t(cuts.target)].SetNumber(NumberOfTextForm(result));
 }
 
 void ExecutePlainAssignment(Machine& m) {
   OperandCell& cell = m.form.Label10;
   cell.SetText(m.form.List1.SelectedText());
-  cell.TrimmedTail(4);
+  cell.TrimmedTail(cut::kAssignmentTail);
   SubstituteVariable(m.state, cell.mutable_text());
   StoreByTargetLetter(m, Value::OfText(cell.text()));
+}
+
+void ExecuteRandomNumber(Machine& m) {
+  const Text& line = m.form.List1.SelectedText();
+  const Value bound = Value::OfText(Text(CharacterAt(line, cut::kRandomBound)));
+  const Value r = Value::Single(m.generator.Next());
+  const double product = ValueArithmetic(U'*', r, bound);
+  const double value = std::floor(ValueArithmetic(U'+', Value::Number(product), Value::Number(1)));
+  StoreByTargetLetter(m, Value::Number(value));
 }
 
 }  // namespace lns

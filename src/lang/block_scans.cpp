@@ -1,99 +1,71 @@
-// The scans of a program, worked out once.
+// The remembered loop matches, and the scans of a whole program folded from
+// the same rules that the walks of the run follow.
 #include "lang/block_scans.h"
-
-#include "lang/if_block.h"
-#include "lang/jumps.h"
 
 namespace lns {
 
-namespace {
+void RememberedScans::RememberLoopMatch(int line, int match, int line_count) {
+  if (line < 0 || line >= line_count) return;
+  if (loop_match_.size() < size_t(line_count)) loop_match_.resize(size_t(line_count), -1);
+  loop_match_[size_t(line)] = int16_t(match);
+}
 
-// The Loop scan stops at the nearest Do above whose lines in between pair up
-// among themselves: a stack going down the program; its top is the answer
-// for any line, whatever the line itself is.
-std::vector<int> LoopTargets(const std::vector<Text>& lines) {
-  std::vector<int> target(lines.size(), kNone), open;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    target[i] = open.empty() ? kNone : open.back();
-    if (IsLoopHead(lines[i])) {
-      open.push_back(int(i));
-    } else if (IsLoopEnd(lines[i]) && !open.empty()) {
+ProgramScans::ProgramScans(const ProgramList& list) : count_(list.CountLines()) {
+  const size_t n = size_t(count_);
+  std::vector<BlockLine> block(n);
+  std::vector<LoopLine> loop(n);
+  for (size_t i = 0; i < n; ++i) {
+    block[i] = list.KindsAt(int(i)).block;
+    loop[i] = list.KindsAt(int(i)).loop;
+  }
+  exit_do_ = FoldLoopScans(loop, false);
+  loop_ = FoldLoopScans(loop, true);
+  FoldIfScans(block);
+  FoldElseScans(block);
+}
+
+// A loop scan from a line stops at the nearest line in its direction that
+// would take its depth below 0 with the lines in between paired among
+// themselves: a stack of such lines, carried against the scan's direction.
+std::vector<int> ProgramScans::FoldLoopScans(const std::vector<LoopLine>& kind,
+                                             bool backward) const {
+  const int n = int(kind.size());
+  std::vector<int> target(kind.size(), kNone), open;
+  for (int k = 0; k < n; ++k) {
+    const int i = backward ? k : n - 1 - k;
+    target[size_t(i)] = open.empty() ? kNone : open.back();
+    const int change = LoopDepthChange(kind[size_t(i)], backward);
+    if (change < 0) {
+      open.push_back(i);
+    } else if (change > 0 && !open.empty()) {
       open.pop_back();
     }
   }
   return target;
 }
 
-// The Exit Do scan stops at the nearest Loop below that no Do between them
-// takes: a stack going up the program; its top is the answer for any line.
-std::vector<int> ExitDoTargets(const std::vector<Text>& lines) {
-  std::vector<int> target(lines.size(), kNone), open;
-  for (size_t i = lines.size(); i-- > 0;) {
-    target[i] = open.empty() ? kNone : open.back();
-    if (IsLoopEnd(lines[i])) {
-      open.push_back(int(i));
-    } else if (IsLoopHead(lines[i]) && !open.empty()) {
-      open.pop_back();
-    }
-  }
-  return target;
-}
-
-}  // namespace
-
-BlockScans::BlockScans(const std::vector<Text>& lines)
-    : count_(int(lines.size())),
-      exit_do_(ExitDoTargets(lines)),
-      loop_(LoopTargets(lines)),
-      else_if_(lines.size(), kNone),
-      next_end_(lines.size(), kNone) {
-  const size_t n = lines.size();
-  std::vector<BlockLine> kind(n);
-  for (size_t i = 0; i < n; ++i) kind[i] = BlockLineOf(lines[i]);
-
-  // Forward If scans, from the last line up: what a scan that probes line j
-  // next, with the nesting flag f, ends with.
+// The forward If scans, from the last line up: what a scan that probes line j
+// next, with the nesting flag f, ends with.
+void ProgramScans::FoldIfScans(const std::vector<BlockLine>& kind) {
+  const size_t n = kind.size();
   for (auto& f : forward_) f.assign(n + 1, ScanEnd{});
   for (size_t j = n; j-- > 0;) {
     for (int f = 0; f < 2; ++f) {
+      const IfScanStep step = IfScanStepAt(kind[j], f == 1);
       ScanEnd& r = forward_[f][j];
-      switch (kind[j]) {
-        case BlockLine::kIf:
-          r = forward_[1][j + 1];
-          if (f == 1) r.two_deep = int(j);
-          break;
-        case BlockLine::kElse:
-          r = forward_[f][j + 1];
-          if (f == 0) {
-            if (r.else_line == kNone) r.else_line = int(j);  // the last one counts
-            r.first_else = int(j);
-          }
-          break;
-        case BlockLine::kEnd:
-          r = f == 1 ? forward_[0][j + 1] : ScanEnd{int(j), kNone, kNone, kNone};
-          break;
-        case BlockLine::kOther:
-          r = forward_[f][j + 1];
-          break;
+      if (step.stops) {
+        r = ScanEnd{int(j), kNone, kNone, kNone};
+        continue;
       }
+      r = forward_[step.nested ? 1 : 0][j + 1];
+      if (step.keeps_else) {
+        if (r.else_line == kNone) r.else_line = int(j);  // the last one kept counts
+        r.first_else = int(j);
+      }
+      if (step.two_deep) r.two_deep = int(j);
     }
   }
-
-  // The Else statement's backward scan, from the first line down, with the
-  // skip flag clear (s0) or set (s1) for the probe of line j.
-  int s0 = kNone, s1 = kNone;
-  for (size_t j = 0; j < n; ++j) {
-    int t0 = s0, t1 = s1;
-    if (kind[j] == BlockLine::kEnd) {
-      t0 = t1 = s1;
-    } else if (kind[j] == BlockLine::kIf) {
-      t0 = int(j);
-      t1 = s0;
-    }
-    s0 = t0, s1 = t1;
-    else_if_[j] = s0;
-  }
-
+  next_end_.assign(n, kNone);
   int next = kNone;
   for (size_t j = n; j-- > 0;) {
     if (kind[j] == BlockLine::kEnd) next = int(j);
@@ -101,7 +73,24 @@ BlockScans::BlockScans(const std::vector<Text>& lines)
   }
 }
 
-BlockScans::ScanEnd BlockScans::If(int index) const {
+// The Else statement's backward scan, from the first line down: where a scan
+// that probes the line above j next stops, with its skip flag clear (s0) or
+// set (s1).
+void ProgramScans::FoldElseScans(const std::vector<BlockLine>& kind) {
+  else_if_.assign(kind.size(), kNone);
+  int s0 = kNone, s1 = kNone;
+  for (size_t j = 0; j < kind.size(); ++j) {
+    int stop[2];
+    for (int f = 0; f < 2; ++f) {
+      const ElseScanStep step = ElseScanStepAt(kind[j], f == 1);
+      stop[f] = step.stops ? int(j) : step.skip ? s1 : s0;
+    }
+    s0 = stop[0], s1 = stop[1];
+    else_if_[j] = s0;
+  }
+}
+
+ProgramScans::ScanEnd ProgramScans::If(int index) const {
   return index + 1 <= count_ ? forward_[0][size_t(index + 1)] : ScanEnd{};
 }
 

@@ -1,9 +1,7 @@
-// Question, message, input and random-number statements.
+// Question, message and input statements.
 #include "lang/dialog_statements.h"
 
-#include <cmath>
-
-#include "lang/assignment.h"
+#include "lang/statements.h"
 #include "lang/variables.h"
 
 namespace lns {
@@ -11,8 +9,8 @@ namespace lns {
 void ExecuteQuestion(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
   buffer.SetText(m.form.List1.SelectedText());
-  buffer.CutHead(11);
-  buffer.CutTailMark(4);
+  buffer.CutHead(cut::kQuestionHead);
+  buffer.CutTailMark(cut::kQuestionTail);
   const int answer = m.dialogs.ShowMessageBox(buffer.text(), kButtonsYesNo, m.state.AppTitle);
   StoreByTargetLetter(m, Value::Integer16(answer == kAnswerYes ? 1 : 2));
   buffer.SetText({});
@@ -21,7 +19,7 @@ void ExecuteQuestion(Machine& m) {
 void ExecuteMessage(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
   buffer.SetText(m.form.List1.SelectedText());
-  buffer.CutHead(7);
+  buffer.CutHead(cut::kMessageHead);
   SubstituteVariable(m.state, buffer.mutable_text());
   m.dialogs.ShowMessageBox(buffer.text(), kButtonsOk, m.state.AppTitle);
   buffer.SetText({});
@@ -30,20 +28,11 @@ void ExecuteMessage(Machine& m) {
 void ExecuteInput(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
   buffer.SetText(m.form.List1.SelectedText());
-  buffer.CutHead(13);
+  buffer.CutHead(cut::kInputHead);
   buffer.CutLastChar();
   Text answer = m.dialogs.ShowInputBox(buffer.text(), m.state.AppTitle);
   StoreByTargetLetter(m, Value::OfText(std::move(answer)));
   buffer.SetText({});
-}
-
-void ExecuteRandomNumber(Machine& m) {
-  const Text& line = m.form.List1.SelectedText();
-  const Value bound = Value::OfText(Text(CharacterAt(line, 10)));
-  const Value r = Value::Single(m.generator.Next());
-  const double product = ValueArithmetic(U'*', r, bound);
-  const double value = std::floor(ValueArithmetic(U'+', Value::Number(product), Value::Number(1)));
-  StoreByTargetLetter(m, Value::Number(value));
 }
 
 }  // namespace lns

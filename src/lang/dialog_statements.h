@@ -1,5 +1,4 @@
-// The statements that talk to the user through the dialog facility, and the
-// random-number statement that shares their tag.
+// The statements that talk to the user through the dialog facility.
 #pragma once
 
 #include "lang/machine.h"
@@ -14,8 +13,5 @@ void ExecuteMessage(Machine& m);
 
 /// "A = InputBox(Your name?)": an input box; stores the answer as text.
 void ExecuteInput(Machine& m);
-
-/// "A = Int(Rnd * 6) + 1": a whole number from 1 to the digit at character 10.
-void ExecuteRandomNumber(Machine& m);
 
 }  // namespace lns

@@ -1,9 +1,9 @@
 // If blocks: the If and Else statements, which find the block's lines by
-// scanning at run time and skip a branch through the pending jump or the
-// counter. Block lines are known by their first two characters alone.
+// scanning at run time (block_scans.h) and skip a branch through the pending
+// jump or the counter.
 #pragma once
 
-#include "lang/line_kinds.h"
+#include "lang/line_cache.h"
 #include "lang/machine.h"
 
 namespace lns {
@@ -17,12 +17,12 @@ void ExecuteIf(Machine& m);
 /// again and skips the else-branch when it holds.
 void ExecuteElse(Machine& m);
 
-/// The condition of an If line: the operand cut out of the line, against the
-/// text form of the tested variable. Leaves the operand in Text7.
-bool ConditionHolds(Machine& m, const Text& if_line);
+/// The operand cuts of an If line: the head cut of 7 characters, then the
+/// tail cut of the mark of 5; invalid position when nothing is left to cut.
+IfCuts CutIf(TextView line);
 
-/// How the block scans see a line: "If", "El", "En" or anything else
-/// (BlockLine is declared with the other line kinds).
-BlockLine BlockLineOf(TextView line);
+/// The condition of the If line at `index`: the operand cut out of the line
+/// against the text form of the tested variable, both after substitution.
+bool ConditionHolds(const Machine& m, int index);
 
 }  // namespace lns

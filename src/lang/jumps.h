@@ -11,7 +11,7 @@ namespace lns {
 void ExecuteEnd(Machine& m);
 
 /// "Go to N": line N (counted from 1) runs next; the target was cut into
-/// Label10 by recognition.
+/// Label10 by the dispatcher.
 void ExecuteGoTo(Machine& m);
 
 /// "Exit Do": the run goes on after the Loop line that closes the innermost
@@ -20,10 +20,5 @@ void ExecuteExitDo(Machine& m);
 
 /// "Loop": the run goes on with the first line after the matching Do line.
 void ExecuteLoop(Machine& m);
-
-/// Whether a line counts for the loop scans as a loop head or end: only lines
-/// that are exactly "Do" or "Loop" do.
-bool IsLoopHead(TextView line);
-bool IsLoopEnd(TextView line);
 
 }  // namespace lns

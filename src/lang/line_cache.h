@@ -1,7 +1,8 @@
 // What the run needs to know of a line that depends on its text alone, worked
-// out once when the line enters the program list. The list never changes after
-// loading, so every later run of the line finds the same answers that working
-// them out anew would give; whatever can fail is left to run time.
+// out once when the line enters the program list: its kinds, and the operand
+// cuts of its arithmetic or If statement. Nothing writes it after loading, so
+// every later run of the line finds the answers that working them out anew
+// would give; whatever can fail is left to run time.
 #pragma once
 
 #include <cstdint>
@@ -9,36 +10,43 @@
 
 #include "base/text.h"
 #include "lang/line_kinds.h"
+#include "lang/statements.h"
 
 namespace lns {
 
-/// The facts of one line: 8 bytes, so a full program list keeps them compactly.
-struct LineFacts {
+/// The kinds of one line: 8 bytes, so a full program list keeps them compactly.
+struct LineKinds {
   Statement statement = Statement::kEmpty;  // as Recognize gives it
   BlockLine block = BlockLine::kOther;      // as BlockLineOf gives it
-  bool loop_head = false;                   // exactly "Do"
-  bool loop_end = false;                    // exactly "Loop"
-  /// Index of the line's arithmetic or If shape; for a Loop or Exit Do line,
-  /// the line its loop scan stopped on the last time; kNoShape for none.
-  uint32_t shape = kNoShape;
+  LoopLine loop = LoopLine::kOther;         // as LoopLineOf gives it
+  /// Index of the line's ArithmeticCuts or IfCuts; kNoCuts for none.
+  uint32_t cuts = kNoCuts;
 
-  static constexpr uint32_t kNoShape = UINT32_MAX;
+  static constexpr uint32_t kNoCuts = UINT32_MAX;
 };
 
-/// An arithmetic line whose operands are variables or a literal that reads
-/// without failing, and whose operator is one of the four.
-struct ArithmeticShape {
-  double literal = 0;  // the second operand, in the literal form
-  int8_t first = 0;    // variable index (A = 0) of the first operand
-  int8_t second = -1;  // variable index of the second operand; -1 for the literal form
-  int8_t target = -1;  // variable index of the line's first character; -1 for none
-  char32_t op = U'+';
+/// An operand of an arithmetic line: a variable, or the character at the
+/// operand's position, whose number is read when the line runs.
+struct ArithmeticOperand {
+  int8_t variable = -1;  // index (A = 0); -1 when the character names none
+  char32_t character = 0;
 };
 
-/// An If line whose operand cut succeeds: the tested character and the operand.
-struct IfShape {
-  char32_t letter = 0;
-  Text operand;
+/// The cuts of an arithmetic line, made as the statement makes them.
+struct ArithmeticCuts {
+  ArithmeticOperand first;     // character 5
+  bool literal_form = false;   // the line ends in a digit: the second operand is a literal
+  bool literal_reads = false;  // literal form: its lenient reading does not fail
+  double literal = 0;          // literal form: what it reads as
+  ArithmeticOperand second;    // variable form: character 9
+  char32_t op = 0;             // character 7 when it is one of + - * /, else 0
+  int8_t target = -1;          // variable index of the line's first character; -1 for none
+};
+
+/// The cuts of an If line whose operand cut succeeds.
+struct IfCuts {
+  char32_t letter = 0;  // the tested variable: the tag puts a letter at character 4
+  Text operand;         // what the head and tail cuts leave
   /// Whether the operand is the text form of a whole number below 10^15
   /// (`whole`); a whole number of that range then has that text form exactly
   /// when it equals `whole`.
@@ -46,53 +54,33 @@ struct IfShape {
   double whole = 0;
 };
 
-/// The facts of all lines of a program list, by line index.
-class LineTable {
+/// What the run knows of every line of a program list, by line index.
+class LineCache {
  public:
-  /// Makes room for the facts of n lines.
-  void Reserve(size_t n) { facts_.reserve(n); }
+  /// Makes room for n lines.
+  void Reserve(size_t n) { kinds_.reserve(n); }
 
-  /// Works out the facts of a line that is inserted at `index`.
+  /// Works out what is known of a line that is added at `index`.
   void Insert(size_t index, TextView line);
 
-  const LineFacts& At(size_t index) const { return facts_[index]; }
+  const LineKinds& At(size_t index) const { return kinds_[index]; }
 
-  /// The line's arithmetic shape, or nullptr when it has none.
-  const ArithmeticShape* ArithmeticOf(const LineFacts& facts) const {
-    return facts.statement == Statement::kArithmetic && facts.shape != LineFacts::kNoShape
-               ? &arithmetic_[facts.shape]
-               : nullptr;
+  /// The line's arithmetic cuts, or nullptr when it runs as no arithmetic.
+  const ArithmeticCuts* ArithmeticAt(size_t index) const {
+    const LineKinds& k = kinds_[index];
+    return k.statement == Statement::kArithmetic ? &arithmetic_[k.cuts] : nullptr;
   }
 
-  /// The line on which the loop scan of the Loop (`backward`) or Exit Do line
-  /// at `index` stopped when it last ran; -1 when the line is not of that kind
-  /// or has not run yet. The scan reads only the loop kinds of the lines, so
-  /// from the same line it always stops on the same line.
-  int LoopMatchOf(size_t index, bool backward) const {
-    const LineFacts& f = facts_[index];
-    return f.statement == LoopStatement(backward) && f.shape != LineFacts::kNoShape ? int(f.shape)
-                                                                                    : -1;
-  }
-  void RememberLoopMatch(size_t index, bool backward, int match) {
-    LineFacts& f = facts_[index];
-    if (f.statement == LoopStatement(backward)) f.shape = uint32_t(match);
-  }
-
-  /// The line's If shape, or nullptr when it has none.
-  const IfShape* IfOf(const LineFacts& facts) const {
-    return facts.statement == Statement::kIf && facts.shape != LineFacts::kNoShape
-               ? &ifs_[facts.shape]
-               : nullptr;
+  /// The line's If cuts, or nullptr when it runs as no If or its operand cut fails.
+  const IfCuts* IfAt(size_t index) const {
+    const LineKinds& k = kinds_[index];
+    return k.statement == Statement::kIf && k.cuts != LineKinds::kNoCuts ? &ifs_[k.cuts] : nullptr;
   }
 
  private:
-  static Statement LoopStatement(bool backward) {
-    return backward ? Statement::kLoop : Statement::kExitDo;
-  }
-
-  std::vector<LineFacts> facts_;
-  std::vector<ArithmeticShape> arithmetic_;
-  std::vector<IfShape> ifs_;
+  std::vector<LineKinds> kinds_;
+  std::vector<ArithmeticCuts> arithmetic_;
+  std::vector<IfCuts> ifs_;
 };
 
 }  // namespace lns

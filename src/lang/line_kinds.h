@@ -1,33 +1,36 @@
-// The kinds a line can be of, by its text alone: the statement it runs as and
-// how the If block scans see it.
+// How the scans see a line, by its text alone: the If scans by its first two
+// characters, the loop scans by the whole line.
 #pragma once
 
 #include <cstdint>
 
+#include "base/text.h"
+#include "lang/statements.h"
+
 namespace lns {
 
-/// What a line runs as, one per row of the dispatch table.
-enum class Statement : uint8_t {
-  kInput,            // " In" with "Inp"
-  kRandomNumber,     // " In" with "Int"
-  kInputOther,       // " In" with any other second tag: nothing
-  kQuestion,         // " Ms"
-  kMessage,          // "box"
-  kIf,               // "A =" to "D ="
-  kElse,             // "lse"
-  kEndIf,            // " If": nothing
-  kArithmetic,       // " A " to " D "
-  kEnd,              // "End"
-  kGoTo,             // first five characters "Go to"
-  kDo,               // "Do": nothing
-  kExitDo,           // "t D"
-  kLoop,             // "oop"
-  kEmpty,            // the empty line: nothing
-  kPlainAssignment,  // any other line
-};
-
-/// How the block scans see a line: by its first two characters "If", "El",
-/// "En", or anything else.
+/// How the If block scans see a line: by its first two characters "If",
+/// "El", "En", or anything else.
 enum class BlockLine : uint8_t { kIf, kElse, kEnd, kOther };
+
+/// How the loop scans see a line: only a line that is exactly "Do" or
+/// exactly "Loop" counts.
+enum class LoopLine : uint8_t { kDo, kLoop, kOther };
+
+/// The block kind of a line.
+constexpr BlockLine BlockLineOf(TextView line) {
+  const TextView head = line.substr(0, cut::kBlockHead);
+  if (head == U"If") return BlockLine::kIf;
+  if (head == U"El") return BlockLine::kElse;
+  if (head == U"En") return BlockLine::kEnd;
+  return BlockLine::kOther;
+}
+
+/// The loop kind of a line.
+constexpr LoopLine LoopLineOf(TextView line) {
+  if (line == U"Do") return LoopLine::kDo;
+  if (line == U"Loop") return LoopLine::kLoop;
+  return LoopLine::kOther;
+}
 
 }  // namespace lns

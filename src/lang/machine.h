@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/random.h"
+#include "lang/block_scans.h"
 #include "lang/dialog_facility.h"
 #include "lang/operand_cuts.h"
 #include "lang/program_list.h"
@@ -17,26 +18,24 @@ namespace lns {
 
 /// The process-wide run-state variables, with their start values.
 struct RunState {
-  Text AppTitle;
-  Value NestFlag = Value::Integer16(0);
+  Text AppTitle;                         // the caption of every dialog
+  Value NestFlag = Value::Integer16(0);  // set while an If scan is inside a nested block
   std::array<Value, 4> vars = {Value::Number(0), Value::Number(0), Value::Number(0),
-                               Value::Number(0)};
-  Value ProgramCounter = Value::Integer16(-1);
-  Value JumpArmed = Value::Integer16(0);
-  Value JumpFrom;
-  Value JumpTo;
-  Value IfLine;
-  Text CurrentLine;
-  Value LineCount;
+                               Value::Number(0)};  // the script variables A, B, C, D
+  Value ProgramCounter = Value::Integer16(-1);     // the index of the line running
+  Value JumpArmed = Value::Integer16(0);           // 1 while the pending jump waits
+  Value JumpFrom;                                  // the index at which the jump fires
+  Value JumpTo;                                    // the index it moves the counter to
+  Value IfLine;                                    // the If line an Else scan last found
+  Text CurrentLine;                                // the text of the line running
+  Value LineCount;                                 // the number of lines in List1
 };
 
-/// The hidden form and its never-shown controls, as plain data holders.
+/// The hidden form's controls, as plain data holders.
 struct Form {
-  Text Caption;
-  ProgramList List1;
-  EditBuffer Text7;
-  OperandCell Label10;
-  Text Label1;
+  ProgramList List1;    // the program list: the script's lines and the selection
+  EditBuffer Text7;     // the edit buffer in which statements cut operands
+  OperandCell Label10;  // the operand cell: the Go to target, the assigned text
 };
 
 /// Told of each line as it starts to run (for tracing).
@@ -51,11 +50,14 @@ struct Machine {
   Machine(DialogFacility& dialog_facility, RandomGenerator& random)
       : dialogs(dialog_facility), generator(random) {}
 
-  RunState state;
-  Form form;
-  DialogFacility& dialogs;
-  RandomGenerator& generator;
-  RunObserver* observer = nullptr;
+  RunState state;                   // the run-state variables
+  Form form;                        // the hidden form
+  DialogFacility& dialogs;          // the front end's modal boxes
+  RandomGenerator& generator;       // drawn by the random-number statement
+  RunObserver* observer = nullptr;  // told of each line as it starts; may be none
+
+  /// What the loop scans found, remembered for their next run from the same line.
+  RememberedScans remembered;
 
   /// Ends the run with step-limit when a further line would start.
   std::optional<uint64_t> max_steps;
@@ -66,11 +68,5 @@ struct Machine {
   /// The number (from 1) of the line whose statement is running; 0 between lines.
   int running_line = 0;
 };
-
-/// The variable named by a letter "A" to "D", or nullptr for any other character.
-inline Value* VariableOf(RunState& state, char32_t letter) {
-  if (letter < U'A' || letter > U'D') return nullptr;
-  return &state.vars[size_t(letter - U'A')];
-}
 
 }  // namespace lns

@@ -28,10 +28,7 @@ void EditBuffer::CutTailMark(size_t k) {
 }
 
 void OperandCell::TrimmedTail(size_t n) {
-  size_t first = 0, last = text_.size();
-  while (first < last && text_[first] == U' ') ++first;
-  while (last > first && text_[last - 1] == U' ') --last;
-  const size_t trimmed = last - first;
+  const size_t trimmed = TrimBlanks(text_).size();
   if (trimmed < n) Fail(Failure::kInvalidArgument);
   const size_t keep = trimmed - n;
   text_.erase(0, text_.size() - keep);

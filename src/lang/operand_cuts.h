@@ -10,6 +10,8 @@ namespace lns {
 /// replace it with the empty text.
 class EditBuffer {
  public:
+  EditBuffer() = default;
+  explicit EditBuffer(TextView text) : text_(text) {}
   void SetText(TextView text) { text_.assign(text); }
   const Text& text() const { return text_; }
   Text& mutable_text() { return text_; }

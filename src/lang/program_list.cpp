@@ -29,14 +29,14 @@ void ProgramList::AddLine(Text text, int index) {
   CheckRoomFor(index);
   // The line is held with no spare room: a full list is 32767 of them.
   text.shrink_to_fit();
-  table_.Insert(size_t(index), text);
+  cache_.Insert(size_t(index), text);
   lines_.insert(lines_.begin() + index, std::move(text));
 }
 
 void ProgramList::Reserve(int count) {
   const size_t n = size_t(std::clamp(count, 0, kMaxLines));
   lines_.reserve(n);
-  table_.Reserve(n);
+  cache_.Reserve(n);
 }
 
 void ProgramList::OutsideList(int index) const {

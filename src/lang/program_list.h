@@ -43,29 +43,30 @@ class ProgramList {
 
   int selection() const { return selection_; }
 
-  /// The facts of the line at an index from 0 to count - 1 (unchecked).
-  const LineFacts& FactsAt(int index) const { return table_.At(size_t(index)); }
+  /// What is known of the line at an index from 0 to count - 1 (unchecked).
+  const LineKinds& KindsAt(int index) const { return cache_.At(size_t(index)); }
 
-  /// The facts of the selected line; nullptr while nothing is selected.
-  const LineFacts* SelectedFacts() const {
-    return selection_ < 0 ? nullptr : &table_.At(size_t(selection_));
+  /// What is known of the selected line; nullptr while nothing is selected.
+  const LineKinds* SelectedKinds() const {
+    return selection_ < 0 ? nullptr : &cache_.At(size_t(selection_));
   }
 
-  /// How the block scans see the line at an index; checked like LineAt.
+  /// How the If scans see the line at an index; checked like LineAt.
   BlockLine BlockAt(int index) const {
     if (index < 0 || index >= CountLines()) OutsideList(index);
-    return table_.At(size_t(index)).block;
+    return cache_.At(size_t(index)).block;
   }
 
-  const LineTable& table() const { return table_; }
-  LineTable& table() { return table_; }
+  /// The operand cuts of the line at an index (unchecked); see LineCache.
+  const ArithmeticCuts* ArithmeticAt(int index) const { return cache_.ArithmeticAt(size_t(index)); }
+  const IfCuts* IfAt(int index) const { return cache_.IfAt(size_t(index)); }
 
  private:
   // Raises invalid selection for an index outside the list.
   [[noreturn]] void OutsideList(int index) const;
 
   std::vector<Text> lines_;
-  LineTable table_;
+  LineCache cache_;
   int selection_ = -1;
 };
 

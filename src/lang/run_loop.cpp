@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "base/path_text.h"
 #include "lang/script_file.h"
 #include "lang/statements.h"
 
@@ -14,14 +13,12 @@ namespace {
 
 // The start values, then the lines of the script file's bytes that `bytes`
 // gives (the file is opened only now, after the start values), then the counter.
-void StartUpWith(Machine& m, const Text& caption, const Text& label,
-                 const std::function<std::string_view()>& bytes, Codec& codec) {
+void StartUpWith(Machine& m, const Text& caption, const std::function<std::string_view()>& bytes,
+                 Codec& codec) {
   RunState& s = m.state;
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
-  m.form.Label1 = label;
-  m.form.Caption = caption;
   const std::string_view records = bytes();
   // Every record takes at least four bytes but the empty one (two): room for
   // the lines of a file of text records, taken before they arrive.
@@ -40,13 +37,12 @@ void StartUpWith(Machine& m, const Text& caption, const Text& label,
 void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
   std::string file;
   StartUpWith(
-      m, caption, FromUtf8(Utf8Of(script)),
-      [&] { return std::string_view(file = ReadScriptFileBytes(script)); }, codec);
+      m, caption, [&] { return std::string_view(file = ReadScriptFileBytes(script)); }, codec);
 }
 
 void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec) {
   StartUpWith(
-      m, caption, {}, [&] { return bytes; }, codec);
+      m, caption, [&] { return bytes; }, codec);
 }
 
 bool StepProgram(Machine& m) {

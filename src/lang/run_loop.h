@@ -29,7 +29,7 @@ struct EndOfRun {};
 void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec);
 
 /// Start-up from a script file's bytes already in memory (for fuzzing and
-/// tools): the same start values and reading rules, `Label1` left empty.
+/// tools): the same start values and reading rules.
 void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec);
 
 /// One step of the run loop; false when the run has passed its last line.

@@ -1,6 +1,7 @@
 // The script file reader.
 #include "lang/script_file.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -84,18 +85,13 @@ bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
       return true;
     case kRecordSingle: {
       take(4);
-      const uint32_t bits = Little32(body);
-      float f;
-      std::memcpy(&f, &bits, sizeof f);
-      text = TextOfSingle(f);
+      text = TextOfSingle(std::bit_cast<float>(Little32(body)));
       return true;
     }
     case kRecordNumber: {
       take(8);
       const uint64_t bits = uint64_t(Little32(body)) | (uint64_t(Little32(body + 4)) << 32);
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      text = TextOfNumber(d);
+      text = TextOfNumber(std::bit_cast<double>(bits));
       return true;
     }
     case kRecordText: {
@@ -125,15 +121,6 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
   }
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 fs::path ResolveScriptPath(const fs::path& path) {
@@ -144,7 +131,7 @@ fs::path ResolveScriptPath(const fs::path& path) {
   fs::path found;
   int matches = 0;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (SameIgnoringCase(Utf8Of(it->path().filename()), wanted)) {
+    if (SameIgnoringAsciiCase<char>(Utf8Of(it->path().filename()), wanted)) {
       found = path.has_parent_path() ? path.parent_path() / it->path().filename()
                                      : it->path().filename();
       ++matches;

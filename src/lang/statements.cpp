@@ -1,132 +1,90 @@
-// Statement recognition and the dispatch table.
+// The statement table, recognition and the dispatcher.
 #include "lang/statements.h"
 
 #include "lang/assignment.h"
 #include "lang/dialog_statements.h"
 #include "lang/if_block.h"
 #include "lang/jumps.h"
+#include "lang/machine.h"
 #include "lang/variables.h"
 
 namespace lns {
 
 namespace {
 
-using Routine = void (*)(Machine&);
-
 void DoNothing(Machine&) {}
 
-// One routine per statement kind, in the order of the enumeration.
-constexpr Routine kRoutines[] = {
-    ExecuteInput,            // kInput
-    ExecuteRandomNumber,     // kRandomNumber
-    DoNothing,               // kInputOther
-    ExecuteQuestion,         // kQuestion
-    ExecuteMessage,          // kMessage
-    ExecuteIf,               // kIf
-    ExecuteElse,             // kElse
-    DoNothing,               // kEndIf
-    ExecuteArithmetic,       // kArithmetic
-    ExecuteEnd,              // kEnd
-    ExecuteGoTo,             // kGoTo
-    DoNothing,               // kDo
-    ExecuteExitDo,           // kExitDo
-    ExecuteLoop,             // kLoop
-    DoNothing,               // kEmpty
-    ExecutePlainAssignment,  // kPlainAssignment
+using enum StatementKind;
+
+// One row per statement, in the order of the enumeration. Rows that share a
+// tag stand together, the one for "any other" second tag last.
+constexpr StatementRow kTable[] = {
+    {Statement::kInput, U" In", U"Inp", kStores, ExecuteInput, "input"},
+    {Statement::kRandomNumber, U" In", U"Int", kStores, ExecuteRandomNumber, "random number"},
+    {Statement::kInputOther, U" In", U"", kNothing, DoNothing, "nothing (In)"},
+    {Statement::kQuestion, U" Ms", U"", kStores, ExecuteQuestion, "question"},
+    {Statement::kMessage, U"box", U"", kShows, ExecuteMessage, "message"},
+    {Statement::kIf, U"# =", U"", kScans, ExecuteIf, "If"},
+    {Statement::kElse, U"lse", U"", kScans, ExecuteElse, "Else"},
+    {Statement::kEndIf, U" If", U"", kNothing, DoNothing, "End If"},
+    {Statement::kArithmetic, U" # ", U"", kStores, ExecuteArithmetic, "arithmetic"},
+    {Statement::kEnd, U"End", U"", kMoves, ExecuteEnd, "End"},
+    {Statement::kGoTo, U"Go to", U"", kMoves, ExecuteGoTo, "Go to"},
+    {Statement::kDo, U"Do", U"", kNothing, DoNothing, "Do"},
+    {Statement::kExitDo, U"t D", U"", kScans, ExecuteExitDo, "Exit Do"},
+    {Statement::kLoop, U"oop", U"", kScans, ExecuteLoop, "Loop"},
+    {Statement::kEmpty, U"", U"", kNothing, DoNothing, "nothing (empty line)"},
+    {Statement::kPlainAssignment, U"", U"", kStores, ExecutePlainAssignment, "plain assignment"},
 };
 
-constexpr std::string_view kNames[] = {
-    "input",
-    "random number",
-    "nothing (In)",
-    "question",
-    "message",
-    "If",
-    "Else",
-    "End If",
-    "arithmetic",
-    "End",
-    "Go to",
-    "Do",
-    "Exit Do",
-    "Loop",
-    "nothing (empty line)",
-    "plain assignment",
-};
+static_assert(std::size(kTable) == kStatementCount, "one row per statement");
+static_assert(
+    [] {
+      for (size_t i = 0; i < std::size(kTable); ++i) {
+        if (size_t(kTable[i].statement) != i) return false;
+      }
+      return true;
+    }(),
+    "the rows stand in the order of the enumeration");
 
-constexpr TextView kGoTo = U"Go to";
+constexpr TextView kGoTo = kTable[size_t(Statement::kGoTo)].tag;
+
+// Whether a text matches a tag of the table, '#' matching a variable letter.
+bool MatchesTag(TextView text, TextView tag) {
+  if (text.size() != tag.size()) return false;
+  for (size_t i = 0; i < tag.size(); ++i) {
+    const bool matches =
+        tag[i] == U'#' ? VariableIndexOf(text.substr(i, 1)) >= 0 : text[i] == tag[i];
+    if (!matches) return false;
+  }
+  return true;
+}
 
 }  // namespace
+
+const StatementRow& RowOf(Statement statement) {
+  return kTable[size_t(statement)];
+}
 
 TextView StatementTag(TextView line) {
-  if (Left(line, 5) == kGoTo) return kGoTo;
-  return Right(Left(line, 6), 3);
+  if (Left(line, kGoTo.size()) == kGoTo) return kGoTo;
+  return Right(Left(line, cut::kTagEnd), cut::kTagLength);
 }
-
-namespace {
-
-// A tag of up to five ASCII characters packed into a number with its length,
-// so that the dispatch table is one switch; equal keys mean equal texts.
-// Any other text gets kNoTag, which no row has.
-constexpr uint64_t kNoTag = ~uint64_t(0);
-
-constexpr uint64_t TagKey(TextView tag) {
-  if (tag.size() > 5) return kNoTag;
-  uint64_t key = tag.size();
-  for (const char32_t c : tag) {
-    if (c >= 0x80) return kNoTag;
-    key = key << 8 | c;
-  }
-  return key;
-}
-
-}  // namespace
 
 Statement Recognize(TextView line) {
-  // The dispatch table, row by row. The tags are all different, so at most
-  // one row matches, whatever order the tests are made in.
-  switch (TagKey(StatementTag(line))) {
-    case TagKey(U" In"): {
-      const TextView second = Right(Left(line, 7), 3);
-      if (second == U"Inp") return Statement::kInput;
-      if (second == U"Int") return Statement::kRandomNumber;
-      return Statement::kInputOther;
-    }
-    case TagKey(U" Ms"):
-      return Statement::kQuestion;
-    case TagKey(U"box"):
-      return Statement::kMessage;
-    case TagKey(U"A ="):
-    case TagKey(U"B ="):
-    case TagKey(U"C ="):
-    case TagKey(U"D ="):
-      return Statement::kIf;
-    case TagKey(U"lse"):
-      return Statement::kElse;
-    case TagKey(U" If"):
-      return Statement::kEndIf;
-    case TagKey(U" A "):
-    case TagKey(U" B "):
-    case TagKey(U" C "):
-    case TagKey(U" D "):
-      return Statement::kArithmetic;
-    case TagKey(U"End"):
-      return Statement::kEnd;
-    case TagKey(kGoTo):
-      return Statement::kGoTo;
-    case TagKey(U"Do"):
-      return Statement::kDo;
-    case TagKey(U"t D"):
-      return Statement::kExitDo;
-    case TagKey(U"oop"):
-      return Statement::kLoop;
-    default:
-      return line.empty() ? Statement::kEmpty : Statement::kPlainAssignment;
+  // The tags of the rows all differ, so at most one row matches; rows that
+  // share a tag are told apart by the second tag.
+  const TextView tag = StatementTag(line);
+  const TextView second = Right(Left(line, cut::kSecondTagEnd), cut::kTagLength);
+  for (const StatementRow& row : kTable) {
+    if (row.tag.empty() || !MatchesTag(tag, row.tag)) continue;
+    if (row.second_tag.empty() || row.second_tag == second) return row.statement;
   }
+  return line.empty() ? Statement::kEmpty : Statement::kPlainAssignment;
 }
 
 std::string_view StatementName(Statement statement) {
-  return kNames[static_cast<int>(statement)];
+  return RowOf(statement).name;
 }
 
 namespace {
@@ -134,9 +92,9 @@ namespace {
 inline void Dispatch(Machine& m, Statement statement) {
   if (statement == Statement::kGoTo) {
     m.form.Label10.SetText(m.form.List1.SelectedText());
-    m.form.Label10.TrimmedTail(6);
+    m.form.Label10.TrimmedTail(cut::kGoToTail);
   }
-  kRoutines[static_cast<int>(statement)](m);
+  kTable[size_t(statement)].routine(m);
 }
 
 }  // namespace
@@ -148,7 +106,7 @@ void ExecuteLine(Machine& m) {
 
 void ExecuteSelectedLine(Machine& m) {
   m.generator.Reseed(m.lines_run);
-  Dispatch(m, m.form.List1.SelectedFacts()->statement);
+  Dispatch(m, m.form.List1.SelectedKinds()->statement);
 }
 
 }  // namespace lns

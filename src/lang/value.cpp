@@ -232,12 +232,11 @@ double NumberOf(TextView text) {
   return DecimalValue(ascii);
 }
 
-double StrictNumberOf(TextView text) {
-  size_t first = 0, last = text.size();
-  while (first < last && text[first] == U' ') ++first;
-  while (last > first && text[last - 1] == U' ') --last;
+double StrictNumberOf(TextView untrimmed) {
+  const TextView text = TrimBlanks(untrimmed);
+  const size_t last = text.size();
   AsciiNumber ascii;
-  size_t pos = first;
+  size_t pos = 0;
   auto digits = [&] {
     size_t n = 0;
     for (; pos < last && IsDigit(text[pos]); ++pos, ++n) ascii.push_back(char(text[pos]));

@@ -1,31 +1,28 @@
 // Variable substitution and the target-letter rule.
 #include "lang/variables.h"
 
+#include "lang/statements.h"
+
 namespace lns {
 
-namespace {
-
-constexpr char32_t kLetters[] = {U'A', U'B', U'C', U'D'};
-
-}  // namespace
-
-void SubstituteVariable(const RunState& state, Text& text) {
-  for (size_t i = 0; i < 4; ++i) {
-    if (text.size() == 1 && text[0] == kLetters[i]) text = TextOf(state.vars[i]);
+const Value* SubstitutedVariable(const RunState& state, TextView text) {
+  // Only a text can be a letter: a number's text form never is one.
+  const Value* reached = nullptr;
+  for (size_t i = 0; i < state.vars.size(); ++i) {
+    const TextView now =
+        reached ? (reached->IsText() ? TextView(reached->AsText()) : TextView()) : text;
+    if (VariableIndexOf(now) == int(i)) reached = &state.vars[i];
   }
+  return reached;
 }
 
-void SubstituteVariable(const RunState& state, Value& value) {
-  for (size_t i = 0; i < 4; ++i) {
-    const char32_t letter[1] = {kLetters[i]};
-    if (EqualsText(value, TextView(letter, 1))) value = state.vars[i];
-  }
+void SubstituteVariable(const RunState& state, Text& text) {
+  if (const Value* variable = SubstitutedVariable(state, text)) text = TextOf(*variable);
 }
 
 void StoreByTargetLetter(Machine& m, Value value) {
-  const TextView target = Left(m.form.List1.SelectedText(), 1);
-  if (target.empty()) return;
-  if (Value* var = VariableOf(m.state, target[0])) *var = std::move(value);
+  const int target = VariableIndexOf(Left(m.form.List1.SelectedText(), cut::kTargetLetter));
+  if (target >= 0) m.state.vars[size_t(target)] = std::move(value);
 }
 
 }  // namespace lns

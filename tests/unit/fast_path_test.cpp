@@ -5,7 +5,6 @@
 #include "lang/line_cache.h"
 
 #include "lang/if_block.h"
-#include "lang/jumps.h"
 #include "lang/statements.h"
 #include "unit/fake_machine.h"
 #include "unit/test_util.h"
@@ -199,19 +198,26 @@ const RunCase kRuns[] = {
      "number:1000 number:0 number:0 number:0"},
 };
 
+// Every case twice: with the counter a 16-bit integer, as start-up makes it,
+// and held as a double from the start, so that every scan takes the counter
+// type of a run after Go to. Both must end the same.
 TEST(FastPath, RunsEndAsTheLanguageSays) {
   for (const RunCase& c : kRuns) {
-    FakeRun run(c.lines);
-    for (const auto& in : c.inputs) run.dialogs.inputs.push_back(in);
-    const Outcome out = run.Run();
-    if (c.failure) {
-      EXPECT_EQ(out.ending, Ending::kError) << c.name;
-      EXPECT_EQ(out.failure, *c.failure) << c.name << ": " << out.message;
-      EXPECT_EQ(out.line, c.line) << c.name;
-    } else {
-      EXPECT_NE(out.ending, Ending::kError) << c.name << ": " << out.message;
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(wide ? "counter held as a double" : "counter a 16-bit integer");
+      FakeRun run(c.lines);
+      if (wide) run.machine.state.ProgramCounter = Value::Number(-1);
+      for (const auto& in : c.inputs) run.dialogs.inputs.push_back(in);
+      const Outcome out = run.Run();
+      if (c.failure) {
+        EXPECT_EQ(out.ending, Ending::kError) << c.name;
+        EXPECT_EQ(out.failure, *c.failure) << c.name << ": " << out.message;
+        EXPECT_EQ(out.line, c.line) << c.name;
+      } else {
+        EXPECT_NE(out.ending, Ending::kError) << c.name << ": " << out.message;
+      }
+      EXPECT_EQ(Vars(run.machine), c.vars) << c.name;
     }
-    EXPECT_EQ(Vars(run.machine), c.vars) << c.name;
   }
 }
 
@@ -234,12 +240,12 @@ TEST(FastPath, FactsAreThoseOfTheText) {
   for (const auto& l : lines) list.AddLine(l, list.CountLines());
   for (int i = 0; i < list.CountLines(); ++i) {
     const TextView line = list.LineAt(i);
-    const LineFacts& f = list.FactsAt(i);
-    EXPECT_EQ(f.statement, Recognize(line)) << i;
-    EXPECT_EQ(f.block, BlockLineOf(line)) << i;
-    EXPECT_EQ(f.loop_head, IsLoopHead(line)) << i;
-    EXPECT_EQ(f.loop_end, IsLoopEnd(line)) << i;
-    EXPECT_EQ(list.BlockAt(i), f.block) << i;
+    const LineKinds& k = list.KindsAt(i);
+    EXPECT_EQ(k.statement, Recognize(line)) << i;
+    EXPECT_EQ(k.block, BlockLineOf(line)) << i;
+    EXPECT_EQ(k.loop == LoopLine::kDo, line == U"Do") << i;
+    EXPECT_EQ(k.loop == LoopLine::kLoop, line == U"Loop") << i;
+    EXPECT_EQ(list.BlockAt(i), k.block) << i;
   }
 }
 
@@ -261,7 +267,7 @@ TEST(FastPath, IfShapeIsTheOperandCut) {
   for (const auto& c : cases) {
     ProgramList list;
     list.AddLine(c.line, 0);
-    const IfShape* shape = list.table().IfOf(list.FactsAt(0));
+    const IfCuts* shape = list.IfAt(0);
     if (!c.operand) {
       EXPECT_EQ(shape, nullptr) << testing::U8(c.line);
       continue;

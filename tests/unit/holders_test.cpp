@@ -103,14 +103,15 @@ TEST(SubstituteVariable, ChainsForwardOnly) {
   }
 }
 
-TEST(SubstituteVariable, OnValueKeepsKind) {
+TEST(SubstituteVariable, ReachesTheVariableInItsOwnKind) {
   RunState s;
   s.vars[0] = Value::OfText(U"C");
   s.vars[2] = Value::Integer16(1);
-  Value v = Value::OfText(U"A");
-  SubstituteVariable(s, v);
-  EXPECT_EQ(v.kind(), Kind::kInteger16);
-  EXPECT_EQ(TextOf(v), U"1");
+  const Value* v = SubstitutedVariable(s, U"A");
+  ASSERT_EQ(v, &s.vars[2]);
+  EXPECT_EQ(v->kind(), Kind::kInteger16);
+  EXPECT_EQ(TextOf(*v), U"1");
+  EXPECT_EQ(SubstitutedVariable(s, U"E"), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "ui/batch/batch_dialogs.h"
 
 #include "base/failure.h"
+#include "base/text.h"
 
 namespace lns {
 
@@ -21,12 +22,12 @@ std::optional<std::string> AnswerSource::Next() {
 }
 
 std::optional<int> YesNoAnswer(std::string_view answer) {
-  std::string folded(answer);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  for (const std::string_view yes : {"yes", "y"}) {
+    if (SameIgnoringAsciiCase(answer, yes)) return kAnswerYes;
   }
-  if (folded == "yes" || folded == "y") return kAnswerYes;
-  if (folded == "no" || folded == "n") return kAnswerNo;
+  for (const std::string_view no : {"no", "n"}) {
+    if (SameIgnoringAsciiCase(answer, no)) return kAnswerNo;
+  }
   return std::nullopt;
 }
 

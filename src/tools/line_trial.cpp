@@ -1,5 +1,5 @@
 // Running single lines for the checker.
-#include "tools/probe.h"
+#include "tools/line_trial.h"
 
 #include "lang/if_block.h"
 #include "lang/run_loop.h"
@@ -7,12 +7,12 @@
 
 namespace lns {
 
-LineProbe::LineProbe(const std::vector<Text>& lines) : machine_(dialogs_, generator_) {
+LineTrial::LineTrial(const std::vector<Text>& lines) : machine_(dialogs_, generator_) {
   for (const Text& line : lines)
     machine_.form.List1.AddLine(line, machine_.form.List1.CountLines());
 }
 
-LineProbe::Result LineProbe::Run(int index, int fill) {
+LineTrial::Result LineTrial::Run(int index, int fill) {
   Machine& m = machine_;
   // A kind that no statement stores, so that any store shows.
   for (Value& v : m.state.vars) v = Value::Integer32(fill);
@@ -30,9 +30,9 @@ LineProbe::Result LineProbe::Run(int index, int fill) {
   return result;
 }
 
-std::optional<RunError> LineProbe::ConditionFailure(const Text& if_line) {
+std::optional<RunError> LineTrial::ConditionFailure(int index) const {
   try {
-    ConditionHolds(machine_, if_line);
+    ConditionHolds(machine_, index);
   } catch (const RunError& e) {
     return e;
   }

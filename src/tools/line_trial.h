@@ -11,9 +11,9 @@
 
 namespace lns {
 
-class LineProbe {
+class LineTrial {
  public:
-  explicit LineProbe(const std::vector<Text>& lines);
+  explicit LineTrial(const std::vector<Text>& lines);
 
   struct Result {
     std::optional<RunError> failure;
@@ -25,8 +25,11 @@ class LineProbe {
   /// statement scans no other line (not If, Else, Exit Do or Loop).
   Result Run(int index, int fill);
 
-  /// The failure of evaluating the condition of an If line, if it has one.
-  std::optional<RunError> ConditionFailure(const Text& if_line);
+  /// The failure of evaluating the condition of the If line at `index`, if it has one.
+  std::optional<RunError> ConditionFailure(int index) const;
+
+  /// The program as the runner holds it.
+  const ProgramList& list() const { return machine_.form.List1; }
 
  private:
   class Dialogs : public DialogFacility {

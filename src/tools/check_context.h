@@ -1,0 +1,83 @@
+// What the three passes of lns check share: the program as the runner holds
+// it, where its scans end, trial runs of single lines, what the earlier
+// passes found, and the wording every pass uses.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lang/block_scans.h"
+#include "lang/statements.h"
+#include "tools/check.h"
+#include "tools/line_trial.h"
+
+namespace lns {
+
+struct CheckContext {
+  explicit CheckContext(const std::vector<Text>& program_lines);
+
+  int Count() const { return int(lines.size()); }
+  Statement StatementAt(int index) const { return trial.list().KindsAt(index).statement; }
+  StatementKind KindAt(int index) const { return RowOf(StatementAt(index)).kind; }
+  void Add(int index, Severity severity, std::string message) {
+    findings.push_back({index + 1, severity, std::move(message)});
+  }
+
+  const std::vector<Text>& lines;
+  LineTrial trial;               // runs single lines on the program as the runner holds it
+  ProgramScans scans;            // where every scan of the program ends
+  std::vector<bool> error;       // by line: the errors pass found one
+  std::vector<bool> stored;      // by line: its trial run stored a value
+  bool fractional_goto = false;  // some Go to target has a fraction
+  std::vector<Finding> findings;
+};
+
+/// The errors: what stops the run whenever the line runs. Fills `error`,
+/// `stored` and `fractional_goto` for the passes after it.
+void FindErrors(CheckContext& c);
+
+/// The warnings: lines and blocks that run other than they look.
+void FindWarnings(CheckContext& c);
+
+/// The lines that no run can reach.
+void FindUnreachable(CheckContext& c);
+
+// ---- Shared by the passes ------------------------------------------------------
+
+/// A text as the findings quote it, control characters made visible.
+std::string Quote(TextView text);
+
+/// A statement's name, as in "runs as message".
+std::string RunsAs(Statement statement);
+
+/// The number (from 1) of the line at an index.
+std::string LineNumber(int index);
+
+/// " (type mismatch)": the failure's name after a message.
+std::string FailureSuffix(const RunError& e);
+
+/// What the operand cell keeps of a line after the tail cut of n characters
+/// (the Go to target, the plain assignment's value); nothing when it fails.
+std::optional<Text> TailCut(TextView line, size_t n);
+
+/// The Go to target of a line without an error.
+double GoToTarget(TextView line);
+
+/// The keyword lines, with what the scans count of a line that runs as the
+/// keyword in another letter case.
+struct Keyword {
+  TextView text;
+  Statement runs;
+  const char* scan_rule;  // nullptr: no scan counts the line
+};
+inline constexpr Keyword kKeywords[] = {
+    {U"Do", Statement::kDo, "the loop scans count only a line that is exactly 'Do'"},
+    {U"Loop", Statement::kLoop, "the loop scans count only a line that is exactly 'Loop'"},
+    {U"Exit Do", Statement::kExitDo, nullptr},
+    {U"Else", Statement::kElse, "the If scans count only lines that start with 'El'"},
+    {U"End If", Statement::kEndIf, "the If scans count only lines that start with 'En'"},
+    {U"End", Statement::kEnd, "the If scans count only lines that start with 'En'"},
+};
+
+}  // namespace lns

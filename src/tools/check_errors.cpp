@@ -1,0 +1,173 @@
+// The errors pass of lns check: what is certain to stop the run whenever the
+// line runs, found by the program's scans and by trial runs of the line.
+#include <cmath>
+
+#include "base/visible_text.h"
+#include "tools/check_context.h"
+
+namespace lns {
+
+namespace {
+
+std::string Characters(size_t n) {
+  return std::to_string(n) + " characters";
+}
+
+std::string AtCharacter(size_t k) {
+  return " at character " + std::to_string(k);
+}
+
+// Why a line that looks like a keyword runs as a plain assignment.
+std::string PlainAssignmentHint(TextView line) {
+  const TextView trimmed = TrimBlanks(line);
+  if (trimmed.empty()) return " (a line of blanks is not an empty line)";
+  for (const Keyword& k : kKeywords) {
+    if (line == k.text) continue;
+    if (trimmed == k.text) {
+      return " (the blanks around " + Quote(k.text) + " make it no " + VisibleText(k.text) +
+             " line)";
+    }
+    if (SameIgnoringAsciiCase(line, k.text)) {
+      return " (" + Quote(line) + " is not " + VisibleText(k.text) + ": letter case counts)";
+    }
+  }
+  return {};
+}
+
+std::optional<std::string> IfError(const CheckContext& c, int index) {
+  if (c.trial.ConditionFailure(index)) {
+    return "an If line needs an operand after character " + std::to_string(cut::kIfHead) +
+           ": the operand cut finds nothing (invalid position)";
+  }
+  if (c.scans.IfEnd(index) == kNone) {
+    return "no line below starts with 'En' to end this If block: its scan runs off the end "
+           "of the program (invalid selection)";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ElseError(const CheckContext& c, int index) {
+  const int if_line = c.scans.ElseIfLine(index);
+  if (if_line == kNone) {
+    return "no If line above this Else: its backward scan runs off the start of the program "
+           "(invalid selection)";
+  }
+  if (c.trial.ConditionFailure(if_line)) {
+    return "the If line " + LineNumber(if_line) +
+           " that this Else evaluates has no operand after character " +
+           std::to_string(cut::kIfHead) + " (invalid position)";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScanError(const CheckContext& c, int index) {
+  switch (c.StatementAt(index)) {
+    case Statement::kIf:
+      return IfError(c, index);
+    case Statement::kElse:
+      return ElseError(c, index);
+    case Statement::kExitDo:
+      if (c.scans.ExitDoTarget(index) != kNone) return std::nullopt;
+      return "no Loop line below closes this Exit Do: its scan runs off the end of the program "
+             "(invalid selection)";
+    default:
+      if (c.scans.LoopTarget(index) != kNone) return std::nullopt;
+      return "no Do line above opens this Loop: its scan runs off the start of the program "
+             "(invalid selection)";
+  }
+}
+
+std::string StatementFailure(const CheckContext& c, int index, const RunError& e) {
+  const Text& line = c.lines[size_t(index)];
+  const Statement statement = c.StatementAt(index);
+  const Failure failure = e.failure();
+  const std::string name = FailureSuffix(e);
+  if (statement == Statement::kPlainAssignment && failure == Failure::kInvalidArgument) {
+    return "runs as a plain assignment, and its text without blanks at the ends is shorter "
+           "than " +
+           Characters(cut::kAssignmentTail) + name + PlainAssignmentHint(line);
+  }
+  if (statement == Statement::kInput) {
+    return "an input line needs more than " + Characters(cut::kInputHead) +
+           ": nothing is left for the prompt" + name;
+  }
+  if (statement == Statement::kQuestion) {
+    return "a question line needs more than " + Characters(cut::kQuestionHead) +
+           ": nothing is left for the prompt" + name;
+  }
+  if (statement == Statement::kRandomNumber && failure == Failure::kTypeMismatch) {
+    return "the random-number bound " + Quote(CharacterAt(line, cut::kRandomBound)) +
+           AtCharacter(cut::kRandomBound) + " is not a digit" + name;
+  }
+  if (statement == Statement::kArithmetic && failure == Failure::kTypeMismatch) {
+    return "the second operand " + Quote(CharacterAt(line, cut::kSecondOperand)) +
+           AtCharacter(cut::kSecondOperand) + " is neither a variable A to D nor a digit" + name;
+  }
+  if (statement == Statement::kArithmetic && failure == Failure::kDivisionByZero) {
+    return "division by a second operand that is always 0" + name;
+  }
+  return "runs as " + RunsAs(statement) + " and always stops the run" + name;
+}
+
+std::string GoToFailure(const CheckContext& c, int index, const RunError& e) {
+  const Text& line = c.lines[size_t(index)];
+  const std::optional<Text> target = TailCut(line, cut::kGoToTail);
+  if (!target) return "a Go to line needs a target after 'Go to'" + FailureSuffix(e);
+  std::string message;
+  if (e.failure() == Failure::kTypeMismatch) {
+    message = "the Go to target " + Quote(*target) + " is not a number (type mismatch)";
+  } else {
+    message = "the Go to target " + Quote(*target) + " is outside 1 to " +
+              std::to_string(c.Count() + 1) + FailureSuffix(e);
+  }
+  const std::optional<Text> without = TailCut(TrimTrailingBlanks(line), cut::kGoToTail);
+  if (without && *without != *target) {
+    message +=
+        "; the blanks after the target shift it: without them it would be " + Quote(*without);
+  }
+  return message;
+}
+
+std::optional<std::string> ErrorOf(CheckContext& c, int index) {
+  switch (c.KindAt(index)) {
+    case StatementKind::kScans:
+      return ScanError(c, index);
+    case StatementKind::kNothing:
+      return std::nullopt;
+    case StatementKind::kMoves: {
+      if (c.StatementAt(index) == Statement::kEnd) return std::nullopt;
+      // The Go to target alone decides; the variables play no part.
+      const LineTrial::Result r = c.trial.Run(index, 1);
+      if (r.failure) return GoToFailure(c, index, *r.failure);
+      return std::nullopt;
+    }
+    case StatementKind::kStores:
+    case StatementKind::kShows:
+      break;
+  }
+  // Certain only when it fails whatever the variables hold: tried with all
+  // of them 1 and all of them 0 (a division by a variable fails for one).
+  const LineTrial::Result one = c.trial.Run(index, 1);
+  c.stored[size_t(index)] = one.stored;
+  if (!one.failure || !c.trial.Run(index, 0).failure) return std::nullopt;
+  return StatementFailure(c, index, *one.failure);
+}
+
+}  // namespace
+
+void FindErrors(CheckContext& c) {
+  for (int i = 0; i < c.Count(); ++i) {
+    if (std::optional<std::string> error = ErrorOf(c, i)) {
+      c.error[size_t(i)] = true;
+      c.Add(i, Severity::kError, *error);
+    }
+  }
+  for (int i = 0; i < c.Count(); ++i) {
+    if (c.StatementAt(i) == Statement::kGoTo && !c.error[size_t(i)]) {
+      const double target = GoToTarget(c.lines[size_t(i)]);
+      c.fractional_goto |= target != std::floor(target);
+    }
+  }
+}
+
+}  // namespace lns

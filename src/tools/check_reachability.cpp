@@ -1,0 +1,77 @@
+// The reachability pass of lns check: the lines that no run can reach, from
+// where each line may lead according to the program's scans.
+#include "tools/check_context.h"
+
+namespace lns {
+
+namespace {
+
+// The lines that may run right after the line at `index`, a superset of what
+// any run can do; Count() stands for the end of the run. A line with an error
+// counts as going on to the next line, so that the lines after a mistake are
+// not reported as well.
+std::vector<int> Successors(const CheckContext& c, int index) {
+  if (c.error[size_t(index)]) return {index + 1};
+  switch (c.StatementAt(index)) {
+    case Statement::kEnd:
+      return {};
+    case Statement::kGoTo:
+      return {int(GoToTarget(c.lines[size_t(index)])) - 1};
+    case Statement::kExitDo:
+      return {c.scans.ExitDoTarget(index) + 1};
+    case Statement::kLoop:
+      return {c.scans.LoopTarget(index) + 1};
+    case Statement::kIf:
+      // Then-branch; after the Else (or End If) line on a failing condition;
+      // the End If line when the pending jump fires.
+      return {index + 1, c.scans.IfFailsTo(index) + 1, c.scans.IfEnd(index)};
+    case Statement::kElse: {
+      const int end = c.scans.NextEnd(index);
+      return {index + 1, end == kNone ? c.Count() : end};
+    }
+    default:
+      return {index + 1};
+  }
+}
+
+std::vector<bool> Reached(const CheckContext& c) {
+  std::vector<bool> reached(c.lines.size(), false);
+  std::vector<int> todo = {0};
+  reached[0] = true;
+  while (!todo.empty()) {
+    const int at = todo.back();
+    todo.pop_back();
+    for (int next : Successors(c, at)) {
+      if (next < 0 || next >= c.Count() || reached[size_t(next)]) continue;
+      reached[size_t(next)] = true;
+      todo.push_back(next);
+    }
+  }
+  return reached;
+}
+
+}  // namespace
+
+void FindUnreachable(CheckContext& c) {
+  // A counter with a fraction can select lines out of order.
+  if (c.fractional_goto || c.lines.empty()) return;
+  const std::vector<bool> reached = Reached(c);
+  // One warning for each stretch of unreached lines, empty lines aside.
+  for (int i = 0; i < c.Count();) {
+    if (reached[size_t(i)] || c.lines[size_t(i)].empty()) {
+      ++i;
+      continue;
+    }
+    int last = i;
+    for (int j = i; j < c.Count() && !reached[size_t(j)]; ++j) {
+      if (!c.lines[size_t(j)].empty()) last = j;
+    }
+    c.Add(i, Severity::kWarning,
+          last == i
+              ? "this line can never run"
+              : "this line and the lines down to line " + LineNumber(last) + " can never run");
+    i = last + 1;
+  }
+}
+
+}  // namespace lns
