@@ -1,6 +1,8 @@
 // Tokens and names of the failures.
 #include "base/failure.h"
 
+#include <iterator>
+
 namespace lns {
 
 namespace {
@@ -25,6 +27,8 @@ constexpr FailureInfo kInfo[] = {
     {"bad-answer", "bad answer"},
     {"step-limit", "step limit reached"},
 };
+static_assert(std::size(kInfo) == size_t(Failure::kStepLimit) + 1,
+              "a token and a name per failure");
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "base/visible_text.h"
 #include "cli/front_ends.h"
 #include "cli/platform.h"
+#include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
 #include "ui/transcript.h"
@@ -52,11 +53,6 @@ std::optional<Ui> ParseUi(const std::string& name) {
   if (name == "tty") return Ui::kTty;
   if (name == "batch") return Ui::kBatch;
   return std::nullopt;
-}
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "lns: %s\n", message.c_str());
-  return 2;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/codec.h"
 #include "base/path_text.h"
 #include "base/visible_text.h"
+#include "cli/usage_error.h"
 #include "tools/check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
@@ -41,13 +42,8 @@ struct ToolCommands::Options {
 namespace {
 
 // A path as it may be shown on a terminal.
-std::string Shown(const std::string& path) {
+std::string ForTerminal(const std::string& path) {
   return VisibleText(FromUtf8(path));
-}
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "lns: %s\n", message.c_str());
-  return 2;
 }
 
 bool StdoutIsTerminal() {
@@ -116,13 +112,13 @@ int Check(const ToolCommands::Options& o, Codec& codec) {
   for (const std::string& path : o.scripts) {
     const LoadedScript script = LoadScriptFile(path, codec);
     if (script.failure) {
-      std::printf("%s: error: %s\n", Shown(path).c_str(),
+      std::printf("%s: error: %s\n", ForTerminal(path).c_str(),
                   VisibleText(FromUtf8(LoadFailureText(*script.failure))).c_str());
       any_error = true;
       continue;
     }
     for (const Finding& f : CheckProgram(script.lines, o.list)) {
-      std::printf("%s\n", FormatFinding(Shown(path), f).c_str());
+      std::printf("%s\n", FormatFinding(ForTerminal(path), f).c_str());
       any_error |= f.severity == Severity::kError;
     }
   }
@@ -132,20 +128,21 @@ int Check(const ToolCommands::Options& o, Codec& codec) {
 int Pack(const ToolCommands::Options& o, Codec& codec) {
   std::string text;
   if (!ReadWhole(o.text, text)) {
-    std::fprintf(stderr, "%s: error: cannot read the file\n", Shown(o.text).c_str());
+    std::fprintf(stderr, "%s: error: cannot read the file\n", ForTerminal(o.text).c_str());
     return 1;
   }
   fs::path out =
       o.out.empty() ? PathFromUtf8(o.text).replace_extension(".LNS") : PathFromUtf8(o.out);
   std::error_code ec;
   if (o.out != "-" && fs::equivalent(out, PathFromUtf8(o.text), ec)) {
-    return UsageError("pack would write over its own input " + Shown(o.text) +
+    return UsageError("pack would write over its own input " + ForTerminal(o.text) +
                       "; name another "
                       "file with -o");
   }
   const PackResult packed = PackText(text, codec, o.encoding);
   for (const LineProblem& p : packed.problems) {
-    std::fprintf(stderr, "%s:%d: error: %s\n", Shown(o.text).c_str(), p.line, p.message.c_str());
+    std::fprintf(stderr, "%s:%d: error: %s\n", ForTerminal(o.text).c_str(), p.line,
+                 p.message.c_str());
   }
   if (!packed.problems.empty()) return 1;
   if (o.out == "-") {
@@ -155,7 +152,7 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   }
   std::string why;
   if (!ReplaceFile(out, packed.bytes, why)) {
-    std::fprintf(stderr, "lns: %s\n", Shown(why).c_str());
+    std::fprintf(stderr, "lns: %s\n", ForTerminal(why).c_str());
     return 1;
   }
   return 0;
@@ -171,13 +168,14 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
   std::fwrite(shown.data(), 1, shown.size(), stdout);
   for (const LineProblem& p : unpacked.problems) {
     if (p.line == 0) {
-      std::fprintf(stderr, "%s: error: %s\n", Shown(path).c_str(), p.message.c_str());
+      std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(), p.message.c_str());
     } else {
-      std::fprintf(stderr, "%s:%d: error: %s\n", Shown(path).c_str(), p.line, p.message.c_str());
+      std::fprintf(stderr, "%s:%d: error: %s\n", ForTerminal(path).c_str(), p.line,
+                   p.message.c_str());
     }
   }
   if (script.failure) {
-    std::fprintf(stderr, "%s: error: %s\n", Shown(path).c_str(),
+    std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(),
                  VisibleText(FromUtf8(LoadFailureText(*script.failure))).c_str());
   }
   return script.failure || !unpacked.problems.empty() ? 1 : 0;

@@ -37,6 +37,8 @@ class EditBuffer {
 /// The operand cell.
 class OperandCell {
  public:
+  OperandCell() = default;
+  explicit OperandCell(TextView text) : text_(text) {}
   void SetText(TextView text) { text_.assign(text); }
   const Text& text() const { return text_; }
   Text& mutable_text() { return text_; }

@@ -1,6 +1,8 @@
 // The statement table, recognition and the dispatcher.
 #include "lang/statements.h"
 
+#include <iterator>
+
 #include "lang/assignment.h"
 #include "lang/dialog_statements.h"
 #include "lang/if_block.h"

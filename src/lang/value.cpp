@@ -1,6 +1,8 @@
 // Values, their text forms and the two number conversions.
 #include "lang/value.h"
 
+#include <iterator>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -134,6 +136,7 @@ void Value::NotNumeric() {
 std::string_view KindName(Kind kind) {
   static constexpr std::string_view kNames[] = {"empty",  "integer16", "integer32",
                                                 "single", "number",    "text"};
+  static_assert(std::size(kNames) == size_t(Kind::kText) + 1, "a name per kind");
   return kNames[static_cast<int>(kind)];
 }
 
@@ -172,7 +175,7 @@ TextView TextFormView(const Value& value, TextFormScratch& scratch) {
   return TextView(scratch.chars, n);
 }
 
-double NumberOfTextFormInGeneral(double value) {
+double NumberOfWrittenTextForm(double value) {
   char chars[kNumberTextMax];
   const size_t n = FormatNumberTo(value, chars);
   char32_t wide[kNumberTextMax];
@@ -267,7 +270,7 @@ bool EqualsText(const Value& value, TextView constant) {
   return TextFormView(value, scratch) == constant;
 }
 
-Value AddKeepingKindInGeneral(const Value& value, int delta) {
+Value AddKeepingAnyKind(const Value& value, int delta) {
   switch (value.kind()) {
     case Kind::kEmpty:
       return Value::Integer16(int16_t(delta));
@@ -291,7 +294,7 @@ Value AddKeepingKindInGeneral(const Value& value, int delta) {
   Fail(Failure::kTypeMismatch);
 }
 
-int LineIndexOfInGeneral(const Value& value) {
+int LineIndexOfAnyKind(const Value& value) {
   const double x = value.Numeric();
   if (!(x > -32768.5 - 1 && x < 32767.5 + 1)) Fail(Failure::kOverflow);
   double whole = std::floor(x);

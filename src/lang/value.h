@@ -175,11 +175,13 @@ inline int LineIndexOf(const Value& value);
 /// value = AddKeepingKind(value, delta), in place.
 inline void AddKeepingKindInPlace(Value& value, int delta);
 
-// The general cases of the three conversions above; the common cases are
-// worked inline, since the run loop takes them on every line.
-double NumberOfTextFormInGeneral(double value);
-Value AddKeepingKindInGeneral(const Value& value, int delta);
-int LineIndexOfInGeneral(const Value& value);
+// The three conversions above for any value: the text form written out and
+// read back, any kind stepped, any kind rounded. The common cases (a whole
+// number, a 16-bit integer) are worked inline, since the run loop takes them
+// on every line.
+double NumberOfWrittenTextForm(double value);
+Value AddKeepingAnyKind(const Value& value, int delta);
+int LineIndexOfAnyKind(const Value& value);
 
 double NumberOfTextForm(double value) {
   // A whole number below 10^15 is written with all its digits and reads back
@@ -187,7 +189,7 @@ double NumberOfTextForm(double value) {
   if (value > -1e15 && value < 1e15 && value == double(int64_t(value))) {
     return value == 0 ? 0.0 : value;
   }
-  return NumberOfTextFormInGeneral(value);
+  return NumberOfWrittenTextForm(value);
 }
 
 Value AddKeepingKind(const Value& value, int delta) {
@@ -195,7 +197,7 @@ Value AddKeepingKind(const Value& value, int delta) {
     const int sum = value.AsInteger16() + delta;
     if (sum >= INT16_MIN && sum <= INT16_MAX) return Value::Integer16(int16_t(sum));
   }
-  return AddKeepingKindInGeneral(value, delta);
+  return AddKeepingAnyKind(value, delta);
 }
 
 void AddKeepingKindInPlace(Value& value, int delta) {
@@ -203,12 +205,12 @@ void AddKeepingKindInPlace(Value& value, int delta) {
     const int sum = value.AsInteger16() + delta;
     if (sum >= INT16_MIN && sum <= INT16_MAX) return value.SetInteger16(int16_t(sum));
   }
-  value = AddKeepingKindInGeneral(value, delta);
+  value = AddKeepingAnyKind(value, delta);
 }
 
 int LineIndexOf(const Value& value) {
   if (value.kind() == Kind::kInteger16) return value.AsInteger16();
-  return LineIndexOfInGeneral(value);
+  return LineIndexOfAnyKind(value);
 }
 
 }  // namespace lns

@@ -2,6 +2,8 @@
 // form of a finding.
 #include "tools/check.h"
 
+#include <iterator>
+
 #include <algorithm>
 
 #include "base/visible_text.h"
@@ -33,8 +35,7 @@ std::string FailureSuffix(const RunError& e) {
 }
 
 std::optional<Text> TailCut(TextView line, size_t n) {
-  OperandCell cell;
-  cell.SetText(line);
+  OperandCell cell(line);
   try {
     cell.TrimmedTail(n);
   } catch (const RunError&) {

@@ -21,7 +21,7 @@ constexpr int kWrapChars = 60;
 
 // UTF-8 for a widget. GTK takes C strings, which cannot hold U+0000, so it is
 // shown as its control picture; everything else is shown as it is.
-std::string Shown(const Text& text) {
+std::string WidgetText(const Text& text) {
   Text copy = text;
   for (char32_t& c : copy) {
     if (c == 0) c = 0x2400;
@@ -49,14 +49,14 @@ void WrapMessageText(GtkWidget* dialog) {
 GtkWidget* NewMessageDialog(GtkWidget* owner, GtkMessageType type, GtkButtonsType buttons,
                             const Text& prompt) {
   GtkWidget* d = gtk_message_dialog_new(GTK_WINDOW(owner), GTK_DIALOG_MODAL, type, buttons, "%s",
-                                        Shown(prompt).c_str());
+                                        WidgetText(prompt).c_str());
   WrapMessageText(d);
   return d;
 }
 
 GtkWidget* NewPromptLabel(const Text& prompt) {
   GtkWidget* label = gtk_label_new(nullptr);
-  gtk_label_set_text(GTK_LABEL(label), Shown(prompt).c_str());
+  gtk_label_set_text(GTK_LABEL(label), WidgetText(prompt).c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
@@ -93,7 +93,7 @@ GtkDialogs::~GtkDialogs() {
 }
 
 int GtkDialogs::Run(GtkWidget* dialog, const Text& caption) {
-  gtk_window_set_title(GTK_WINDOW(dialog), Shown(caption).c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), WidgetText(caption).c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   WatchShown(dialog);
   return gtk_dialog_run(GTK_DIALOG(dialog));
