@@ -6,15 +6,24 @@
 
 namespace lns {
 
-/// The edit buffer: a text with a selection; cuts place the selection and
-/// replace it with the empty text.
-class EditBuffer {
+/// What both holders are: a text, set whole and read whole.
+class TextHolder {
  public:
-  EditBuffer() = default;
-  explicit EditBuffer(TextView text) : text_(text) {}
+  TextHolder() = default;
+  explicit TextHolder(TextView text) : text_(text) {}
   void SetText(TextView text) { text_.assign(text); }
   const Text& text() const { return text_; }
   Text& mutable_text() { return text_; }
+
+ protected:
+  Text text_;
+};
+
+/// The edit buffer: a text with a selection; cuts place the selection and
+/// replace it with the empty text.
+class EditBuffer : public TextHolder {
+ public:
+  using TextHolder::TextHolder;
 
   /// Removes the first n characters; never fails.
   void CutHead(size_t n);
@@ -30,25 +39,16 @@ class EditBuffer {
   // Replaces the selection (start, length) with the empty text; a start below
   // 0 is invalid position, a selection past the end ends at the end.
   void DeleteSelection(long long start, size_t length);
-
-  Text text_;
 };
 
 /// The operand cell.
-class OperandCell {
+class OperandCell : public TextHolder {
  public:
-  OperandCell() = default;
-  explicit OperandCell(TextView text) : text_(text) {}
-  void SetText(TextView text) { text_.assign(text); }
-  const Text& text() const { return text_; }
-  Text& mutable_text() { return text_; }
+  using TextHolder::TextHolder;
 
   /// Keeps the last L - n characters of the untrimmed text, L being the length
   /// without leading and trailing spaces; L below n is invalid argument.
   void TrimmedTail(size_t n);
-
- private:
-  Text text_;
 };
 
 }  // namespace lns

@@ -11,6 +11,11 @@ namespace lns {
 
 namespace {
 
+// "characters 4-6": the positions of the characters that end at `last`.
+std::string CharactersEndingAt(size_t last, size_t count = cut::kTagLength) {
+  return "characters " + std::to_string(last - count + 1) + "-" + std::to_string(last);
+}
+
 // Keywords at the start of a line, in another letter case.
 bool WarnKeywordHead(CheckContext& c, int index) {
   const Text& line = c.lines[size_t(index)];
@@ -25,10 +30,8 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   const TextView msgbox = Left(line, cut::kTagEnd);  // "Msgbox": its tag "box" ends it
   if (SameIgnoringAsciiCase(msgbox, TextView(U"msgbox")) && statement != Statement::kMessage) {
     c.Add(index, Severity::kWarning,
-          Quote(msgbox) +
-              " shows no message: only 'box' in lower case at characters 4-6 does; "
-              "the line runs as " +
-              RunsAs(statement));
+          Quote(msgbox) + " shows no message: only 'box' in lower case at " +
+              CharactersEndingAt(cut::kTagEnd) + " does; the line runs as " + RunsAs(statement));
     return true;
   }
   const TextView if_word = Left(line, cut::kBlockHead);
@@ -167,7 +170,8 @@ bool WarnOther(CheckContext& c, int index) {
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kInputOther) {
     c.Add(index, Severity::kWarning,
-          "the line does nothing: characters 4-6 are ' In', and characters 5-7 " +
+          "the line does nothing: " + CharactersEndingAt(cut::kTagEnd) + " are ' In', and " +
+              CharactersEndingAt(cut::kSecondTagEnd) + " " +
               Quote(Right(Left(line, cut::kSecondTagEnd), cut::kTagLength)) +
               " are neither 'Inp' nor 'Int'");
     return true;
@@ -188,8 +192,9 @@ bool WarnOther(CheckContext& c, int index) {
               " " + Quote(CharacterAt(line, cut::kOperator)) + " is none of the operators + - * /");
   } else {
     c.Add(index, Severity::kWarning,
-          "runs as " + RunsAs(statement) + " and stores nothing: character 1 " +
-              Quote(Left(line, cut::kTargetLetter)) + " names no variable A to D");
+          "runs as " + RunsAs(statement) + " and stores nothing: character " +
+              std::to_string(cut::kTargetLetter) + " " + Quote(Left(line, cut::kTargetLetter)) +
+              " names no variable A to D");
   }
   return true;
 }
