@@ -1,6 +1,7 @@
 // If, Else and the block scans.
 #include "flow/if_block.h"
 
+#include "flow/scan_matches.h"
 #include "host/failure.h"
 #include "interp/variables.h"
 
@@ -57,50 +58,124 @@ int Step16(int i, int delta) {
   return next;
 }
 
-// ExecuteIf for the usual case: a counter held as a 16-bit integer and an
-// operand cut at load. The scans read the block kinds worked out at load and
-// keep the nesting flag in a local; what is left behind is the same.
-void RunIfShape(Machine& m, const IfShape& shape) {
-  RunState& s = m.state;
+// The If statement's first scan from line `start`: the block's End If line
+// and its last Else line at flag 0 (-1 for none), passing over blocks nested
+// one level.
+BlockScanStops::Stop ScanBlock(Machine& m, int start, bool nested) {
   const ProgramList& list = m.form.List1;
-  const bool holds = ShapeHolds(s, shape);
-  const int start = s.ProgramCounter.AsInteger16();
-  bool nested = NestFlagSet(m);
-  int i = start, else_line = 0;
-  bool has_else = false;
+  BlockScanStops& stops = m.scans.block;
+  stops.Begin(list.CountLines());
+  int i = start, else_line = -1;
   for (;;) {
     i = Step16(i, 1);
+    if (const auto known = stops.Known(i, nested)) {
+      i = known->line;
+      if (known->found >= 0) else_line = known->found;
+      break;
+    }
+    stops.Probes(i, nested);
     const BlockLine probe = list.BlockAt(i);
     if (probe == BlockLine::kIf) {
       nested = true;
     } else if (probe == BlockLine::kElse) {
-      if (!nested) else_line = i, has_else = true;
+      if (!nested) else_line = i;
     } else if (probe == BlockLine::kEnd) {
       if (!nested) break;
       nested = false;
     }
   }
-  if (has_else) {
-    s.JumpFrom.SetInteger16(int16_t(else_line));
-    s.JumpTo.SetInteger16(int16_t(i));
+  stops.Stopped({i, else_line});
+  return {i, else_line};
+}
+
+// A failing If's second scan from line `start`: the block's Else line, or its
+// End If line when it has none.
+int ScanToElseOrEnd(Machine& m, int start) {
+  const ProgramList& list = m.form.List1;
+  BlockScanStops& stops = m.scans.else_or_end;
+  stops.Begin(list.CountLines());
+  bool nested = false;
+  int i = start;
+  for (;;) {
+    i = Step16(i, 1);
+    if (const auto known = stops.Known(i, nested)) {
+      i = known->line;
+      break;
+    }
+    stops.Probes(i, nested);
+    const BlockLine probe = list.BlockAt(i);
+    if (probe == BlockLine::kIf) {
+      nested = true;
+    } else if (probe == BlockLine::kElse || probe == BlockLine::kEnd) {
+      if (!nested) break;
+      if (probe == BlockLine::kEnd) nested = false;
+    }
+  }
+  stops.Stopped({i});
+  return i;
+}
+
+// The If statement's scans from line `start`, for a condition that holds or
+// not; the counter keeps its kind.
+void RunIfScans(Machine& m, int start, bool holds) {
+  RunState& s = m.state;
+  const BlockScanStops::Stop block = ScanBlock(m, start, NestFlagSet(m));
+  if (block.found >= 0) {
+    s.JumpFrom = IndexLike(s.ProgramCounter, block.found);
+    s.JumpTo = IndexLike(s.ProgramCounter, block.line);
   }
   if (holds) {
-    if (has_else) s.JumpArmed.SetInteger16(1);
+    if (block.found >= 0) s.JumpArmed.SetInteger16(1);
   } else {
-    nested = false;
-    for (i = start;;) {
-      i = Step16(i, 1);
-      const BlockLine probe = list.BlockAt(i);
-      if (probe == BlockLine::kIf) {
-        nested = true;
-      } else if (probe == BlockLine::kElse || probe == BlockLine::kEnd) {
-        if (!nested) break;
-        if (probe == BlockLine::kEnd) nested = false;
-      }
-    }
-    s.ProgramCounter.SetInteger16(int16_t(i));
+    s.ProgramCounter = IndexLike(s.ProgramCounter, ScanToElseOrEnd(m, start));
   }
   s.NestFlag.SetInteger16(0);
+}
+
+// The Else statement's backward scan from line `start` (its first probe): the
+// If line, passing over blocks nested one level.
+int ScanBackToIf(Machine& m, int start) {
+  const ProgramList& list = m.form.List1;
+  BlockScanStops& stops = m.scans.back_to_if;
+  stops.Begin(list.CountLines());
+  bool skip = false;
+  int i = Step16(start, 1);
+  for (;;) {
+    i = Step16(i, -1);
+    if (const auto known = stops.Known(i, skip)) {
+      i = known->line;
+      break;
+    }
+    stops.Probes(i, skip);
+    const BlockLine probe = list.BlockAt(i);
+    if (probe == BlockLine::kEnd) {
+      skip = true;
+    } else if (probe == BlockLine::kIf) {
+      if (!skip) break;
+      skip = false;
+    }
+  }
+  stops.Stopped({i});
+  return i;
+}
+
+// The Else statement's forward scan from line `start` (its first probe),
+// without nesting flag: the first End line.
+int ScanToEnd(Machine& m, int start) {
+  const ProgramList& list = m.form.List1;
+  BlockScanStops& stops = m.scans.to_end;
+  stops.Begin(list.CountLines());
+  int i = start;
+  for (;; i = Step16(i, 1)) {
+    if (const auto known = stops.Known(i, false)) {
+      i = known->line;
+      break;
+    }
+    stops.Probes(i, false);
+    if (list.BlockAt(i) == BlockLine::kEnd) break;
+  }
+  stops.Stopped({i});
+  return i;
 }
 
 }  // namespace
@@ -129,10 +204,15 @@ void ExecuteIf(Machine& m) {
   const ProgramList& list = m.form.List1;
   if (const LineFacts* facts = list.SelectedFacts()) {
     const IfShape* shape = list.table().IfOf(*facts);
-    if (shape && s.ProgramCounter.kind() == Kind::kInteger16) return RunIfShape(m, *shape);
+    if (shape && s.ProgramCounter.kind() == Kind::kInteger16) {
+      return RunIfScans(m, s.ProgramCounter.AsInteger16(), ShapeHolds(s, *shape));
+    }
   }
   const Text line = m.form.List1.SelectedText();
   const bool holds = ConditionHolds(m, line);
+  if (const auto start = RememberedIndexOf(s.ProgramCounter, list.CountLines())) {
+    return RunIfScans(m, *start, holds);
+  }
 
   // First scan: the block's Else and End If lines, passing over blocks nested
   // one level. Only a block that has an Else line takes over the pending jump;
@@ -183,6 +263,13 @@ void ExecuteIf(Machine& m) {
 
 void ExecuteElse(Machine& m) {
   RunState& s = m.state;
+  const ProgramList& list = m.form.List1;
+  if (const auto start = RememberedIndexOf(s.ProgramCounter, list.CountLines())) {
+    s.IfLine = IndexLike(s.ProgramCounter, ScanBackToIf(m, *start));
+    if (!ConditionHolds(m, list.LineAt(LineIndexOf(s.IfLine)))) return;
+    s.ProgramCounter = IndexLike(s.ProgramCounter, ScanToEnd(m, *start) - 1);
+    return;
+  }
   // Backward scan for the If line, passing over blocks nested one level.
   Value i = AddKeepingKind(s.ProgramCounter, 1);
   bool skip = false;

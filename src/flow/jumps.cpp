@@ -1,6 +1,7 @@
 // End, Go to, Exit Do and Loop.
 #include "flow/jumps.h"
 
+#include "flow/scan_matches.h"
 #include "host/failure.h"
 #include "host/run_loop.h"
 
@@ -8,51 +9,52 @@ namespace lns {
 
 namespace {
 
-// ScanLoop for a counter held as a 16-bit integer, which the index keeps:
-// the same probes and selections, with the loop kinds worked out at load.
-// Index -1 clears the selection, whose empty text is neither kind. A scan
-// from a Loop or Exit Do line that has run before stops where it stopped then;
-// a scan that fails is never remembered, so it fails again the same way.
-void ScanLoop16(Machine& m, int direction, bool backward) {
+// ScanLoop from line `start` for a counter whose scans are remembered: the
+// same probes and selections, with the loop kinds worked out at load, except
+// that the lines from a remembered one to its stop are passed over at once.
+// Index -1 clears the selection, whose empty text is neither kind. Returns
+// the matched line, which is left selected.
+int ScanLoopFrom(Machine& m, int start, int direction, bool backward) {
   ProgramList& list = m.form.List1;
-  const int start = m.state.ProgramCounter.AsInteger16();
-  const bool from_line = start >= 0 && start < list.CountLines();
-  if (from_line) {
-    const int known = list.table().LoopMatchOf(size_t(start), backward);
-    if (known >= 0) {
-      list.SelectLine(known);
-      return m.state.ProgramCounter.SetInteger16(int16_t(known));
-    }
-  }
+  LoopScanStops& stops = backward ? m.scans.loop_head : m.scans.loop_end;
+  stops.Begin(list.CountLines());
   int i = start;
   int depth = 0;
   while (depth != -1) {
+    if (const int stop = stops.Known(i + direction); stop >= 0) {
+      i = stop;
+      stops.Fell(i, --depth);
+      continue;
+    }
     i += direction;
     if (i < INT16_MIN || i > INT16_MAX) Fail(Failure::kOverflow);
     list.SelectLine(i);
     if (i < 0) continue;
+    stops.Probes(i, depth);
     const LineFacts& facts = list.FactsAt(i);
     const bool head = facts.loop_head, end = facts.loop_end;
     if (backward ? end : head) {
       ++depth;
     } else if (backward ? head : end) {
-      --depth;
+      stops.Fell(i, --depth);
     }
   }
-  if (from_line) list.table().RememberLoopMatch(size_t(start), backward, i);
-  m.state.ProgramCounter.SetInteger16(int16_t(i));
+  list.SelectLine(i);
+  return i;
 }
 
 // Probes line by line from the counter in `direction`, moving the selection,
 // until the depth (raised by `opener`, lowered by `closer`) reaches -1; the
 // counter is left on the matched line.
 void ScanLoop(Machine& m, int direction, bool (*opener)(TextView), bool (*closer)(TextView)) {
-  if (m.state.ProgramCounter.kind() == Kind::kInteger16) {
-    return ScanLoop16(m, direction, opener == IsLoopEnd);
-  }
-  Value i = m.state.ProgramCounter;
-  int depth = 0;
+  Value& counter = m.state.ProgramCounter;
   ProgramList& list = m.form.List1;
+  if (const auto start = RememberedIndexOf(counter, list.CountLines())) {
+    counter = IndexLike(counter, ScanLoopFrom(m, *start, direction, opener == IsLoopEnd));
+    return;
+  }
+  Value i = counter;
+  int depth = 0;
   while (depth != -1) {
     i = AddKeepingKind(i, direction);
     list.SelectLine(LineIndexOf(i));

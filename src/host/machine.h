@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "dialogs/dialog_facility.h"
+#include "flow/scan_matches.h"
 #include "host/program_list.h"
 #include "host/random.h"
 #include "interp/holders.h"
@@ -56,6 +57,9 @@ struct Machine {
   DialogFacility& dialogs;
   RandomGenerator& generator;
   RunObserver* observer = nullptr;
+
+  /// Where the block and loop scans of this run stopped, for the scans after.
+  ScanMatches scans;
 
   /// Ends the run with step-limit when a further line would start.
   std::optional<uint64_t> max_steps;

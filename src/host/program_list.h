@@ -58,7 +58,6 @@ class ProgramList {
   }
 
   const LineTable& table() const { return table_; }
-  LineTable& table() { return table_; }
 
  private:
   // Raises invalid selection for an index outside the list.

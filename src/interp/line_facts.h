@@ -18,8 +18,7 @@ struct LineFacts {
   BlockLine block = BlockLine::kOther;      // as BlockLineOf gives it
   bool loop_head = false;                   // exactly "Do"
   bool loop_end = false;                    // exactly "Loop"
-  /// Index of the line's arithmetic or If shape; for a Loop or Exit Do line,
-  /// the line its loop scan stopped on the last time; kNoShape for none.
+  /// Index of the line's arithmetic or If shape; kNoShape for none.
   uint32_t shape = kNoShape;
 
   static constexpr uint32_t kNoShape = UINT32_MAX;
@@ -64,20 +63,6 @@ class LineTable {
                : nullptr;
   }
 
-  /// The line on which the loop scan of the Loop (`backward`) or Exit Do line
-  /// at `index` stopped when it last ran; -1 when the line is not of that kind
-  /// or has not run yet. The scan reads only the loop kinds of the lines, so
-  /// from the same line it always stops on the same line.
-  int LoopMatchOf(size_t index, bool backward) const {
-    const LineFacts& f = facts_[index];
-    return f.statement == LoopStatement(backward) && f.shape != LineFacts::kNoShape ? int(f.shape)
-                                                                                    : -1;
-  }
-  void RememberLoopMatch(size_t index, bool backward, int match) {
-    LineFacts& f = facts_[index];
-    if (f.statement == LoopStatement(backward)) f.shape = uint32_t(match);
-  }
-
   /// The line's If shape, or nullptr when it has none.
   const IfShape* IfOf(const LineFacts& facts) const {
     return facts.statement == Statement::kIf && facts.shape != LineFacts::kNoShape
@@ -86,10 +71,6 @@ class LineTable {
   }
 
  private:
-  static Statement LoopStatement(bool backward) {
-    return backward ? Statement::kLoop : Statement::kExitDo;
-  }
-
   std::vector<LineFacts> facts_;
   std::vector<ArithmeticShape> arithmetic_;
   std::vector<IfShape> ifs_;
