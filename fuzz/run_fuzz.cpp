@@ -1,9 +1,10 @@
 // Fuzz target: a whole run in-process, as the batch front end runs it. The
-// input is a flag byte, a 16-bit script length, the script, and the answers
-// file. Flag bit 0 set: the script is a script file's raw bytes; clear: it is
-// text lines (split at line feeds, code page bytes as they stand), packed into
-// text records here so that the fuzzer spends its time on statements. Flag
-// bit 1: trace, a line record for every step that runs a line.
+// input is a flag byte, a 24-bit script length (least significant byte first),
+// the script, and the answers file. Flag bit 0 set: the script is a script
+// file's raw bytes; clear: it is text lines (split at line feeds, code page
+// bytes as they stand), packed into text records here so that the fuzzer
+// spends its time on statements. Flag bit 1: trace, a line record for every
+// step that runs a line.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -135,13 +136,14 @@ void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto codec = lns::OpenCodec("CP932");
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   const bool raw = data[0] & 1;
   const bool trace = data[0] & 2;
-  const size_t script_size = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
-  const std::string_view script(reinterpret_cast<const char*>(data + 3), script_size);
-  const std::string answers(reinterpret_cast<const char*>(data + 3 + script_size),
-                            size - 3 - script_size);
+  const size_t script_size =
+      std::min<size_t>(data[1] | (data[2] << 8) | (size_t(data[3]) << 16), size - 4);
+  const std::string_view script(reinterpret_cast<const char*>(data + 4), script_size);
+  const std::string answers(reinterpret_cast<const char*>(data + 4 + script_size),
+                            size - 4 - script_size);
   const std::string file = raw ? std::string(script) : PackTextLines(script);
 
   std::FILE* answers_in =
