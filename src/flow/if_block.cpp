@@ -116,7 +116,8 @@ int ScanToElseOrEnd(Machine& m, int start) {
 }
 
 // The If statement's scans from line `start`, for a condition that holds or
-// not; the counter keeps its kind.
+// not; the counter keeps its kind. Only a block that has an Else line takes
+// over the pending jump; a block without one runs into its End If by itself.
 void RunIfScans(Machine& m, int start, bool holds) {
   RunState& s = m.state;
   const BlockScanStops::Stop block = ScanBlock(m, start, NestFlagSet(m));
