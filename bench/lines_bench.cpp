@@ -97,6 +97,26 @@ void BlockScan(benchmark::State& state) {
 }
 BENCHMARK(BlockScan)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 
+// A whole run of an If line, 32764 Else lines, End If and End: every Else
+// line runs when the condition fails (range(0) = 0), only the first when it
+// holds (1); range(1) = 1 puts a Go to first, so that the counter is a double.
+void ElseChain(benchmark::State& state) {
+  const bool holds = state.range(0) == 1, go_to = state.range(1) == 1;
+  std::vector<std::u32string> lines;
+  if (go_to) lines.push_back(U"Go to 2");
+  lines.push_back(holds ? U"If A = 0 Then" : U"If A = 1 Then");
+  lines.resize(size_t(kMaxLines) - 2, U"Else");
+  lines.insert(lines.end(), {U"End If", U"End"});
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto b = std::make_unique<BenchMachine>(lines);
+    state.ResumeTiming();
+    const Outcome out = RunProgram(b->machine);
+    benchmark::DoNotOptimize(out.ending);
+  }
+}
+BENCHMARK(ElseChain)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // The reference loop, whole, in process: per iteration of its Do loop.
 void ReferenceLoop(benchmark::State& state) {
   const int64_t n = 100000;

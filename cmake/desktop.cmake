@@ -2,9 +2,9 @@
 # run chooses it, and the files that make scripts open with lns.
 
 set(LNS_MODULE_DIR ${CMAKE_INSTALL_FULL_LIBDIR}/lns)
-target_sources(lns PRIVATE src/cli/desktop_front_end_module.cpp)
-target_compile_definitions(lns PRIVATE LNS_MODULE_DIR="${LNS_MODULE_DIR}")
-target_link_libraries(lns PRIVATE ${CMAKE_DL_LIBS})
+target_sources(lns_cli PRIVATE src/cli/desktop_front_end_module.cpp)
+target_compile_definitions(lns_cli PRIVATE LNS_MODULE_DIR="${LNS_MODULE_DIR}")
+target_link_libraries(lns_cli PRIVATE ${CMAKE_DL_LIBS})
 
 find_package(PkgConfig)
 if(PKG_CONFIG_FOUND)

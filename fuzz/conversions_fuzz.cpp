@@ -2,7 +2,8 @@
 // first 4 a single, whose text forms must read back as the number brought to
 // 15 (7) significant digits; all bytes, as characters, are a text that the
 // strict conversion must accept exactly when it is one plain decimal number,
-// and that the lenient conversion must read as its leading number.
+// and that the lenient conversion must read as its leading number (a text of
+// more than 400 bytes only has to give a number or an allowed failure).
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -155,6 +156,19 @@ void CheckLenient(const lns::Text& text) {
   }
 }
 
+// A text too long for the regular expressions: the strict conversion gives a
+// number or fails with type mismatch or overflow, the lenient one gives a
+// number or fails with overflow.
+void CheckLongText(const lns::Text& text) {
+  const Result strict = Try([&] { return lns::StrictNumberOf(text); });
+  Check(strict.value || strict.failure == lns::Failure::kTypeMismatch ||
+            strict.failure == lns::Failure::kOverflow,
+        "StrictNumberOf of a long text raised another failure");
+  const Result lenient = Try([&] { return lns::NumberOf(text); });
+  Check(lenient.value || lenient.failure == lns::Failure::kOverflow,
+        "NumberOf of a long text raised more than overflow");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -170,12 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&f, data, sizeof f);
     CheckSingleRoundTrip(f);
   }
-  if (size > 400) return 0;  // long texts add nothing but regex time
-  lns::Text text;
+  lns::Text text(data, data + size);
+  if (size > 400) return CheckLongText(text), 0;
   std::string ascii;
   bool all_ascii = true;
   for (size_t i = 0; i < size; ++i) {
-    text.push_back(char32_t(data[i]));
     ascii.push_back(char(data[i]));
     all_ascii &= data[i] < 0x80 && data[i] != 0;
   }

@@ -1,11 +1,13 @@
 // Fuzz target: a whole run in-process, as the batch front end runs it. The
-// input is a flag byte, a 16-bit script length, the script, and the answers
-// file. Flag bit 0 set: the script is a script file's raw bytes; clear: it is
-// text lines (split at line feeds, code page bytes as they stand), packed into
-// text records here so that the fuzzer spends its time on statements. Flag
-// bit 1: trace, a line record for every step that runs a line. Every script
-// that loads runs twice, with the counter a 16-bit integer and held as a
-// double, and both runs must write the same transcript.
+// input is a flag byte, a 24-bit script length (least significant byte first),
+// the script, and the answers file. Flag bit 0 set: the script is a script
+// file's raw bytes; clear: it is text lines (split at line feeds, code page
+// bytes as they stand), packed into text records here so that the fuzzer
+// spends its time on statements. Flag bit 1: trace, a line record for every
+// step that runs a line. Every script that loads runs three times, with the
+// counter a 16-bit integer (as start-up makes it), held as a double (whose
+// whole values the scans take as line indexes) and held as a single (which
+// the scans step as any value), and all three must write the same transcript.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -133,8 +135,8 @@ void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome,
   Check(last["vars"].size() == 4, "the end record lacks variables");
 }
 
-// One run of the script file with the answers; with `wide_counter`, the
-// counter is held as a double from the start instead of a 16-bit integer.
+// One run of the script file with the answers, the counter starting as
+// `counter` (-1 in some numeric kind).
 struct Run {
   std::string transcript;
   lns::Outcome outcome;
@@ -143,8 +145,8 @@ struct Run {
   int line_count = 0;
 };
 
-Run RunScript(const std::string& file, const std::string& answers, bool trace, bool wide_counter,
-              lns::Codec& codec) {
+Run RunScript(const std::string& file, const std::string& answers, bool trace,
+              const lns::Value& counter, lns::Codec& codec) {
   std::FILE* answers_in =
       answers.empty() ? nullptr : fmemopen(const_cast<char*>(answers.data()), answers.size(), "r");
   lns::AnswerSource source(answers_in);
@@ -168,7 +170,7 @@ Run RunScript(const std::string& file, const std::string& answers, bool trace, b
     run.outcome.message = lns::ReportOf(U"Sample", e, 0, {});
   }
   if (run.loaded) {
-    if (wide_counter) m.state.ProgramCounter = lns::Value::Number(-1);
+    m.state.ProgramCounter = counter;
     run.outcome = lns::RunProgram(m);
   }
   transcript.End(run.outcome, m.state);
@@ -190,29 +192,32 @@ Run RunScript(const std::string& file, const std::string& answers, bool trace, b
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto codec = lns::OpenCodec("CP932");
-  if (size < 3) return 0;
+  if (size < 4) return 0;
   const bool raw = data[0] & 1;
   const bool trace = data[0] & 2;
-  const size_t script_size = std::min<size_t>(data[1] | (data[2] << 8), size - 3);
-  const std::string_view script(reinterpret_cast<const char*>(data + 3), script_size);
-  const std::string answers(reinterpret_cast<const char*>(data + 3 + script_size),
-                            size - 3 - script_size);
+  const size_t script_size =
+      std::min<size_t>(data[1] | (data[2] << 8) | (size_t(data[3]) << 16), size - 4);
+  const std::string_view script(reinterpret_cast<const char*>(data + 4), script_size);
+  const std::string answers(reinterpret_cast<const char*>(data + 4 + script_size),
+                            size - 4 - script_size);
   const std::string file = raw ? std::string(script) : PackTextLines(script);
 
-  const Run run = RunScript(file, answers, trace, false, *codec);
+  const Run run = RunScript(file, answers, trace, lns::Value::Integer16(-1), *codec);
   Check(run.lines_run <= kMaxSteps, "the run went past its step limit");
   const bool at_limit =
       run.outcome.ending == lns::Ending::kError && run.outcome.failure == lns::Failure::kStepLimit;
   Check(!at_limit || run.lines_run == kMaxSteps, "step-limit before the limit");
   Check(!run.loaded || !raw || run.line_count <= int(script_size / 2),
         "more lines than the bytes can hold");
-  // The scans take the counter as a 16-bit integer or as any value; a run with
-  // the counter held as a double throughout must see exactly the same.
+  // The scans take the counter by its kind; whatever kind holds it, a run
+  // must see exactly the same.
   if (run.loaded) {
-    const Run wide = RunScript(file, answers, trace, true, *codec);
-    Check(wide.transcript == run.transcript,
-          "the counter held as a double gives another transcript:\n" + run.transcript + "---\n" +
-              wide.transcript);
+    for (const lns::Value& counter : {lns::Value::Number(-1), lns::Value::Single(-1)}) {
+      const Run other = RunScript(file, answers, trace, counter, *codec);
+      Check(other.transcript == run.transcript,
+            "the counter held as " + std::string(lns::KindName(counter.kind())) +
+                " gives another transcript:\n" + run.transcript + "---\n" + other.transcript);
+    }
   }
   return 0;
 }

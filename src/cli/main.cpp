@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/command_line.h"
 #include "cli/platform.h"
 #include "cli/run_command.h"
 #include "cli/tool_commands.h"
@@ -22,7 +23,7 @@ bool IsCommandOrTopOption(const std::string& arg) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int lns::RunCommandLine(int argc, char** argv) {
   lns::PrepareStandardStreams();
   const std::string program_name = lns::ProgramBaseName(argc > 0 ? argv[0] : nullptr);
 

@@ -4,12 +4,6 @@
 
 namespace lns {
 
-void RememberedScans::RememberLoopMatch(int line, int match, int line_count) {
-  if (line < 0 || line >= line_count) return;
-  if (loop_match_.size() < size_t(line_count)) loop_match_.resize(size_t(line_count), -1);
-  loop_match_[size_t(line)] = int16_t(match);
-}
-
 ProgramScans::ProgramScans(const ProgramList& list) : count_(list.CountLines()) {
   const size_t n = size_t(count_);
   std::vector<BlockLine> block(n);
@@ -20,8 +14,10 @@ ProgramScans::ProgramScans(const ProgramList& list) : count_(list.CountLines()) 
   }
   exit_do_ = FoldLoopScans(loop, false);
   loop_ = FoldLoopScans(loop, true);
-  FoldIfScans(block);
-  FoldElseScans(block);
+  Fold<IfScanStep>(block, +1, if_);
+  Fold<ElseOrEndScanStep>(block, +1, else_or_end_);
+  Fold<IfLineScanStep>(block, -1, if_line_);
+  Fold<EndLineScanStep>(block, +1, end_line_);
 }
 
 // A loop scan from a line stops at the nearest line in its direction that
@@ -44,54 +40,31 @@ std::vector<int> ProgramScans::FoldLoopScans(const std::vector<LoopLine>& kind,
   return target;
 }
 
-// The forward If scans, from the last line up: what a scan that probes line j
-// next, with the nesting flag f, ends with.
-void ProgramScans::FoldIfScans(const std::vector<BlockLine>& kind) {
-  const size_t n = kind.size();
-  for (auto& f : forward_) f.assign(n + 1, ScanEnd{});
-  for (size_t j = n; j-- > 0;) {
+// A block scan folded against its direction: what a scan whose next probe is
+// line j with flag f finds follows from the rule at j and what a scan whose
+// next probe is the line after j finds. Entry j + 1 of `out` stands for line
+// j; entries 0 and n + 1 for running off either end.
+template <BlockRule kRule>
+void ProgramScans::Fold(const std::vector<BlockLine>& kind, int direction, FoldedScan& out) const {
+  const int n = int(kind.size());
+  for (auto& by_flag : out) by_flag.assign(size_t(n) + 2, Folded{});
+  for (int k = 0; k < n; ++k) {
+    const int j = direction > 0 ? n - 1 - k : k;
     for (int f = 0; f < 2; ++f) {
-      const IfScanStep step = IfScanStepAt(kind[j], f == 1);
-      ScanEnd& r = forward_[f][j];
-      if (step.stops) {
-        r = ScanEnd{int(j), kNone, kNone, kNone};
-        continue;
-      }
-      r = forward_[step.nested ? 1 : 0][j + 1];
-      if (step.keeps_else) {
-        if (r.else_line == kNone) r.else_line = int(j);  // the last one kept counts
-        r.first_else = int(j);
-      }
-      if (step.two_deep) r.two_deep = int(j);
+      const BlockStep step = kRule(kind[size_t(j)], f == 1);
+      Folded r = step.stops ? Folded{j, kNone, kNone} : out[step.flag][size_t(j + direction + 1)];
+      if (step.keeps && r.last_kept == kNone) r.last_kept = j;
+      if (step.marks) r.first_marked = j;
+      out[f][size_t(j + 1)] = r;
     }
-  }
-  next_end_.assign(n, kNone);
-  int next = kNone;
-  for (size_t j = n; j-- > 0;) {
-    if (kind[j] == BlockLine::kEnd) next = int(j);
-    next_end_[j] = next;
   }
 }
 
-// The Else statement's backward scan, from the first line down: where a scan
-// that probes the line above j next stops, with its skip flag clear (s0) or
-// set (s1).
-void ProgramScans::FoldElseScans(const std::vector<BlockLine>& kind) {
-  else_if_.assign(kind.size(), kNone);
-  int s0 = kNone, s1 = kNone;
-  for (size_t j = 0; j < kind.size(); ++j) {
-    int stop[2];
-    for (int f = 0; f < 2; ++f) {
-      const ElseScanStep step = ElseScanStepAt(kind[j], f == 1);
-      stop[f] = step.stops ? int(j) : step.skip ? s1 : s0;
-    }
-    s0 = stop[0], s1 = stop[1];
-    else_if_[j] = s0;
-  }
-}
-
-ProgramScans::ScanEnd ProgramScans::If(int index) const {
-  return index + 1 <= count_ ? forward_[0][size_t(index + 1)] : ScanEnd{};
+ProgramScans::Folded ProgramScans::FromLine(const FoldedScan& scan, int index,
+                                            int direction) const {
+  const int next = index + direction;
+  if (next < 0 || next >= count_) return Folded{};
+  return scan[0][size_t(next + 1)];
 }
 
 }  // namespace lns

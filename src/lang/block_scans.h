@@ -1,30 +1,37 @@
 // The scans by which If blocks and Do loops find their lines, each written
-// once: the rule of what a scan does on meeting a line, a walk of that rule
-// over the program list for the run (a template over the counter's type), and
-// the same rule folded over the whole program for the tools, which ask for
+// once: the rule of what a scan does on meeting a line; a walk of the rules
+// over the program list for the run, a template over the counter's type that
+// remembers where the scans from a line index stopped (ScanMatches); and the
+// same rules folded over the whole program for the tools, which ask for
 // every line at once and need the answers in linear time.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/failure.h"
 #include "lang/line_kinds.h"
 #include "lang/program_list.h"
+#include "lang/scan_matches.h"
 #include "lang/value.h"
 
 namespace lns {
 
 // ---- The rules -------------------------------------------------------------
 
-/// What the forward scan of an If does on meeting a line, with its nesting flag.
-struct IfScanStep {
-  bool stops;       // the block's end: an "En" line while the flag is clear
-  bool nested;      // the flag after the line
-  bool keeps_else;  // an "El" line while the flag is clear: the block's Else line
-  bool two_deep;    // an "If" line while the flag is already set
+/// What a block scan does on meeting a line, with its one flag (the If
+/// scans' nesting flag, the Else scan's skip flag).
+struct BlockStep {
+  bool stops;  // the line the scan is looking for
+  bool flag;   // the flag after the line
+  bool keeps;  // the If scan: the block's Else line (the last one kept counts)
+  bool marks;  // the If scan: an If line met while the flag is already set
 };
-constexpr IfScanStep IfScanStepAt(BlockLine line, bool nested) {
+
+/// The first scan of an If, forward: its Else and End If lines, passing over
+/// blocks nested one level.
+constexpr BlockStep IfScanStep(BlockLine line, bool nested) {
   switch (line) {
     case BlockLine::kIf:
       return {false, true, false, nested};
@@ -38,16 +45,27 @@ constexpr IfScanStep IfScanStepAt(BlockLine line, bool nested) {
   return {false, nested, false, false};
 }
 
-/// What the backward scan of an Else does on meeting a line, with its skip flag.
-struct ElseScanStep {
-  bool stops;  // the If line of the Else
-  bool skip;   // the flag after the line
-};
-constexpr ElseScanStep ElseScanStepAt(BlockLine line, bool skip) {
-  if (line == BlockLine::kEnd) return {false, true};
-  if (line == BlockLine::kIf) return {!skip, false};
-  return {false, skip};
+/// The second scan of an If whose condition fails, forward: the block's first
+/// Else line, or its End If line. Its flag moves as the first scan's does; it
+/// stops on the first line that the first scan keeps or stops on.
+constexpr BlockStep ElseOrEndScanStep(BlockLine line, bool nested) {
+  const BlockStep first = IfScanStep(line, nested);
+  return {first.stops || first.keeps, first.flag, false, false};
 }
+
+/// The scan of an Else back to its If line, passing over blocks nested one level.
+constexpr BlockStep IfLineScanStep(BlockLine line, bool skip) {
+  if (line == BlockLine::kEnd) return {false, true, false, false};
+  if (line == BlockLine::kIf) return {!skip, false, false, false};
+  return {false, skip, false, false};
+}
+
+/// The forward scan of an Else whose If holds, without a flag: the first "En" line.
+constexpr BlockStep EndLineScanStep(BlockLine line, bool) {
+  return {line == BlockLine::kEnd, false, false, false};
+}
+
+using BlockRule = BlockStep (*)(BlockLine, bool);
 
 /// How a line changes the depth of a loop scan going forward (Exit Do, from a
 /// Do to its Loop) or backward (Loop, to its Do); the scan stops at depth -1.
@@ -58,119 +76,120 @@ constexpr int LoopDepthChange(LoopLine line, bool backward) {
 
 // ---- The counter's types -----------------------------------------------------
 
-/// A scan index held as the counter is held from start-up on, a 16-bit
-/// integer: kept in a plain int, stepped as AddKeepingKind steps one.
-struct SmallCounter {
+/// A scan index that is a line index: a 16-bit integer (the counter from
+/// start-up on), or a whole double on a line of the list or just before it,
+/// which adding 1 and the line index conversion move exactly as the integer.
+/// Kept in a plain int; the scans from it are remembered (ScanMatches).
+template <bool kHeldAsDouble>
+struct LineCounter {
   int at;
-  static constexpr bool kWhole = true;  // every step reaches the next line
+  static constexpr bool kRemembered = true;
   void Step(int delta) {
     at += delta;
     if (at < INT16_MIN || at > INT16_MAX) Fail(Failure::kOverflow);
   }
   int Line() const { return at; }
-  void StoreIn(Value& v) const { v.SetInteger16(int16_t(at)); }
+  void StoreIn(Value& v) const {
+    if constexpr (kHeldAsDouble) {
+      v.SetNumber(at);
+    } else {
+      v.SetInteger16(int16_t(at));
+    }
+  }
 };
+using SmallCounter = LineCounter<false>;
+using WholeCounter = LineCounter<true>;
 
-/// A scan index of any other kind (a double after Go to, which may hold a
-/// fraction, so that the line index conversion meets some lines twice).
+/// A scan index of any other kind (a double with a fraction, after Go to,
+/// which the line index conversion may round to the same line twice): stepped
+/// as AddKeepingKind steps it, never remembered.
 struct AnyCounter {
   Value at;
-  static constexpr bool kWhole = false;
+  static constexpr bool kRemembered = false;
   void Step(int delta) { AddKeepingKindInPlace(at, delta); }
   int Line() const { return LineIndexOf(at); }
   void StoreIn(Value& v) const { v = at; }
 };
 
-/// Calls `walk` with the counter's value as the counter type that holds it.
+/// Calls `walk` with the counter's value as the counter type that holds it,
+/// for a list of `count` lines.
 template <class Walk>
-decltype(auto) WithCounter(const Value& counter, Walk&& walk) {
+decltype(auto) WithCounter(const Value& counter, int count, Walk&& walk) {
   if (counter.kind() == Kind::kInteger16) return walk(SmallCounter{counter.AsInteger16()});
+  if (counter.kind() == Kind::kNumber) {
+    const double x = counter.AsNumber();
+    if (x >= -1 && x < count && x == double(int(x))) return walk(WholeCounter{int(x)});
+  }
   return walk(AnyCounter{counter});
 }
 
 // ---- The walks of the run ------------------------------------------------------
 
-/// Where the forward scan of an If from `start` ends.
+/// Where a block scan stopped, and the last line its rule kept.
 template <class Counter>
-struct IfScanEnd {
-  Counter end;         // its End If line as the scan sees it
-  Counter else_line;   // the last Else line kept, when has_else
-  Counter first_else;  // the first Else line kept, when has_else
-  bool has_else = false;
+struct BlockScanEnd {
+  Counter stop;
+  std::optional<Counter> kept;
 };
 
-/// The forward scan of an If: from the line after `start`, reading the block
-/// kinds of the lines, until the end of the block. Running off the list is
-/// invalid selection, as the probe of a line outside it.
-template <class Counter>
-IfScanEnd<Counter> ScanIfBlock(const ProgramList& list, Counter start, bool nested) {
-  IfScanEnd<Counter> scan{start, start, start};
-  for (Counter i = start;;) {
-    i.Step(+1);
-    const IfScanStep step = IfScanStepAt(list.BlockAt(i.Line()), nested);
-    nested = step.nested;
-    if (step.keeps_else) {
-      if (!scan.has_else) scan.first_else = i;
-      scan.else_line = i, scan.has_else = true;
+/// A block scan from `start`: steps in `direction` and reads the block kind of
+/// each line (running off the list is invalid selection, as the probe of a
+/// line outside it) until the rule stops. A scan from a line index takes a
+/// remembered stop where it meets one, and remembers its own.
+template <BlockRule kRule, class Counter>
+BlockScanEnd<Counter> WalkBlockScan(const ProgramList& list, Counter start, int direction,
+                                    bool flag, BlockScanStops& memory) {
+  BlockScanEnd<Counter> end{start, std::nullopt};
+  if constexpr (Counter::kRemembered) memory.Begin(list.CountLines());
+  for (Counter& i = end.stop;;) {
+    i.Step(direction);
+    if constexpr (Counter::kRemembered) {
+      if (const auto known = memory.Known(i.Line(), flag)) {
+        i = Counter{known->line};
+        if (known->found >= 0) end.kept = Counter{known->found};
+        break;
+      }
+      memory.Probes(i.Line(), flag);
     }
-    if (step.stops) {
-      scan.end = i;
-      return scan;
-    }
+    const BlockStep step = kRule(list.BlockAt(i.Line()), flag);
+    if (step.keeps) end.kept = i;
+    flag = step.flag;
+    if (step.stops) break;
   }
-}
-
-/// The backward scan of an Else from `start`: its If line.
-template <class Counter>
-Counter ScanToIfLine(const ProgramList& list, Counter start) {
-  bool skip = false;
-  for (Counter i = start;;) {
-    i.Step(-1);
-    const ElseScanStep step = ElseScanStepAt(list.BlockAt(i.Line()), skip);
-    if (step.stops) return i;
-    skip = step.skip;
+  if constexpr (Counter::kRemembered) {
+    memory.Stopped({end.stop.Line(), end.kept ? end.kept->Line() : -1});
   }
+  return end;
 }
-
-/// The forward scan of an Else, without nesting flag: the first "En" line
-/// after `before`.
-template <class Counter>
-Counter ScanToEndLine(const ProgramList& list, Counter before) {
-  do {
-    before.Step(+1);
-  } while (list.BlockAt(before.Line()) != BlockLine::kEnd);
-  return before;
-}
-
-/// What the loop scans found when they last ran from a line: the run's own
-/// memory, kept apart from the line cache, which nothing writes after loading.
-/// A scan reads only the loop kinds of the lines, so from the same line it
-/// always stops on the same line; a scan that fails is never remembered.
-class RememberedScans {
- public:
-  /// The line the loop scan from `line` stopped on; -1 when it has not run.
-  int LoopMatchOf(int line) const {
-    return size_t(line) < loop_match_.size() ? loop_match_[size_t(line)] : -1;
-  }
-  void RememberLoopMatch(int line, int match, int line_count);
-
- private:
-  std::vector<int16_t> loop_match_;  // by line; -1 for none
-};
 
 /// The loop scan from `start`: moves the selection line by line (index -1
 /// clears it, and its empty text is of no loop kind) until the depth reaches
-/// -1, and returns the line it stopped on.
+/// -1, and returns the line it stopped on, which is left selected. A scan from
+/// a line index passes over the lines from a remembered one to its stop at once.
 template <class Counter>
-Counter ScanLoop(ProgramList& list, Counter start, bool backward) {
-  int depth = 0;
-  Counter i = start;
-  while (depth != -1) {
-    i.Step(backward ? -1 : +1);
+Counter WalkLoopScan(ProgramList& list, Counter i, bool backward, LoopScanStops& memory) {
+  const int direction = backward ? -1 : +1;
+  if constexpr (Counter::kRemembered) memory.Begin(list.CountLines());
+  for (int depth = 0; depth != -1;) {
+    if constexpr (Counter::kRemembered) {
+      if (const int stop = memory.Known(i.Line() + direction); stop >= 0) {
+        i = Counter{stop};
+        memory.Fell(stop, --depth);
+        continue;
+      }
+    }
+    i.Step(direction);
     const int line = i.Line();
     list.SelectLine(line);
-    if (line >= 0) depth += LoopDepthChange(list.KindsAt(line).loop, backward);
+    if (line < 0) continue;
+    if constexpr (Counter::kRemembered) memory.Probes(line, depth);
+    const int change = LoopDepthChange(list.KindsAt(line).loop, backward);
+    depth += change;
+    if constexpr (Counter::kRemembered) {
+      if (change < 0) memory.Fell(line, depth);
+    }
   }
+  list.SelectLine(i.Line());
   return i;
 }
 
@@ -195,46 +214,46 @@ class ProgramScans {
 
   /// The line that ends the scan of an If at `index` (its End If line as the
   /// scan sees it); kNone when the scan runs off the end of the list.
-  int IfEnd(int index) const { return If(index).end; }
+  int IfEnd(int index) const { return FromLine(if_, index, +1).stop; }
 
   /// The Else line that the scan of an If at `index` keeps last; kNone when it
   /// keeps none before its end.
-  int IfElse(int index) const { return If(index).else_line; }
-
-  /// The line after which the run goes on when the condition of the If at
-  /// `index` fails: its first kept Else line, else its end.
-  int IfFailsTo(int index) const {
-    return If(index).first_else != kNone ? If(index).first_else : If(index).end;
-  }
+  int IfElse(int index) const { return FromLine(if_, index, +1).last_kept; }
 
   /// The first If line that the scan of an If at `index` meets while its
   /// nesting flag is already set (a block two levels deep); kNone when none.
-  int IfTwoDeep(int index) const { return If(index).two_deep; }
+  int IfTwoDeep(int index) const { return FromLine(if_, index, +1).first_marked; }
+
+  /// Where the second scan of an If at `index` stops, after which the run goes
+  /// on when the condition fails: its first Else line or its end.
+  int IfFailsTo(int index) const { return FromLine(else_or_end_, index, +1).stop; }
 
   /// The If line that the backward scan of an Else statement at `index` stops
   /// at; kNone when it runs off the start of the list.
-  int ElseIfLine(int index) const { return else_if_[size_t(index)]; }
+  int ElseIfLine(int index) const { return FromLine(if_line_, index + 1, -1).stop; }
 
   /// The first line at or below `index` that starts with "En" (the Else
   /// statement's forward scan); kNone when there is none.
-  int NextEnd(int index) const { return next_end_[size_t(index)]; }
+  int NextEnd(int index) const { return FromLine(end_line_, index - 1, +1).stop; }
 
  private:
-  // What a forward If scan that probes some line next with a given flag finds.
-  struct ScanEnd {
-    int end = kNone;
-    int else_line = kNone;
-    int first_else = kNone;
-    int two_deep = kNone;
+  // What a block scan whose next probe is some line, with a given flag, finds.
+  struct Folded {
+    int stop = kNone;
+    int last_kept = kNone;
+    int first_marked = kNone;
   };
-  ScanEnd If(int index) const;
-  void FoldIfScans(const std::vector<BlockLine>& kind);
-  void FoldElseScans(const std::vector<BlockLine>& kind);
+  // By flag (clear, set), by line; one more entry, kNone, for running off.
+  using FoldedScan = std::vector<Folded>[2];
+  template <BlockRule kRule>
+  void Fold(const std::vector<BlockLine>& kind, int direction, FoldedScan& out) const;
+  // The scan that starts from the line at `index`, its first probe the next line.
+  Folded FromLine(const FoldedScan& scan, int index, int direction) const;
   std::vector<int> FoldLoopScans(const std::vector<LoopLine>& kind, bool backward) const;
 
   int count_;
-  std::vector<int> exit_do_, loop_, else_if_, next_end_;
-  std::vector<ScanEnd> forward_[2];  // by line, for the nesting flag clear / set
+  std::vector<int> exit_do_, loop_;
+  FoldedScan if_, else_or_end_, if_line_, end_line_;
 };
 
 }  // namespace lns

@@ -68,17 +68,18 @@ void ExecuteIf(Machine& m) {
   const bool holds = ConditionHolds(m, list.selection());
   // Only a block that has an Else line takes over the pending jump; a block
   // without one runs into its End If by itself and needs no jump.
-  WithCounter(s.ProgramCounter, [&](auto start) {
-    const auto scan = ScanIfBlock(list, start, NestFlagSet(m));
-    if (scan.has_else) {
-      scan.else_line.StoreIn(s.JumpFrom);
-      scan.end.StoreIn(s.JumpTo);
+  WithCounter(s.ProgramCounter, list.CountLines(), [&](auto start) {
+    const auto block = WalkBlockScan<IfScanStep>(list, start, +1, NestFlagSet(m), m.scans.block);
+    if (block.kept) {
+      block.kept->StoreIn(s.JumpFrom);
+      block.stop.StoreIn(s.JumpTo);
     }
     if (holds) {
-      if (scan.has_else) s.JumpArmed.SetInteger16(1);
+      if (block.kept) s.JumpArmed.SetInteger16(1);
     } else {
-      // The run goes on after the block's first Else line, or its End If line.
-      (scan.has_else ? scan.first_else : scan.end).StoreIn(s.ProgramCounter);
+      // The run goes on after the block's Else line, or its End If line.
+      WalkBlockScan<ElseOrEndScanStep>(list, start, +1, false, m.scans.else_or_end)
+          .stop.StoreIn(s.ProgramCounter);
     }
   });
   s.NestFlag.SetInteger16(0);
@@ -87,15 +88,16 @@ void ExecuteIf(Machine& m) {
 void ExecuteElse(Machine& m) {
   RunState& s = m.state;
   const ProgramList& list = m.form.List1;
-  WithCounter(s.ProgramCounter, [&](auto counter) {
-    auto from = counter;
-    from.Step(+1);
-    const auto if_line = ScanToIfLine(list, from);
-    if_line.StoreIn(s.IfLine);
-    if (!ConditionHolds(m, if_line.Line())) return;
+  WithCounter(s.ProgramCounter, list.CountLines(), [&](auto counter) {
+    // The scan back starts on the Else line itself, the scan forward too.
+    auto after = counter;
+    after.Step(+1);
+    WalkBlockScan<IfLineScanStep>(list, after, -1, false, m.scans.back_to_if)
+        .stop.StoreIn(s.IfLine);
+    if (!ConditionHolds(m, LineIndexOf(s.IfLine))) return;
     auto before = counter;
     before.Step(-1);
-    auto end = ScanToEndLine(list, before);
+    auto end = WalkBlockScan<EndLineScanStep>(list, before, +1, false, m.scans.to_end).stop;
     end.Step(-1);
     end.StoreIn(s.ProgramCounter);
   });

@@ -8,25 +8,12 @@ namespace lns {
 
 namespace {
 
-// The loop scan from the counter, which is left on the matched line. A
-// 16-bit counter starts from a line, so the match of an earlier scan from
-// that line is taken instead.
+// The loop scan from the counter, which is left on the matched line.
 void MoveByLoopScan(Machine& m, bool backward) {
   ProgramList& list = m.form.List1;
-  WithCounter(m.state.ProgramCounter, [&](auto start) {
-    using Counter = decltype(start);
-    if constexpr (Counter::kWhole) {
-      const int known = m.remembered.LoopMatchOf(start.Line());
-      if (known >= 0) {
-        list.SelectLine(known);
-        return Counter{known}.StoreIn(m.state.ProgramCounter);
-      }
-    }
-    const Counter match = ScanLoop(list, start, backward);
-    if constexpr (Counter::kWhole) {
-      m.remembered.RememberLoopMatch(start.Line(), match.Line(), list.CountLines());
-    }
-    match.StoreIn(m.state.ProgramCounter);
+  LoopScanStops& memory = backward ? m.scans.loop_head : m.scans.loop_end;
+  WithCounter(m.state.ProgramCounter, list.CountLines(), [&](auto start) {
+    WalkLoopScan(list, start, backward, memory).StoreIn(m.state.ProgramCounter);
   });
 }
 

@@ -1,6 +1,7 @@
 // Working out what is known of a line with the statements' own cuts.
 #include "lang/line_cache.h"
 
+#include "base/failure.h"
 #include "lang/assignment.h"
 #include "lang/if_block.h"
 

@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "base/random.h"
-#include "lang/block_scans.h"
 #include "lang/dialog_facility.h"
 #include "lang/operand_cuts.h"
 #include "lang/program_list.h"
+#include "lang/scan_matches.h"
 #include "lang/value.h"
 
 namespace lns {
@@ -56,8 +56,8 @@ struct Machine {
   RandomGenerator& generator;       // drawn by the random-number statement
   RunObserver* observer = nullptr;  // told of each line as it starts; may be none
 
-  /// What the loop scans found, remembered for their next run from the same line.
-  RememberedScans remembered;
+  /// Where the block and loop scans of this run stopped, for the scans after.
+  ScanMatches scans;
 
   /// Ends the run with step-limit when a further line would start.
   std::optional<uint64_t> max_steps;

@@ -1,0 +1,6 @@
+// The program's entry point.
+#include "cli/command_line.h"
+
+int main(int argc, char** argv) {
+  return lns::RunCommandLine(argc, argv);
+}
