@@ -1,5 +1,5 @@
-// The remembered loop matches, and the scans of a whole program folded from
-// the same rules that the walks of the run follow.
+// The scans of a whole program, folded from the same rules that the walks of
+// the run follow.
 #include "lang/block_scans.h"
 
 namespace lns {

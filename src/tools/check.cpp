@@ -11,12 +11,11 @@
 
 namespace lns {
 
-CheckContext::CheckContext(const std::vector<Text>& program_lines)
-    : lines(program_lines),
-      trial(program_lines),
+CheckContext::CheckContext(ProgramList program)
+    : trial(std::move(program)),
       scans(trial.list()),
-      error(program_lines.size(), false),
-      stored(program_lines.size(), true) {}
+      error(size_t(Count()), false),
+      stored(size_t(Count()), true) {}
 
 std::string Quote(TextView text) {
   return "'" + VisibleText(text) + "'";
@@ -49,7 +48,9 @@ double GoToTarget(TextView line) {
 }
 
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list) {
-  CheckContext c(lines);
+  ProgramList program;
+  for (const Text& line : lines) program.AddLine(line, program.CountLines());
+  CheckContext c(std::move(program));
   FindErrors(c);
   FindWarnings(c);
   FindUnreachable(c);

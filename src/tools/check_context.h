@@ -15,17 +15,17 @@
 namespace lns {
 
 struct CheckContext {
-  explicit CheckContext(const std::vector<Text>& program_lines);
+  explicit CheckContext(ProgramList program);
 
-  int Count() const { return int(lines.size()); }
+  int Count() const { return trial.list().CountLines(); }
+  Text Line(int index) const { return Text(trial.list().LineAt(index)); }
   Statement StatementAt(int index) const { return trial.list().KindsAt(index).statement; }
   StatementKind KindAt(int index) const { return RowOf(StatementAt(index)).kind; }
   void Add(int index, Severity severity, std::string message) {
     findings.push_back({index + 1, severity, std::move(message)});
   }
 
-  const std::vector<Text>& lines;
-  LineTrial trial;               // runs single lines on the program as the runner holds it
+  LineTrial trial;               // holds the program as the runner does; runs single lines
   ProgramScans scans;            // where every scan of the program ends
   std::vector<bool> error;       // by line: the errors pass found one
   std::vector<bool> stored;      // by line: its trial run stored a value

@@ -78,7 +78,7 @@ std::optional<std::string> ScanError(const CheckContext& c, int index) {
 }
 
 std::string StatementFailure(const CheckContext& c, int index, const RunError& e) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   const Failure failure = e.failure();
   const std::string name = FailureSuffix(e);
@@ -110,7 +110,7 @@ std::string StatementFailure(const CheckContext& c, int index, const RunError& e
 }
 
 std::string GoToFailure(const CheckContext& c, int index, const RunError& e) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const std::optional<Text> target = TailCut(line, cut::kGoToTail);
   if (!target) return "a Go to line needs a target after 'Go to'" + FailureSuffix(e);
   std::string message;
@@ -164,7 +164,7 @@ void FindErrors(CheckContext& c) {
   }
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) == Statement::kGoTo && !c.error[size_t(i)]) {
-      const double target = GoToTarget(c.lines[size_t(i)]);
+      const double target = GoToTarget(c.Line(i));
       c.fractional_goto |= target != std::floor(target);
     }
   }

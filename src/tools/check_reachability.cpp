@@ -16,7 +16,7 @@ std::vector<int> Successors(const CheckContext& c, int index) {
     case Statement::kEnd:
       return {};
     case Statement::kGoTo:
-      return {int(GoToTarget(c.lines[size_t(index)])) - 1};
+      return {int(GoToTarget(c.Line(index))) - 1};
     case Statement::kExitDo:
       return {c.scans.ExitDoTarget(index) + 1};
     case Statement::kLoop:
@@ -35,7 +35,7 @@ std::vector<int> Successors(const CheckContext& c, int index) {
 }
 
 std::vector<bool> Reached(const CheckContext& c) {
-  std::vector<bool> reached(c.lines.size(), false);
+  std::vector<bool> reached(size_t(c.Count()), false);
   std::vector<int> todo = {0};
   reached[0] = true;
   while (!todo.empty()) {
@@ -54,17 +54,17 @@ std::vector<bool> Reached(const CheckContext& c) {
 
 void FindUnreachable(CheckContext& c) {
   // A counter with a fraction can select lines out of order.
-  if (c.fractional_goto || c.lines.empty()) return;
+  if (c.fractional_goto || c.Count() == 0) return;
   const std::vector<bool> reached = Reached(c);
   // One warning for each stretch of unreached lines, empty lines aside.
   for (int i = 0; i < c.Count();) {
-    if (reached[size_t(i)] || c.lines[size_t(i)].empty()) {
+    if (reached[size_t(i)] || c.Line(i).empty()) {
       ++i;
       continue;
     }
     int last = i;
     for (int j = i; j < c.Count() && !reached[size_t(j)]; ++j) {
-      if (!c.lines[size_t(j)].empty()) last = j;
+      if (!c.Line(j).empty()) last = j;
     }
     c.Add(i, Severity::kWarning,
           last == i

@@ -18,7 +18,7 @@ std::string CharactersEndingAt(size_t last, size_t count = cut::kTagLength) {
 
 // Keywords at the start of a line, in another letter case.
 bool WarnKeywordHead(CheckContext& c, int index) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   const TextView go_to = Left(line, cut::kGoToWord);
   if (SameIgnoringAsciiCase(go_to, TextView(U"go to")) && go_to != U"Go to") {
@@ -51,7 +51,7 @@ bool WarnKeywordHead(CheckContext& c, int index) {
 }
 
 bool WarnKeywordCase(CheckContext& c, int index) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   for (const Keyword& k : kKeywords) {
     if (line == k.text || !SameIgnoringAsciiCase(TextView(line), k.text)) continue;
@@ -70,7 +70,7 @@ bool WarnKeywordCase(CheckContext& c, int index) {
 }
 
 bool WarnBlockLine(CheckContext& c, int index) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   const char* counted = nullptr;
   switch (c.trial.list().KindsAt(index).block) {
@@ -97,7 +97,7 @@ bool WarnBlockLine(CheckContext& c, int index) {
 }
 
 bool WarnTrailingBlanks(CheckContext& c, int index) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   if (line.empty() || line.back() != U' ') return false;
   const size_t tail = statement == Statement::kGoTo              ? cut::kGoToTail
@@ -121,7 +121,7 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
 }
 
 bool WarnLoopLine(CheckContext& c, int index) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   if (c.trial.list().KindsAt(index).loop != LoopLine::kOther) return false;
   const TextView trimmed = TrimBlanks(line);
@@ -138,7 +138,7 @@ bool WarnLoopLine(CheckContext& c, int index) {
 }
 
 bool WarnOperand(CheckContext& c, int index) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kIf && !line.ends_with(U" Then")) {
     EditBuffer operand(line);
@@ -166,7 +166,7 @@ bool WarnOperand(CheckContext& c, int index) {
 }
 
 bool WarnOther(CheckContext& c, int index) {
-  const Text& line = c.lines[size_t(index)];
+  const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kInputOther) {
     c.Add(index, Severity::kWarning,
@@ -211,7 +211,7 @@ void WarnLine(CheckContext& c, int index) {
 // For each line, the first If at or below it whose block has an Else line
 // (such an If takes over the pending jump of a block around it).
 std::vector<int> NextIfWithElse(const CheckContext& c) {
-  std::vector<int> next(c.lines.size() + 1, kNone);
+  std::vector<int> next(size_t(c.Count()) + 1, kNone);
   for (int i = c.Count(); i-- > 0;) {
     const bool takes_jump = c.StatementAt(i) == Statement::kIf && c.scans.IfElse(i) != kNone;
     next[size_t(i)] = takes_jump ? i : next[size_t(i) + 1];
@@ -221,7 +221,7 @@ std::vector<int> NextIfWithElse(const CheckContext& c) {
 
 void WarnIfBlocks(CheckContext& c) {
   const std::vector<int> next_if_with_else = NextIfWithElse(c);
-  std::vector<bool> two_deep_told(c.lines.size(), false), end_told(c.lines.size(), false);
+  std::vector<bool> two_deep_told(size_t(c.Count()), false), end_told(size_t(c.Count()), false);
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kIf || c.error[size_t(i)]) continue;
     const int end = c.scans.IfEnd(i), else_line = c.scans.IfElse(i), deep = c.scans.IfTwoDeep(i);

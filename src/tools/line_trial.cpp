@@ -7,9 +7,8 @@
 
 namespace lns {
 
-LineTrial::LineTrial(const std::vector<Text>& lines) : machine_(dialogs_, generator_) {
-  for (const Text& line : lines)
-    machine_.form.List1.AddLine(line, machine_.form.List1.CountLines());
+LineTrial::LineTrial(ProgramList program) : machine_(dialogs_, generator_) {
+  machine_.form.List1 = std::move(program);
 }
 
 LineTrial::Result LineTrial::Run(int index, int fill) {

@@ -13,7 +13,7 @@ namespace lns {
 
 class LineTrial {
  public:
-  explicit LineTrial(const std::vector<Text>& lines);
+  explicit LineTrial(ProgramList program);
 
   struct Result {
     std::optional<RunError> failure;

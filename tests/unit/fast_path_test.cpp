@@ -198,15 +198,16 @@ const RunCase kRuns[] = {
      "number:1000 number:0 number:0 number:0"},
 };
 
-// Every case twice: with the counter a 16-bit integer, as start-up makes it,
-// and held as a double from the start, so that every scan takes the counter
-// type of a run after Go to. Both must end the same.
+// Every case three times: with the counter a 16-bit integer, as start-up
+// makes it; held as a double, whose whole values the scans take as line
+// indexes; and held as a single, which the scans step as any value. All
+// three must end the same.
 TEST(FastPath, RunsEndAsTheLanguageSays) {
   for (const RunCase& c : kRuns) {
-    for (const bool wide : {false, true}) {
-      SCOPED_TRACE(wide ? "counter held as a double" : "counter a 16-bit integer");
+    for (const Value& counter : {Value::Integer16(-1), Value::Number(-1), Value::Single(-1)}) {
+      SCOPED_TRACE("counter held as " + std::string(KindName(counter.kind())));
       FakeRun run(c.lines);
-      if (wide) run.machine.state.ProgramCounter = Value::Number(-1);
+      run.machine.state.ProgramCounter = counter;
       for (const auto& in : c.inputs) run.dialogs.inputs.push_back(in);
       const Outcome out = run.Run();
       if (c.failure) {
