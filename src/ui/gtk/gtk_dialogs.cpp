@@ -78,8 +78,10 @@ std::string WithBreaksInLongRuns(const std::string& utf8) {
   return broken;
 }
 
-// Pixels the text takes on one line in the widget's font. Only the first
-// 2 * kWrapChars characters are measured: more never make a box narrower.
+// Pixels the text takes on one line in the widget's font, as far as its
+// first 2 * kWrapChars characters: more than that take the box's widest in
+// all but texts of narrow letters, and measuring a long prompt whole would
+// take as long as laying it out.
 int TextWidth(GtkWidget* widget, const std::string& utf8) {
   const char* end = utf8.c_str();
   for (int i = 0; i < 2 * kWrapChars && *end; ++i) end = g_utf8_next_char(end);
