@@ -179,11 +179,26 @@ click_default() {  # click_default ID SHOT
   [ -n "$x" ] && xdotool mousemove --window "$1" "$x" "$y" click 1
 }
 
-# Long prompts: a word of 65,000 characters (as long as a line can be) and
-# 10,000 characters of Japanese. Each box appears with the whole prompt,
+# Sets X, Y, WIDTH and HEIGHT to window ID's geometry once it stays the same
+# for 0.2 s (at most 4 s): a prompt of many lines is laid out after the box
+# is shown, and the box grows then.
+settle() {  # settle ID
+  local now last= _
+  for _ in $(seq 20); do
+    now=$(xdotool getwindowgeometry --shell "$1")
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.2
+  done
+  eval "$now"
+}
+
+# Long prompts: a word of 65,000 characters (as long as a line can be),
+# 10,000 characters of Japanese, and 200 short lines (carriage returns). Each box appears with the whole prompt,
 # takes at most 80 % of the screen's height, and shows its default button,
-# which a click answers. KEYS are typed first (into an input box's entry).
-long_case() {  # long_case NAME STATEMENT PROMPT KEYS SHOWN_TAIL RECORD
+# which a click answers. KEYS are typed first (into an input box's entry);
+# PROMPT is as JSON writes it.
+long_case() {  # long_case NAME STATEMENT PROMPT KEYS SHOWN_TAIL RECORD [ANSWER]
   local name=$1 dir=$WORK/$1 id pid
   mkdir -p "$dir"
   printf '%s\n' "$2" >"$dir/script.txt"
@@ -195,7 +210,7 @@ long_case() {  # long_case NAME STATEMENT PROMPT KEYS SHOWN_TAIL RECORD
   lines_at_least "$dir/shown.jsonl" 1
   check "$name box shows the whole prompt" "$(head -1 "$dir/shown.jsonl")" \
     "{\"title\":\"$name\",\"texts\":[\"$3\"],$5}"
-  eval "$(xdotool getwindowgeometry --shell "$id")"
+  settle "$id"
   check "$name box fits the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
     "$((X >= 0 && Y >= 0 && X + WIDTH <= 1024 && HEIGHT <= 768 * 8 / 10 && Y + HEIGHT <= 768))" 1
   xdotool windowfocus --sync "$id"
@@ -215,6 +230,8 @@ long_case LongWord "Msgbox $LONG_WORD" "$LONG_WORD" "" \
 long_case LongJapanese "A = InputBox($LONG_JAPANESE)" "$LONG_JAPANESE" "abc" \
   '"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""' input \
   ',"answer":"abc"'
+long_case ManyLines "Msgbox $(printf 'a\r%.0s' $(seq 200))" "$(printf 'a\\r%.0s' $(seq 200))" "" \
+  '"buttons":["_OK"],"default":"_OK","icon":false,"markup":false' message
 
 # A box with a short prompt is still as wide as desktop dialogs are, and
 # wide enough for a long caption (about 7 pixels a character) and the title

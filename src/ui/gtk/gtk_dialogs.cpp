@@ -38,7 +38,8 @@ constexpr int kTitleBarButtons = 120;
 // box: the buttons, the borders and the title bar.
 constexpr double kMaxScreenShare = 0.8;
 constexpr int kBoxRows = 120;
-// Prompts of at most this many characters take a few lines and never scroll.
+// Prompts of at most this many characters, each line break counted as a
+// line's worth, take a few lines and never scroll.
 constexpr size_t kScrollChars = 8 * kWrapChars;
 
 // UTF-8 for a widget. GTK takes C strings, which cannot hold U+0000, so it is
@@ -49,6 +50,15 @@ std::string Shown(const Text& text) {
     if (c == 0) c = 0x2400;
   }
   return ToUtf8(copy);
+}
+
+// The prompt's length for kScrollChars.
+size_t ScrollChars(const Text& prompt) {
+  size_t chars = prompt.size();
+  for (char32_t c : prompt) {
+    if (c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029) chars += kWrapChars;
+  }
+  return chars;
 }
 
 // The text with zero-width spaces (the box's break opportunities, which the
@@ -144,7 +154,7 @@ GtkWidget* NewPromptView(const Text& prompt) {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   // A scroll bar makes the box at least as tall as the bar can be, too tall
   // for a line or two: a prompt this short needs none on any screen.
-  const bool may_scroll = prompt.size() > kScrollChars;
+  const bool may_scroll = ScrollChars(prompt) > kScrollChars;
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
                                  may_scroll ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
   gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
@@ -213,7 +223,9 @@ int GtkDialogs::Run(GtkWidget* dialog, const Text& caption) {
   const std::string title = Shown(caption);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   SetMinimumWidth(dialog, title);
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  // Centred again when it grows: a prompt of many lines is laid out a part
+  // at a time, after the box is shown.
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
   WatchShown(dialog);
   return gtk_dialog_run(GTK_DIALOG(dialog));
 }
