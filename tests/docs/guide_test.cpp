@@ -11,12 +11,20 @@
 // Every text source in examples/ runs the same way, a script file there must be
 // what packing its text source gives and run the same, and lns check must find
 // nothing in any of them.
+//
+// A guide's demonstration of wrong forms is a program kept in the guide itself,
+// with its answers and transcript in the fences named after it:
+//
+//   ```lns name=Traps seed=1      ```text name=Traps.answers      ```json name=Traps.transcript
+//
+// It must run as its transcript shows; lns check need not be silent on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,9 +106,16 @@ struct ScriptRun {
   std::string text;   // the text source
   std::string stem;   // base name without extension: Quiz
   int seed = kExampleSeed;
-  std::string answers_path;
-  std::string transcript_path;
+  std::optional<std::string> answers;     // none: the answers file is missing
+  std::optional<std::string> transcript;  // none: the transcript file is missing
+  bool check_silent = true;               // lns check must find nothing
 };
+
+std::optional<std::string> FileText(const std::string& relative) {
+  const std::string path = std::string(SOURCE_DIR) + "/" + relative;
+  if (!fs::exists(path)) return std::nullopt;
+  return ReadFile(path);
+}
 
 std::string TestNameOf(std::string s) {
   for (char& c : s) {
@@ -117,21 +132,54 @@ ScriptRun RunOfExample(const std::string& relative_txt, int seed, std::string te
   r.text = std::move(text);
   r.stem = fs::path(relative_txt).stem().string();
   r.seed = seed;
-  r.answers_path = std::string(SOURCE_DIR) + "/" + Replaced(relative_txt, ".txt", ".answers");
-  r.transcript_path = std::string(SOURCE_DIR) + "/" + Replaced(relative_txt, ".txt", ".transcript");
+  r.answers = FileText(Replaced(relative_txt, ".txt", ".answers"));
+  r.transcript = FileText(Replaced(relative_txt, ".txt", ".transcript"));
+  return r;
+}
+
+int SeedOf(const Fence& f) {
+  const auto seed = f.attributes.find("seed");
+  return seed == f.attributes.end() ? -1 : std::stoi(seed->second);
+}
+
+std::string WhereIs(const Fence& f) {
+  return f.guide + ":" + std::to_string(f.line);
+}
+
+std::optional<std::string> FenceNamed(const std::vector<Fence>& fences, const std::string& name) {
+  for (const Fence& f : fences) {
+    const auto n = f.attributes.find("name");
+    if (n != f.attributes.end() && n->second == name) return f.text;
+  }
+  return std::nullopt;
+}
+
+// A demonstration program with its answers and transcript in the guide.
+ScriptRun RunOfDemo(const std::vector<Fence>& fences, const Fence& f) {
+  ScriptRun r;
+  r.stem = f.attributes.at("name");
+  r.label = WhereIs(f);
+  r.name = TestNameOf(f.guide + "_" + r.stem);
+  r.text = f.text;
+  r.seed = SeedOf(f);
+  r.answers = FenceNamed(fences, r.stem + ".answers");
+  r.transcript = FenceNamed(fences, r.stem + ".transcript");
+  r.check_silent = false;
   return r;
 }
 
 std::vector<ScriptRun> GuidePrograms() {
   std::vector<ScriptRun> runs;
   for (const char* guide : kGuides) {
-    for (const Fence& f : FencesOf(guide)) {
-      if (f.language != "lns" || !f.attributes.count("file")) continue;
-      const auto seed = f.attributes.find("seed");
-      runs.push_back(RunOfExample(f.attributes.at("file"),
-                                  seed == f.attributes.end() ? -1 : std::stoi(seed->second), f.text,
-                                  std::string(guide) + ":" + std::to_string(f.line)));
-      runs.back().name = TestNameOf(std::string(guide) + "_" + runs.back().stem);
+    const std::vector<Fence> fences = FencesOf(guide);
+    for (const Fence& f : fences) {
+      if (f.language != "lns") continue;
+      if (f.attributes.count("file")) {
+        runs.push_back(RunOfExample(f.attributes.at("file"), SeedOf(f), f.text, WhereIs(f)));
+        runs.back().name = TestNameOf(std::string(guide) + "_" + runs.back().stem);
+      } else if (f.attributes.count("name")) {
+        runs.push_back(RunOfDemo(fences, f));
+      }
     }
   }
   return runs;
@@ -174,12 +222,13 @@ std::string Packed(const ScriptRun& r, const std::string& dir) {
 
 void ExpectRunGivesTranscript(const ScriptRun& r, const std::string& dir,
                               const std::string& script) {
-  ASSERT_TRUE(fs::exists(r.answers_path)) << r.label << ": no answers file " << r.answers_path;
-  ASSERT_TRUE(fs::exists(r.transcript_path))
-      << r.label << ": no transcript file " << r.transcript_path;
+  ASSERT_TRUE(r.answers) << r.label << ": its answers are missing";
+  ASSERT_TRUE(r.transcript) << r.label << ": its transcript is missing";
+  const std::string answers = dir + "/" + r.stem + ".answers";
+  WriteFile(answers, *r.answers);
   const ProcessResult run =
-      Lns({"run", "--answers=" + r.answers_path, "--seed=" + std::to_string(r.seed), script}, dir);
-  EXPECT_EQ(run.out, ReadFile(r.transcript_path)) << r.label << " (stderr: " << run.err << ")";
+      Lns({"run", "--answers=" + answers, "--seed=" + std::to_string(r.seed), script}, dir);
+  EXPECT_EQ(run.out, *r.transcript) << r.label << " (stderr: " << run.err << ")";
   EXPECT_EQ(run.status, 0) << r.label << ": " << run.err;
 }
 
@@ -192,13 +241,13 @@ void ExpectCheckSilent(const std::string& label, const std::string& dir,
 
 class Program : public ::testing::TestWithParam<ScriptRun> {};
 
-TEST_P(Program, RunsAsItsTranscriptShowsAndCheckFindsNothing) {
+TEST_P(Program, RunsAsItsTranscriptShows) {
   const ScriptRun& r = GetParam();
   ASSERT_GE(r.seed, 0) << r.label << ": the fence names no seed=";
   const std::string dir = MakeTempDir();
   const std::string script = Packed(r, dir);
   ExpectRunGivesTranscript(r, dir, script);
-  ExpectCheckSilent(r.label, dir, script);
+  if (r.check_silent) ExpectCheckSilent(r.label, dir, script);
 }
 
 std::string NameOf(const ::testing::TestParamInfo<ScriptRun>& info) {
