@@ -12,6 +12,12 @@ bool IsBidiControl(char32_t c) {
          c == 0x200F || c == 0x061C;
 }
 
+// The line and paragraph separators: a terminal gives them no column, or
+// breaks the line there, so that a frame around them would not line up.
+bool IsSeparator(char32_t c) {
+  return c == 0x2028 || c == 0x2029;
+}
+
 }  // namespace
 
 Text VisibleChars(TextView text) {
@@ -22,7 +28,7 @@ Text VisibleChars(TextView text) {
       shown.push_back(char32_t(0x2400 + c));
     } else if (c == 0x7F) {
       shown.push_back(U'\u2421');
-    } else if ((c >= 0x80 && c <= 0x9F) || IsBidiControl(c)) {
+    } else if ((c >= 0x80 && c <= 0x9F) || IsBidiControl(c) || IsSeparator(c)) {
       char code[16];
       std::snprintf(code, sizeof code, "<U+%04X>", unsigned(c));
       shown.append(Ascii(code));

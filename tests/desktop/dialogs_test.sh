@@ -166,6 +166,93 @@ wrap_case() {
 }
 wrap_case
 
+# Clicks the middle of a box's default button: the bottom-most blue (the
+# suggested action's colour) in a screenshot of the box. Fails when the
+# button is not on the screen to be found or clicked.
+click_default() {  # click_default ID SHOT
+  local x y
+  /usr/bin/import -window "$1" "$2" || return 1
+  read -r x y < <(/usr/bin/convert "$2" txt:- | awk -F'[,: ()]+' '
+    NR > 1 && $5 > 200 && $5 > $3 + 120 { xs[NR] = $1; ys[NR] = $2; if ($2 > bottom) bottom = $2 }
+    END { for (i in xs) if (ys[i] > bottom - 12) { sx += xs[i]; sy += ys[i]; n++ }
+          if (n) printf "%d %d\n", sx / n, sy / n }')
+  [ -n "$x" ] && xdotool mousemove --window "$1" "$x" "$y" click 1
+}
+
+# Sets X, Y, WIDTH and HEIGHT to window ID's geometry once it stays the same
+# for 0.2 s (at most 4 s): a prompt of many lines is laid out after the box
+# is shown, and the box grows then.
+settle() {  # settle ID
+  local now last= _
+  for _ in $(seq 20); do
+    now=$(xdotool getwindowgeometry --shell "$1")
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.2
+  done
+  eval "$now"
+}
+
+# Long prompts: a word of 65,000 characters (as long as a line can be),
+# 10,000 characters of Japanese, and 200 short lines (carriage returns). Each box appears with the whole prompt,
+# takes at most 80 % of the screen's height, and shows its default button,
+# which a click answers. KEYS are typed first (into an input box's entry);
+# PROMPT is as JSON writes it.
+long_case() {  # long_case NAME STATEMENT PROMPT KEYS SHOWN_TAIL RECORD [ANSWER]
+  local name=$1 dir=$WORK/$1 id pid
+  mkdir -p "$dir"
+  printf '%s\n' "$2" >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/$name.LNS"
+  (cd "$dir" && LC_ALL=C.UTF-8 LNS_GTK_SHOWN=$dir/shown.jsonl exec timeout 60 "$LNS" --ui=gui \
+    --transcript=transcript.jsonl "$name.LNS" >/dev/null 2>&1) &
+  pid=$!
+  id=$(win "$name") || { check "$name box appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  lines_at_least "$dir/shown.jsonl" 1
+  check "$name box shows the whole prompt" "$(head -1 "$dir/shown.jsonl")" \
+    "{\"title\":\"$name\",\"texts\":[\"$3\"],$5}"
+  settle "$id"
+  check "$name box fits the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
+    "$((X >= 0 && Y >= 0 && X + WIDTH <= 1024 && HEIGHT <= 768 * 8 / 10 && Y + HEIGHT <= 768))" 1
+  xdotool windowfocus --sync "$id"
+  [ -n "$4" ] && LC_ALL=C.UTF-8 xdotool type --delay 50 "$4"
+  click_default "$id" "$SHOTS/$name.png" || check "$name default button is on the screen" no yes
+  gone "$id" || check "$name box closes when its default button is clicked" "still open" "closed"
+  [ -n "$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null)" ] && kill $pid
+  wait $pid
+  check "$name exit status" "$?" 0
+  check "$name transcript" "$(head -1 "$dir/transcript.jsonl")" \
+    "{\"dialog\":\"$6\",\"caption\":\"$name\",\"prompt\":\"$3\"${7:-}}"
+}
+LONG_WORD=$(printf 'x%.0s' $(seq 65000))
+LONG_JAPANESE=$(printf '吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。%.0s' $(seq 303))。
+long_case LongWord "Msgbox $LONG_WORD" "$LONG_WORD" "" \
+  '"buttons":["_OK"],"default":"_OK","icon":false,"markup":false' message
+long_case LongJapanese "A = InputBox($LONG_JAPANESE)" "$LONG_JAPANESE" "abc" \
+  '"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""' input \
+  ',"answer":"abc"'
+long_case ManyLines "Msgbox $(printf 'a\r%.0s' $(seq 200))" "$(printf 'a\\r%.0s' $(seq 200))" "" \
+  '"buttons":["_OK"],"default":"_OK","icon":false,"markup":false' message
+
+# A box with a short prompt is still as wide as desktop dialogs are, and
+# wide enough for a long caption (about 7 pixels a character) and the title
+# bar's buttons.
+min_width_case() {
+  local name=A_caption_much_longer_than_its_prompt dir=$WORK/MinWidth id
+  mkdir -p "$dir"
+  printf 'Msgbox 1\n' >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/$name.LNS"
+  (cd "$dir" && exec timeout 60 "$LNS" --ui=gui "$name.LNS" >/dev/null 2>&1) &
+  id=$(win "$name") || { check "$name box appears" "no window" "a window"; return; }
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  check "box for a short prompt is as wide as its caption (${WIDTH}x$HEIGHT)" \
+    "$((WIDTH >= 300 && WIDTH >= ${#name} * 7 + 100))" 1
+  xdotool windowfocus --sync "$id"
+  xdotool key Return
+  wait $!
+  check "$name exit status" "$?" 0
+}
+min_width_case
+
 echo "timing: all desktop cases: $(ms_since "$T_ALL") ms"
 rm -rf "$WORK"
 finish

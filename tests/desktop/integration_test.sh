@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed desktop files: after installing into a scratch prefix, a
 # file manager looking only there takes *.LNS and *.lns files for LNS scripts
-# and opens them with "lns %f"; the man page is there and reads cleanly.
+# and opens them with "lns %f"; the man page is there and reads cleanly, and
+# the language guide is beside it.
 # Usage: integration_test.sh BUILD_DIR OPEN_WITH
 set -uo pipefail
 BUILD=$1 OPEN_WITH=$(realpath "$2")
@@ -16,7 +17,7 @@ cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1
 check "cmake --install" "$?" 0
 SHARE=$WORK/prefix/share
 for f in bin/lns lib/lns/lns-gtk.so share/man/man1/lns.1 share/applications/lns.desktop \
-  share/mime/packages/lns.xml; do
+  share/mime/packages/lns.xml share/doc/lns/language.md share/doc/lns/language.ja.md; do
   check "installed $f" "$(find "$WORK/prefix" -path "*/$f" | wc -l)" 1
 done
 check "desktop-file-validate" "$(desktop-file-validate "$SHARE/applications/lns.desktop" 2>&1)" ""

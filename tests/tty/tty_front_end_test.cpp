@@ -164,14 +164,18 @@ TEST_F(TtyFrontEnd, LinesCanBeEditedAtATerminal) {
 // What a script or a title says reaches the terminal as visible placeholders,
 // never as the escape sequence or control character itself.
 const std::u32string kHostile = U"Msgbox Wipe\x1B[2J and retitle\x1B]0;owned\x07 done";
+// The title also holds U+2028 and U+2029, which a terminal gives no column.
 const std::vector<std::string> kSafeTitle = {
     "--title=T\x1B[31mred\xC2\x9B"
-    "2J"};
+    "2J\xE2\x80\xA8next\xE2\x80\xA9"
+    "end"};
 const std::vector<std::string> kPlaceholders = {
-    "T\u241B[31mred<U+009B>2J", "Wipe\u241B[2J and retitle\u241B]0;owned\u2407 done"};
+    "T\u241B[31mred<U+009B>2J<U+2028>next<U+2029>end",
+    "Wipe\u241B[2J and retitle\u241B]0;owned\u2407 done"};
 
 void ExpectNoControls(const std::string& screen) {
-  for (const char* raw : {"\x1B[2J", "\x1B]0;", "\x07", "\x1B[31m", "\xC2\x9B"}) {
+  for (const char* raw :
+       {"\x1B[2J", "\x1B]0;", "\x07", "\x1B[31m", "\xC2\x9B", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
     EXPECT_EQ(screen.find(raw), std::string::npos) << "raw control sequence on screen:\n" << screen;
   }
 }
@@ -190,6 +194,40 @@ TEST_F(TtyFrontEnd, EscapeSequencesShowAsPlaceholdersAtATerminal) {
   EXPECT_EQ(tty.Finish(), 0) << tty.screen();
   ExpectInOrder(tty.screen(), kPlaceholders);
   ExpectNoControls(tty.screen());
+}
+
+// unpack writes a script's lines as they are to a pipe or a file, but to a
+// terminal with their control characters (C0, C1, bidirectional formatting,
+// line and paragraph separators) as placeholders.
+TEST_F(TtyFrontEnd, UnpackShowsControlsAsPlaceholdersOnlyAtATerminal) {
+  const std::string text =
+      "Msgbox a\x1B[2Jb\xC2\x85"
+      "c\xC2\x9B"
+      "d\xE2\x80\xAE"
+      "e\xE2\x80\xA8"
+      "f\xE2\x80\xA9g\th\n"
+      "Msgbox \xE5\xA4\xAA\xE9\x83\x8E\n";
+  const std::string text_file = dir_ + "/Game.txt";
+  WriteFile(text_file, text);
+  const PipedRun packed = RunPiped({"pack", "--encoding=UTF-8", "-o", script_, text_file}, "");
+  std::remove(text_file.c_str());
+  ASSERT_EQ(packed.status, 0) << packed.err;
+
+  const std::vector<std::string> unpack = {"unpack", "--encoding=UTF-8", script_};
+  const PipedRun piped = RunPiped(unpack, "");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, text);
+
+  PtySession tty(unpack);
+  EXPECT_EQ(tty.Finish(), 0) << tty.screen();
+  ExpectInOrder(tty.screen(), {"Msgbox a\u241B[2Jb<U+0085>c<U+009B>d<U+202E>e<U+2028>f<U+2029>g"
+                               "\u2409h\r\n",
+                               "Msgbox \xE5\xA4\xAA\xE9\x83\x8E\r\n"});
+  for (const char* raw :
+       {"\x1B", "\xC2\x85", "\xC2\x9B", "\xE2\x80\xAE", "\xE2\x80\xA8", "\xE2\x80\xA9", "\t"}) {
+    EXPECT_EQ(tty.screen().find(raw), std::string::npos) << "raw control on screen:\n"
+                                                         << tty.screen();
+  }
 }
 
 // The rows of the box, as the terminal shows them: each starts with the frame.

@@ -1,10 +1,12 @@
 // The desktop front end on GTK 3, and the factory that the lns binary loads.
 #include "ui/gtk/gtk_dialogs.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -19,6 +21,27 @@ namespace {
 // box of several lines rather than one line across the screen.
 constexpr int kWrapChars = 60;
 
+// A run of more than kLongRun characters without a break opportunity (a
+// long word, a path) may be broken after every kBreakEvery characters past
+// its first kLongRun. Pango takes about as long for each break opportunity
+// as for four characters: a break between every two would double the time.
+constexpr int kLongRun = 40;
+constexpr int kBreakEvery = 4;
+
+// No box is narrower than this, nor narrower than its caption and the
+// title bar's buttons, which take about kTitleBarButtons.
+constexpr int kMinBoxWidth = 300;
+constexpr int kTitleBarButtons = 120;
+
+// A box takes at most this much of the screen's height; a prompt that
+// would make it taller scrolls. kBoxRows is the room for the rest of the
+// box: the buttons, the borders and the title bar.
+constexpr double kMaxScreenShare = 0.8;
+constexpr int kBoxRows = 120;
+// Prompts of at most this many characters, each line break counted as a
+// line's worth, take a few lines and never scroll.
+constexpr size_t kScrollChars = 8 * kWrapChars;
+
 // UTF-8 for a widget. GTK takes C strings, which cannot hold U+0000, so it is
 // shown as its control picture; everything else is shown as it is.
 std::string WidgetText(const Text& text) {
@@ -29,39 +52,143 @@ std::string WidgetText(const Text& text) {
   return ToUtf8(copy);
 }
 
-// A message box's label: plain text, wrapped between words or, for a long
-// run without blanks such as Japanese, between characters.
-void WrapMessageText(GtkWidget* dialog) {
-  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
-  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
-  for (GList* c = children; c; c = c->next) {
-    if (!GTK_IS_LABEL(c->data)) continue;
-    GtkLabel* label = GTK_LABEL(c->data);
-    gtk_label_set_line_wrap(label, TRUE);
-    gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
-    gtk_label_set_max_width_chars(label, kWrapChars);
+// The prompt's length for kScrollChars.
+size_t ScrollChars(const Text& prompt) {
+  size_t chars = prompt.size();
+  for (char32_t c : prompt) {
+    if (c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029) chars += kWrapChars;
   }
-  g_list_free(children);
+  return chars;
 }
 
-// A message dialog without icon. The text goes through "%s": GTK never reads
-// it as a format or as markup.
+// The text with zero-width spaces (the box's break opportunities, which the
+// shown report leaves out) in every long run that has none. Pango breaks such
+// a run between characters by itself too, but rescans the rest of the run for
+// every line it makes: minutes for the longest prompts.
+std::string WithBreaksInLongRuns(const std::string& utf8) {
+  const int chars = int(g_utf8_strlen(utf8.c_str(), -1));
+  std::vector<PangoLogAttr> attrs(size_t(chars) + 1);
+  pango_get_log_attrs(utf8.c_str(), int(utf8.size()), -1, pango_language_get_default(),
+                      attrs.data(), chars + 1);
+  std::string broken;
+  broken.reserve(utf8.size());
+  int run_start = 0;
+  const char* p = utf8.c_str();
+  for (int i = 0; i < chars; ++i) {
+    if (attrs[size_t(i)].is_line_break) {
+      run_start = i;
+    } else if (attrs[size_t(i)].is_cursor_position && i - run_start >= kLongRun &&
+               (i - run_start) % kBreakEvery == 0) {
+      broken += kBoxBreak;
+    }
+    const char* next = g_utf8_next_char(p);
+    broken.append(p, next);
+    p = next;
+  }
+  return broken;
+}
+
+// Pixels the text takes on one line in the widget's font, as far as its
+// first 2 * kWrapChars characters: more than that take the box's widest in
+// all but texts of narrow letters, and measuring a long prompt whole would
+// take as long as laying it out.
+int TextWidth(GtkWidget* widget, const std::string& utf8) {
+  const char* end = utf8.c_str();
+  for (int i = 0; i < 2 * kWrapChars && *end; ++i) end = g_utf8_next_char(end);
+  PangoLayout* layout = gtk_widget_create_pango_layout(widget, nullptr);
+  pango_layout_set_text(layout, utf8.c_str(), int(end - utf8.c_str()));
+  int width = 0;
+  pango_layout_get_pixel_size(layout, &width, nullptr);
+  g_object_unref(layout);
+  return width;
+}
+
+// Pixels that kWrapChars average characters take in the widget's font.
+int WrapWidth(GtkWidget* widget) {
+  PangoContext* context = gtk_widget_get_pango_context(widget);
+  PangoFontMetrics* metrics = pango_context_get_metrics(
+      context, pango_context_get_font_description(context), pango_context_get_language(context));
+  const int width =
+      PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics)) * kWrapChars;
+  pango_font_metrics_unref(metrics);
+  return width;
+}
+
+// A text view drawn like a label: no background or frame of its own.
+void DrawOnBoxBackground(GtkWidget* view) {
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, "textview, textview text { background-color: transparent; }",
+                                  -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+}
+
+// The work area of the monitor that the box will appear on.
+GdkRectangle WorkArea(GtkWidget* widget) {
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area{0, 0, 1024, 768};
+  if (monitor) gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+// A box's prompt: plain text (never read as markup), not editable, drawn on the box's own
+// background like a label, wrapped between words or, for a long run without
+// blanks such as Japanese, between characters. As wide as its longest line up
+// to kWrapChars characters; a prompt too tall for the screen scrolls.
+GtkWidget* NewPromptView(const Text& prompt) {
+  GtkWidget* view = gtk_text_view_new();
+  gtk_text_view_set_editable(GTK_TEXT_VIEW(view), FALSE);
+  gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(view), FALSE);
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), GTK_WRAP_WORD_CHAR);
+  gtk_widget_set_can_focus(view, FALSE);
+  DrawOnBoxBackground(view);
+  const std::string text = WidgetText(prompt);
+  // One more pixel than the text takes, so that a line that just fits is not wrapped.
+  gtk_widget_set_size_request(view, std::min(TextWidth(view, text) + 1, WrapWidth(view)), -1);
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)),
+                           WithBreaksInLongRuns(text).c_str(), -1);
+
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  // A scroll bar makes the box at least as tall as the bar can be, too tall
+  // for a line or two: a prompt this short needs none on any screen.
+  const bool may_scroll = ScrollChars(prompt) > kScrollChars;
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                 may_scroll ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER);
+  gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+  // A bar that is always drawn, so that the user sees there is more to read.
+  gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
+  // Focus stays where it was, on the buttons or the entry; the wheel scrolls.
+  gtk_widget_set_can_focus(scrolled, FALSE);
+  gtk_scrolled_window_set_max_content_height(
+      GTK_SCROLLED_WINDOW(scrolled),
+      std::max(int(WorkArea(view).height * kMaxScreenShare) - kBoxRows, kBoxRows));
+  gtk_container_add(GTK_CONTAINER(scrolled), view);
+  gtk_widget_show_all(scrolled);
+  return scrolled;
+}
+
+// A message dialog without icon whose prompt is a prompt view in place of
+// GTK's own label.
 GtkWidget* NewMessageDialog(GtkWidget* owner, GtkMessageType type, GtkButtonsType buttons,
                             const Text& prompt) {
-  GtkWidget* d = gtk_message_dialog_new(GTK_WINDOW(owner), GTK_DIALOG_MODAL, type, buttons, "%s",
-                                        WidgetText(prompt).c_str());
-  WrapMessageText(d);
+  GtkWidget* d =
+      gtk_message_dialog_new(GTK_WINDOW(owner), GTK_DIALOG_MODAL, type, buttons, nullptr);
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(d));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList* c = children; c; c = c->next) gtk_widget_hide(GTK_WIDGET(c->data));
+  g_list_free(children);
+  gtk_box_pack_start(GTK_BOX(area), NewPromptView(prompt), TRUE, TRUE, 0);
   return d;
 }
 
-GtkWidget* NewPromptLabel(const Text& prompt) {
-  GtkWidget* label = gtk_label_new(nullptr);
-  gtk_label_set_text(GTK_LABEL(label), WidgetText(prompt).c_str());
-  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
-  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-  gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
-  gtk_label_set_max_width_chars(GTK_LABEL(label), kWrapChars);
-  return label;
+// Every box at least kMinBoxWidth wide and wide enough for its caption,
+// though never wider than the screen.
+void SetMinimumWidth(GtkWidget* dialog, const std::string& caption) {
+  const int wanted = std::max(kMinBoxWidth, TextWidth(dialog, caption) + kTitleBarButtons);
+  gtk_widget_set_size_request(dialog, std::min(wanted, WorkArea(dialog).width), -1);
 }
 
 // The button that Enter presses, drawn as the suggested action so that the
@@ -93,8 +220,12 @@ GtkDialogs::~GtkDialogs() {
 }
 
 int GtkDialogs::Run(GtkWidget* dialog, const Text& caption) {
-  gtk_window_set_title(GTK_WINDOW(dialog), WidgetText(caption).c_str());
-  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  const std::string title = WidgetText(caption);
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  SetMinimumWidth(dialog, title);
+  // Centred again when it grows: a prompt of many lines is laid out a part
+  // at a time, after the box is shown.
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
   WatchShown(dialog);
   return gtk_dialog_run(GTK_DIALOG(dialog));
 }
@@ -132,7 +263,7 @@ Text GtkDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   GtkWidget* entry = gtk_entry_new();
   gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 40);
-  gtk_box_pack_start(GTK_BOX(box), NewPromptLabel(prompt), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box), NewPromptView(prompt), TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(box), entry, FALSE, FALSE, 0);
   gtk_widget_show_all(box);
   gtk_widget_grab_focus(entry);

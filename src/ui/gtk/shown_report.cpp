@@ -2,8 +2,11 @@
 // whether an icon or markup is shown, and the entry's text.
 #include "ui/gtk/shown_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
@@ -15,6 +18,24 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Adds what a mapped widget shows, and what its mapped children show.
+// A text view's text without the breaks the box put in.
+std::string ViewText(GtkTextView* view) {
+  GtkTextIter start, end;
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+  std::string shown;
+  const std::string_view all = text;
+  const std::string_view mark = kBoxBreak;
+  for (size_t at = 0; at <= all.size();) {
+    const size_t found = std::min(all.find(mark, at), all.size());
+    shown.append(all.substr(at, found - at));
+    at = found + mark.size();
+  }
+  g_free(text);
+  return shown;
+}
+
 void Collect(GtkWidget* w, Json& report) {
   if (!gtk_widget_get_mapped(w)) return;
   if (GTK_IS_BUTTON(w)) {
@@ -26,6 +47,8 @@ void Collect(GtkWidget* w, Json& report) {
   if (GTK_IS_LABEL(w)) {
     report["texts"].push_back(gtk_label_get_text(GTK_LABEL(w)));
     if (gtk_label_get_use_markup(GTK_LABEL(w))) report["markup"] = true;
+  } else if (GTK_IS_TEXT_VIEW(w)) {
+    report["texts"].push_back(ViewText(GTK_TEXT_VIEW(w)));
   } else if (GTK_IS_IMAGE(w)) {
     report["icon"] = true;
   } else if (GTK_IS_ENTRY(w)) {
