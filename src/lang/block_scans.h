@@ -125,41 +125,40 @@ decltype(auto) WithCounter(const Value& counter, int count, Walk&& walk) {
 
 // ---- The walks of the run ------------------------------------------------------
 
-/// Where a block scan stopped, and the last line its rule kept.
-template <class Counter>
-struct BlockScanEnd {
-  Counter stop;
-  std::optional<Counter> kept;
-};
-
 /// A block scan from `start`: steps in `direction` and reads the block kind of
 /// each line (running off the list is invalid selection, as the probe of a
-/// line outside it) until the rule stops. A scan from a line index takes a
+/// line outside it) until the rule stops, and returns where. The last line the
+/// rule kept goes to `kept`, when given. A scan from a line index takes a
 /// remembered stop where it meets one, and remembers its own.
 template <BlockRule kRule, class Counter>
-BlockScanEnd<Counter> WalkBlockScan(const ProgramList& list, Counter start, int direction,
-                                    bool flag, BlockScanStops& memory) {
-  BlockScanEnd<Counter> end{start, std::nullopt};
+Counter WalkBlockScan(const ProgramList& list, Counter start, int direction, bool flag,
+                      BlockScanStops& memory, std::optional<Counter>* kept = nullptr) {
+  int kept_line = -1;
   if constexpr (Counter::kRemembered) memory.Begin(list.CountLines());
-  for (Counter& i = end.stop;;) {
+  Counter i = start;
+  for (;;) {
     i.Step(direction);
     if constexpr (Counter::kRemembered) {
-      if (const auto known = memory.Known(i.Line(), flag)) {
-        i = Counter{known->line};
-        if (known->found >= 0) end.kept = Counter{known->found};
+      if (const BlockScanStops::Stop known = memory.Known(i.Line(), flag); known.line >= 0) {
+        i = Counter{known.line};
+        if (known.found >= 0) kept_line = known.found;
         break;
       }
       memory.Probes(i.Line(), flag);
     }
     const BlockStep step = kRule(list.BlockAt(i.Line()), flag);
-    if (step.keeps) end.kept = i;
+    if (step.keeps) {
+      if (kept) *kept = i;
+      kept_line = i.Line();
+    }
     flag = step.flag;
     if (step.stops) break;
   }
   if constexpr (Counter::kRemembered) {
-    memory.Stopped({end.stop.Line(), end.kept ? end.kept->Line() : -1});
+    memory.Stopped({i.Line(), kept_line});
+    if (kept && kept_line >= 0) *kept = Counter{kept_line};
   }
-  return end;
+  return i;
 }
 
 /// The loop scan from `start`: moves the selection line by line (index -1

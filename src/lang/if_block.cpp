@@ -57,9 +57,11 @@ IfCuts CutIf(TextView line) {
 }
 
 bool ConditionHolds(const Machine& m, int index) {
-  if (const IfCuts* cached = m.form.List1.IfAt(index)) return Holds(m.state, *cached);
+  const IfCuts* cuts = m.form.List1.IfAt(index);
   // A line that runs as no If (an Else's If line need not) or whose cut fails.
-  return Holds(m.state, CutIf(m.form.List1.LineAt(index)));
+  std::optional<IfCuts> fresh;
+  if (!cuts) cuts = &fresh.emplace(CutIf(m.form.List1.LineAt(index)));
+  return Holds(m.state, *cuts);
 }
 
 void ExecuteIf(Machine& m) {
@@ -69,17 +71,19 @@ void ExecuteIf(Machine& m) {
   // Only a block that has an Else line takes over the pending jump; a block
   // without one runs into its End If by itself and needs no jump.
   WithCounter(s.ProgramCounter, list.CountLines(), [&](auto start) {
-    const auto block = WalkBlockScan<IfScanStep>(list, start, +1, NestFlagSet(m), m.scans.block);
-    if (block.kept) {
-      block.kept->StoreIn(s.JumpFrom);
-      block.stop.StoreIn(s.JumpTo);
+    std::optional<decltype(start)> else_line;
+    const auto end =
+        WalkBlockScan<IfScanStep>(list, start, +1, NestFlagSet(m), m.scans.block, &else_line);
+    if (else_line) {
+      else_line->StoreIn(s.JumpFrom);
+      end.StoreIn(s.JumpTo);
     }
     if (holds) {
-      if (block.kept) s.JumpArmed.SetInteger16(1);
+      if (else_line) s.JumpArmed.SetInteger16(1);
     } else {
       // The run goes on after the block's Else line, or its End If line.
       WalkBlockScan<ElseOrEndScanStep>(list, start, +1, false, m.scans.else_or_end)
-          .stop.StoreIn(s.ProgramCounter);
+          .StoreIn(s.ProgramCounter);
     }
   });
   s.NestFlag.SetInteger16(0);
@@ -92,12 +96,11 @@ void ExecuteElse(Machine& m) {
     // The scan back starts on the Else line itself, the scan forward too.
     auto after = counter;
     after.Step(+1);
-    WalkBlockScan<IfLineScanStep>(list, after, -1, false, m.scans.back_to_if)
-        .stop.StoreIn(s.IfLine);
+    WalkBlockScan<IfLineScanStep>(list, after, -1, false, m.scans.back_to_if).StoreIn(s.IfLine);
     if (!ConditionHolds(m, LineIndexOf(s.IfLine))) return;
     auto before = counter;
     before.Step(-1);
-    auto end = WalkBlockScan<EndLineScanStep>(list, before, +1, false, m.scans.to_end).stop;
+    auto end = WalkBlockScan<EndLineScanStep>(list, before, +1, false, m.scans.to_end);
     end.Step(-1);
     end.StoreIn(s.ProgramCounter);
   });

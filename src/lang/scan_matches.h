@@ -8,8 +8,8 @@
 // Kept in the machine beside the run state, apart from the line cache.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace lns {
@@ -27,18 +27,16 @@ class BlockScanStops {
 
   /// Starts a scan over a list of `count` lines.
   void Begin(int count) {
+    if (stops_[0].empty()) [[unlikely]]
+      Allocate(count);
     path_.clear();
-    for (auto& stops : stops_) {
-      if (stops.empty()) stops.assign(size_t(count), Entry{});
-    }
   }
 
-  /// The stop of the scan whose next probe is `line` in `state`, if remembered.
-  std::optional<Stop> Known(int line, bool state) const {
+  /// The stop of the scan whose next probe is `line` in `state`; line -1 when
+  /// it is not remembered.
+  Stop Known(int line, bool state) const {
     const std::vector<Entry>& stops = stops_[state];
-    if (line < 0 || size_t(line) >= stops.size() || stops[size_t(line)].line < 0) {
-      return std::nullopt;
-    }
+    if (line < 0 || size_t(line) >= stops.size()) return Stop{};
     const Entry& e = stops[size_t(line)];
     return Stop{e.line, e.found};
   }
@@ -49,11 +47,7 @@ class BlockScanStops {
   /// The scan under way stopped: each line it probed stops there too, and
   /// finds `found` when that is at or after it.
   void Stopped(Stop stop) {
-    for (const Probe& p : path_) {
-      stops_[p.state][size_t(p.line)] =
-          Entry{int16_t(stop.line), int16_t(stop.found >= p.line ? stop.found : -1)};
-    }
-    path_.clear();
+    if (!path_.empty()) Remember(stop);
   }
 
  private:
@@ -65,6 +59,9 @@ class BlockScanStops {
     int16_t line;
     bool state;
   };
+  void Allocate(int count);
+  void Remember(Stop stop);
+
   std::vector<Entry> stops_[2];
   std::vector<Probe> path_;
 };
@@ -77,8 +74,9 @@ class LoopScanStops {
  public:
   /// Starts a scan over a list of `count` lines.
   void Begin(int count) {
+    if (stops_.empty()) [[unlikely]]
+      stops_.assign(size_t(count), -1);
     pending_.clear();
-    if (stops_.empty()) stops_.assign(size_t(count), -1);
   }
 
   /// Where the depth falls by one after the probes from `line` on; -1 when not known.
@@ -92,10 +90,7 @@ class LoopScanStops {
   /// The depth fell to `depth` on `line`: it is the stop of every probe made
   /// one level deeper and not yet stopped.
   void Fell(int line, int depth) {
-    while (!pending_.empty() && pending_.back().depth == depth + 1) {
-      stops_[size_t(pending_.back().line)] = int16_t(line);
-      pending_.pop_back();
-    }
+    if (!pending_.empty()) Remember(line, depth);
   }
 
  private:
@@ -103,6 +98,8 @@ class LoopScanStops {
     int16_t line;
     int depth;
   };
+  void Remember(int line, int depth);
+
   std::vector<int16_t> stops_;
   std::vector<Probe> pending_;
 };

@@ -7,6 +7,7 @@ namespace lns {
 
 const Value* SubstitutedVariable(const RunState& state, TextView text) {
   // Only a text can be a letter: a number's text form never is one.
+  if (text.size() != 1) return nullptr;
   const Value* reached = nullptr;
   for (size_t i = 0; i < state.vars.size(); ++i) {
     const TextView now =
