@@ -64,7 +64,7 @@ bool StepProgram(Machine& m) {
   }
   const int index = LineIndexOf(s.ProgramCounter);
   list.SelectLine(index);
-  s.CurrentLine = list.LineAt(index);
+  list.CopyLineTo(index, s.CurrentLine);
   ++m.lines_run;
   if (m.observer) m.observer->LineStarts(index + 1, s.CurrentLine);
   m.running_line = index + 1;
