@@ -189,17 +189,18 @@ class Replacement {
 int Check(const ToolCommands::Options& o, Codec& codec) {
   bool any_error = false;
   for (const std::string& path : o.scripts) {
-    std::vector<Text> lines;
-    const LoadEnd end = StreamScriptFile(
-        path, codec,
-        [&](const Text& line, const std::optional<std::string>&) { lines.push_back(line); });
+    ProgramList lines;
+    const LoadEnd end =
+        StreamScriptFile(path, codec, [&](const Text& line, const std::optional<std::string>&) {
+          lines.AddLine(line, lines.CountLines());
+        });
     if (end.failure) {
       std::printf("%s: error: %s\n", Shown(path).c_str(),
                   VisibleText(FromUtf8(LoadFailureText(*end.failure))).c_str());
       any_error = true;
       continue;
     }
-    for (const Finding& f : CheckProgram(lines, o.list)) {
+    for (const Finding& f : CheckProgram(std::move(lines), o.list)) {
       std::printf("%s\n", FormatFinding(Shown(path), f).c_str());
       any_error |= f.severity == Severity::kError;
     }

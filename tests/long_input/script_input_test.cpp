@@ -44,8 +44,11 @@ class LongScriptInput : public ::testing::Test {
         dir_, {}, 30);
   }
 
-  // A program that appends `unit` to the file without end.
-  void KeepAppending(const std::string& path, const std::string& head, const std::string& unit) {
+  // A file of more units than a script holds, to which a program keeps
+  // appending more without end.
+  void KeepAppending(const std::string& path, const std::string& unit) {
+    std::string head;
+    for (int i = 0; i < 40000; ++i) head += unit;
     WriteFile(path, head);
     writer_ = fork();
     if (writer_ == 0) {
@@ -110,7 +113,7 @@ TEST_F(LongScriptInput, ASparseFileEndsAtItsFirstCertainFailure) {
 
 TEST_F(LongScriptInput, FilesThatKeepGrowingEndWithAToken) {
   const std::string record = std::string("\x08\x00\x05\x00", 4) + "A = 1";
-  KeepAppending(dir_ + "/Growing.LNS", record, record);
+  KeepAppending(dir_ + "/Growing.LNS", record);
   ProcessResult r = Lns("run --answers=/dev/null Growing.LNS");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(EndRecord(r.out).find(R"("error":"too-many-lines")"), std::string::npos) << r.out;
@@ -120,7 +123,7 @@ TEST_F(LongScriptInput, FilesThatKeepGrowingEndWithAToken) {
   kill(writer_, SIGKILL);
   waitpid(writer_, nullptr, 0);
 
-  KeepAppending(dir_ + "/growing.txt", "", "A = 1\n");
+  KeepAppending(dir_ + "/growing.txt", "A = 1\n");
   r = Lns("pack growing.txt -o out.LNS");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
