@@ -1,7 +1,6 @@
 // Loading a script file for the tools.
 #include "tools/script_load.h"
 
-#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -51,39 +50,27 @@ LoadEnd Stream(Codec& codec, const Reader& read, const ScriptLineSink& sink) {
   return end;
 }
 
-LoadedScript Load(Codec& codec, const Reader& read) {
-  LoadedScript script;
-  script.failure =
-      Stream(codec, read, [&](const Text& line, const std::optional<std::string>& bytes) {
-        script.lines.push_back(line);
-        script.record_bytes.push_back(bytes);
-      }).failure;
-  return script;
-}
-
-Reader FileReader(const std::string& path) {
-  return [path](Codec& c, const std::function<void(Text)>& add) {
-    return ReadScriptFile(PathFromUtf8(path), c, add);
-  };
-}
-
 }  // namespace
 
 LoadEnd StreamScriptFile(const std::string& path, Codec& codec, const ScriptLineSink& sink) {
-  return Stream(codec, FileReader(path), sink);
-}
-
-LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
-  LoadedScript script = Load(codec, FileReader(path));
-  std::error_code ec;
-  script.file_size = std::filesystem::file_size(PathFromUtf8(path), ec);
-  return script;
+  return Stream(
+      codec,
+      [&](Codec& c, const std::function<void(Text)>& add) {
+        return ReadScriptFile(PathFromUtf8(path), c, add);
+      },
+      sink);
 }
 
 LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec) {
-  LoadedScript script = Load(codec, [&](Codec& c, const std::function<void(Text)>& add) {
+  LoadedScript script;
+  const Reader read = [&](Codec& c, const std::function<void(Text)>& add) {
     return ReadScriptBytes(bytes, c, add);
-  });
+  };
+  script.failure =
+      Stream(codec, read, [&](const Text& line, const std::optional<std::string>& record_bytes) {
+        script.lines.push_back(line);
+        script.record_bytes.push_back(record_bytes);
+      }).failure;
   script.file_size = bytes.size();
   return script;
 }

@@ -43,10 +43,8 @@ struct LoadedScript {
   uint64_t file_size = 0;
 };
 
-/// Reads the script file with the runner's own reader and program list.
-LoadedScript LoadScriptFile(const std::string& path, Codec& codec);
-
-/// The same for a script file's bytes already in memory.
+/// The lines of a script file's bytes already in memory, loaded as
+/// StreamScriptFile loads a file's, all at once.
 LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec);
 
 /// The failure as a tool reports it: "TOKEN: name (detail)".
