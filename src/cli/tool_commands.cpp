@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "cli/platform.h"
@@ -131,47 +132,47 @@ class Replacement {
   bool Open(std::string& why) {
     std::error_code ec;
     const fs::file_status status = fs::status(target_, ec);
-    if (fs::is_directory(status)) return Failed(EISDIR, why);
+    if (fs::is_directory(status)) return Failed(SystemReason(EISDIR), why);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
       // A device or a pipe is written to, never replaced.
       file_ = OpenFile(Utf8Of(target_), "wb");
-      return file_ ? true : Failed(errno, why);
+      return file_ ? true : Failed(SystemReason(errno), why);
     }
     temp_ = TemporaryFileFor(target_);
     RemoveFileOnSignal(Utf8Of(temp_));
     fs::remove(temp_, ec);  // left by a pack that was killed
     file_ = OpenFile(Utf8Of(temp_), "wb");
     if (!file_) {
-      const int error = errno;
+      const std::string reason = SystemReason(errno);
       temp_.clear();
-      return Failed(error, why);
+      return Failed(reason, why);
     }
     return true;
   }
 
   bool Write(std::string_view bytes, std::string& why) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return true;
-    return Failed(errno, why);
+    return Failed(SystemReason(errno), why);
   }
 
   bool Commit(std::string& why) {
     const int closed = std::fclose(file_);
     file_ = nullptr;
-    if (closed != 0) return Failed(errno, why);
+    if (closed != 0) return Failed(SystemReason(errno), why);
     if (temp_.empty()) return true;  // written in place
     std::error_code ec;
     const fs::file_status kept = fs::status(target_, ec);
     if (fs::exists(kept)) fs::permissions(temp_, kept.permissions(), ec);
     fs::rename(temp_, target_, ec);
-    if (ec) return Failed(ec.value(), why);
+    if (ec) return Failed(ec.message(), why);
     temp_.clear();
     RemoveFileOnSignal({});
     return true;
   }
 
  private:
-  bool Failed(int error, std::string& why) {
-    why = "cannot write " + Utf8Of(out_) + ": " + SystemReason(error);
+  bool Failed(const std::string& reason, std::string& why) {
+    why = "cannot write " + Utf8Of(out_) + ": " + reason;
     return false;
   }
 
@@ -244,30 +245,30 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
     if (got < n && std::ferror(text.get())) read_error = errno;
     return got;
   };
+  // Standard output, or OUT through a temporary file.
+  std::optional<Replacement> replacement;
   std::string why;
-  std::vector<LineProblem> problems;
   if (o.out == "-") {
     BinaryStdout();
-    problems = PackStream(source, codec, o.encoding, [&](std::string_view record) {
-      std::fwrite(record.data(), 1, record.size(), stdout);
-    });
   } else {
-    Replacement replacement(out);
-    if (!replacement.Open(why)) return Refusal(why);
-    bool written = true;
-    problems = PackStream(source, codec, o.encoding, [&](std::string_view record) {
-      written = written && replacement.Write(record, why);
-    });
-    if (read_error) return Refusal("cannot read " + o.text + ": " + SystemReason(read_error));
-    ReportLineProblems(o.text, problems);
-    if (!problems.empty()) return 1;
-    if (!written || !replacement.Commit(why)) return Refusal(why);
-    return 0;
+    replacement.emplace(out);
+    if (!replacement->Open(why)) return Refusal(why);
   }
+  bool written = true;
+  const std::vector<LineProblem> problems =
+      PackStream(source, codec, o.encoding, [&](std::string_view record) {
+        if (!replacement) {
+          std::fwrite(record.data(), 1, record.size(), stdout);
+        } else {
+          written = written && replacement->Write(record, why);
+        }
+      });
   if (read_error) return Refusal("cannot read " + o.text + ": " + SystemReason(read_error));
   ReportLineProblems(o.text, problems);
   if (!problems.empty()) return 1;
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  if (!replacement) return std::fflush(stdout) == 0 ? 0 : 1;
+  if (!written || !replacement->Commit(why)) return Refusal(why);
+  return 0;
 }
 
 int Unpack(const ToolCommands::Options& o, Codec& codec) {
