@@ -181,10 +181,11 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
     errno = EISDIR;  // the same reason on every system
     CannotRead(path);
   }
+  // A few large reads, however small the records; the buffer outlives the file.
+  const std::unique_ptr<char[]> buffer(new char[1 << 16]);
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), std::fclose);
   if (!file) CannotRead(path);
-  std::setvbuf(file.get(), nullptr, _IOFBF,
-               1 << 16);  // a few large reads, however small the records
+  std::setvbuf(file.get(), buffer.get(), _IOFBF, 1 << 16);
   RecordReader in([&](char* out, size_t n) {
     const size_t got = std::fread(out, 1, n, file.get());
     if (got < n && std::ferror(file.get())) CannotRead(path);
