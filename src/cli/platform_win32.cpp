@@ -6,8 +6,12 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
+#include <iterator>
 
 #include "cli/platform.h"
 #include "host/path_text.h"
@@ -88,6 +92,27 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(WideOfUtf8(path).c_str(), WideOfUtf8(mode).c_str());
+}
+
+namespace {
+
+// The file that a signal removes: a fixed buffer, as the handler may use no
+// allocation.
+wchar_t file_removed_on_signal[32768];
+
+void RemoveFileAndExit(int signal_number) {
+  if (file_removed_on_signal[0] != L'\0') DeleteFileW(file_removed_on_signal);
+  _exit(128 + signal_number);
+}
+
+}  // namespace
+
+void RemoveFileOnSignal(const std::string& path) {
+  const std::wstring wide = WideOfUtf8(path);
+  const size_t n = std::min(wide.size(), std::size(file_removed_on_signal) - 1);
+  std::wmemcpy(file_removed_on_signal, wide.data(), n);
+  file_removed_on_signal[n] = L'\0';
+  for (int s : {SIGINT, SIGTERM}) std::signal(s, RemoveFileAndExit);
 }
 
 void PrepareStandardStreams() {

@@ -102,8 +102,9 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     }
     ui = Ui::kBatch;
   }
-  std::unique_ptr<Codec> codec = OpenCodec(o.encoding);
-  if (!codec) return UsageError("unknown encoding '" + o.encoding + "'");
+  std::string codec_problem;
+  std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
+  if (!codec) return UsageError(codec_problem);
 
   // The script, and the caption that goes with it.
   const bool by_name_rule = o.script.empty();

@@ -10,7 +10,7 @@ namespace lns {
 namespace {
 
 BlockLine ProbeAt(const Machine& m, const Value& index) {
-  return BlockLineOf(m.form.List1.LineAt(LineIndexOf(index)));
+  return m.form.List1.BlockAt(LineIndexOf(index));
 }
 
 bool NestFlagSet(const Machine& m) {

@@ -12,22 +12,22 @@ namespace lns {
 
 namespace {
 
-// The start values, then the lines of the script file's bytes that `bytes`
-// gives (the file is opened only now, after the start values), then the counter.
-void StartUpWith(Machine& m, const Text& caption, const Text& label,
-                 const std::function<std::string_view()>& bytes, Codec& codec) {
+// The start values, then the lines that `read` hands over (the file is opened
+// only now, after the start values), then the counter. `size` is the file's
+// size as far as it is known beforehand.
+void StartUpWith(Machine& m, const Text& caption, const Text& label, uint64_t size,
+                 const std::function<void(const std::function<void(Text)>& add)>& read) {
   RunState& s = m.state;
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
   m.form.Label1 = label;
   m.form.Caption = caption;
-  const std::string_view records = bytes();
   // Every record takes at least four bytes but the empty one (two): room for
   // the lines of a file of text records, taken before they arrive.
-  m.form.List1.Reserve(int(std::min<size_t>(records.size() / 4 + 1, kMaxLines)));
+  m.form.List1.Reserve(int(std::min<uint64_t>(size / 4 + 1, kMaxLines)));
   int counter = -1;
-  ReadScriptBytes(records, codec, [&](Text line) {
+  read([&](Text line) {
     ++counter;
     m.form.List1.AddLine(std::move(line), counter);
   });
@@ -38,15 +38,15 @@ void StartUpWith(Machine& m, const Text& caption, const Text& label,
 }  // namespace
 
 void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
-  std::string file;
-  StartUpWith(
-      m, caption, FromUtf8(Utf8Of(script)),
-      [&] { return std::string_view(file = ReadScriptFileBytes(script)); }, codec);
+  std::error_code ec;
+  const uint64_t size = std::filesystem::file_size(script, ec);
+  StartUpWith(m, caption, FromUtf8(Utf8Of(script)), ec ? 0 : size,
+              [&](const std::function<void(Text)>& add) { ReadScriptFile(script, codec, add); });
 }
 
 void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec) {
-  StartUpWith(
-      m, caption, {}, [&] { return bytes; }, codec);
+  StartUpWith(m, caption, {}, bytes.size(),
+              [&](const std::function<void(Text)>& add) { ReadScriptBytes(bytes, codec, add); });
 }
 
 bool StepProgram(Machine& m) {
@@ -64,7 +64,7 @@ bool StepProgram(Machine& m) {
   }
   const int index = LineIndexOf(s.ProgramCounter);
   list.SelectLine(index);
-  s.CurrentLine = list.LineAt(index);
+  list.CopyLineTo(index, s.CurrentLine);
   ++m.lines_run;
   if (m.observer) m.observer->LineStarts(index + 1, s.CurrentLine);
   m.running_line = index + 1;

@@ -11,13 +11,14 @@ namespace {
 // The Loop scan stops at the nearest Do above whose lines in between pair up
 // among themselves: a stack going down the program; its top is the answer
 // for any line, whatever the line itself is.
-std::vector<int> LoopTargets(const std::vector<Text>& lines) {
-  std::vector<int> target(lines.size(), kNone), open;
-  for (size_t i = 0; i < lines.size(); ++i) {
+std::vector<int> LoopTargets(const ProgramList& lines) {
+  const size_t n = size_t(lines.CountLines());
+  std::vector<int> target(n, kNone), open;
+  for (size_t i = 0; i < n; ++i) {
     target[i] = open.empty() ? kNone : open.back();
-    if (IsLoopHead(lines[i])) {
+    if (lines.FactsAt(int(i)).loop_head) {
       open.push_back(int(i));
-    } else if (IsLoopEnd(lines[i]) && !open.empty()) {
+    } else if (lines.FactsAt(int(i)).loop_end && !open.empty()) {
       open.pop_back();
     }
   }
@@ -26,13 +27,14 @@ std::vector<int> LoopTargets(const std::vector<Text>& lines) {
 
 // The Exit Do scan stops at the nearest Loop below that no Do between them
 // takes: a stack going up the program; its top is the answer for any line.
-std::vector<int> ExitDoTargets(const std::vector<Text>& lines) {
-  std::vector<int> target(lines.size(), kNone), open;
-  for (size_t i = lines.size(); i-- > 0;) {
+std::vector<int> ExitDoTargets(const ProgramList& lines) {
+  const size_t n = size_t(lines.CountLines());
+  std::vector<int> target(n, kNone), open;
+  for (size_t i = n; i-- > 0;) {
     target[i] = open.empty() ? kNone : open.back();
-    if (IsLoopEnd(lines[i])) {
+    if (lines.FactsAt(int(i)).loop_end) {
       open.push_back(int(i));
-    } else if (IsLoopHead(lines[i]) && !open.empty()) {
+    } else if (lines.FactsAt(int(i)).loop_head && !open.empty()) {
       open.pop_back();
     }
   }
@@ -41,15 +43,15 @@ std::vector<int> ExitDoTargets(const std::vector<Text>& lines) {
 
 }  // namespace
 
-BlockScans::BlockScans(const std::vector<Text>& lines)
-    : count_(int(lines.size())),
+BlockScans::BlockScans(const ProgramList& lines)
+    : count_(lines.CountLines()),
       exit_do_(ExitDoTargets(lines)),
       loop_(LoopTargets(lines)),
-      else_if_(lines.size(), kNone),
-      next_end_(lines.size(), kNone) {
-  const size_t n = lines.size();
+      else_if_(size_t(lines.CountLines()), kNone),
+      next_end_(size_t(lines.CountLines()), kNone) {
+  const size_t n = size_t(lines.CountLines());
   std::vector<BlockLine> kind(n);
-  for (size_t i = 0; i < n; ++i) kind[i] = BlockLineOf(lines[i]);
+  for (size_t i = 0; i < n; ++i) kind[i] = lines.FactsAt(int(i)).block;
 
   // Forward If scans, from the last line up: what a scan that probes line j
   // next, with the nesting flag f, ends with.

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "host/text.h"
+#include "host/program_list.h"
 
 namespace lns {
 
@@ -15,7 +15,7 @@ inline constexpr int kNone = -1;
 
 class BlockScans {
  public:
-  explicit BlockScans(const std::vector<Text>& lines);
+  explicit BlockScans(const ProgramList& lines);
 
   /// The Loop line that the Exit Do scan from `index` stops at; kNone when it
   /// runs off the end of the list.

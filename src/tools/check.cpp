@@ -106,15 +106,17 @@ std::string PlainAssignmentHint(TextView line) {
 
 class Checker {
  public:
-  Checker(const std::vector<Text>& lines, bool list)
-      : lines_(lines), list_(list), scans_(lines), probe_(lines) {
-    for (const Text& line : lines) kinds_.push_back(Recognize(line));
+  Checker(ProgramList lines, bool list)
+      : probe_(std::move(lines)), lines_(probe_.lines()), list_(list), scans_(lines_) {
+    for (int i = 0; i < Count(); ++i) kinds_.push_back(lines_.FactsAt(i).statement);
   }
 
   std::vector<Finding> Run();
 
  private:
-  int Count() const { return int(lines_.size()); }
+  int Count() const { return lines_.CountLines(); }
+  // Each line is widened where it is looked at: the list holds it compactly.
+  Text Line(int index) const { return lines_.LineAt(index); }
   void Add(int index, Severity severity, std::string message) {
     findings_.push_back({index + 1, severity, std::move(message)});
   }
@@ -135,11 +137,11 @@ class Checker {
   void WarnUnreachable();
   std::vector<int> Successors(int index) const;
 
-  const std::vector<Text>& lines_;
+  LineProbe probe_;
+  const ProgramList& lines_;
   bool list_;
   std::vector<Statement> kinds_;
   BlockScans scans_;
-  LineProbe probe_;
   std::vector<bool> error_;
   std::vector<bool> stored_;
   bool fractional_goto_ = false;
@@ -147,8 +149,8 @@ class Checker {
 };
 
 std::vector<Finding> Checker::Run() {
-  error_.assign(lines_.size(), false);
-  stored_.assign(lines_.size(), true);
+  error_.assign(size_t(Count()), false);
+  stored_.assign(size_t(Count()), true);
   for (int i = 0; i < Count(); ++i) {
     if (std::optional<std::string> error = ErrorOf(i)) {
       error_[size_t(i)] = true;
@@ -157,7 +159,7 @@ std::vector<Finding> Checker::Run() {
   }
   for (int i = 0; i < Count(); ++i) {
     if (kinds_[size_t(i)] == Statement::kGoTo && !error_[size_t(i)]) {
-      const double target = StrictNumberOf(*TailCut(lines_[size_t(i)], 6));
+      const double target = StrictNumberOf(*TailCut(Line(i), 6));
       fractional_goto_ |= target != std::floor(target);
     }
   }
@@ -209,7 +211,7 @@ std::optional<std::string> Checker::ErrorOf(int index) {
 }
 
 std::optional<std::string> Checker::ScanError(int index) {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   switch (kinds_[size_t(index)]) {
     case Statement::kIf:
       if (probe_.ConditionFailure(line)) {
@@ -227,7 +229,7 @@ std::optional<std::string> Checker::ScanError(int index) {
         return "no If line above this Else: its backward scan runs off the start of the program "
                "(invalid selection)";
       }
-      if (probe_.ConditionFailure(lines_[size_t(if_line)])) {
+      if (probe_.ConditionFailure(Line(if_line))) {
         return "the If line " + LineNumber(if_line) +
                " that this Else evaluates has no operand after character 7 (invalid position)";
       }
@@ -245,7 +247,7 @@ std::optional<std::string> Checker::ScanError(int index) {
 }
 
 std::string Checker::StatementFailure(int index, const RunError& e) const {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const Statement kind = kinds_[size_t(index)];
   const std::string name = " (" + FailureName(e) + ")";
   if (kind == Statement::kPlainAssignment && e.failure() == Failure::kInvalidArgument) {
@@ -274,7 +276,7 @@ std::string Checker::StatementFailure(int index, const RunError& e) const {
 }
 
 std::string Checker::GoToFailure(int index, const RunError& e) const {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const std::optional<Text> target = TailCut(line, 6);
   if (!target) return "a Go to line needs a target after 'Go to'" + (" (" + FailureName(e) + ")");
   std::string message;
@@ -304,7 +306,7 @@ void Checker::WarnLine(int index) {
 }
 
 bool Checker::WarnKeywordCase(int index) {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const Statement kind = kinds_[size_t(index)];
   for (const Keyword& k : kKeywords) {
     if (line == k.text || !SameFolded(line, k.text)) continue;
@@ -350,7 +352,7 @@ bool Checker::WarnKeywordCase(int index) {
 }
 
 bool Checker::WarnBlockLine(int index) {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const Statement kind = kinds_[size_t(index)];
   const char* counted = nullptr;
   switch (BlockLineOf(line)) {
@@ -375,7 +377,7 @@ bool Checker::WarnBlockLine(int index) {
 }
 
 bool Checker::WarnTrailingBlanks(int index) {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const Statement kind = kinds_[size_t(index)];
   if (line.empty() || line.back() != U' ') return false;
   const size_t cut = kind == Statement::kGoTo ? 6 : kind == Statement::kPlainAssignment ? 4 : 0;
@@ -397,7 +399,7 @@ bool Checker::WarnTrailingBlanks(int index) {
 }
 
 bool Checker::WarnLoopLine(int index) {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const Statement kind = kinds_[size_t(index)];
   if (IsLoopHead(line) || IsLoopEnd(line)) return false;
   const TextView trimmed = TrimBlanks(line);
@@ -412,7 +414,7 @@ bool Checker::WarnLoopLine(int index) {
 }
 
 bool Checker::WarnOperand(int index) {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const Statement kind = kinds_[size_t(index)];
   EditBuffer operand;
   operand.SetText(line);
@@ -441,7 +443,7 @@ bool Checker::WarnOperand(int index) {
 }
 
 bool Checker::WarnOther(int index) {
-  const Text& line = lines_[size_t(index)];
+  const Text& line = Line(index);
   const Statement kind = kinds_[size_t(index)];
   if (kind == Statement::kInputOther) {
     Add(index, Severity::kWarning,
@@ -478,12 +480,12 @@ bool Checker::WarnOther(int index) {
 void Checker::WarnBlocks() {
   // For each line, the first If at or below it whose block has an Else line
   // (such an If takes over the pending jump of a block around it).
-  std::vector<int> next_if_with_else(lines_.size() + 1, kNone);
+  std::vector<int> next_if_with_else(size_t(Count()) + 1, kNone);
   for (int i = Count(); i-- > 0;) {
     const bool takes_jump = kinds_[size_t(i)] == Statement::kIf && scans_.IfElse(i) != kNone;
     next_if_with_else[size_t(i)] = takes_jump ? i : next_if_with_else[size_t(i) + 1];
   }
-  std::vector<bool> two_deep_told(lines_.size(), false), end_told(lines_.size(), false);
+  std::vector<bool> two_deep_told(size_t(Count()), false), end_told(size_t(Count()), false);
   for (int i = 0; i < Count(); ++i) {
     if (kinds_[size_t(i)] != Statement::kIf || error_[size_t(i)]) continue;
     const int end = scans_.IfEnd(i), else_line = scans_.IfElse(i), deep = scans_.IfTwoDeep(i);
@@ -530,7 +532,7 @@ std::vector<int> Checker::Successors(int index) const {
     case Statement::kEnd:
       return {};
     case Statement::kGoTo:
-      return {int(StrictNumberOf(*TailCut(lines_[size_t(index)], 6))) - 1};
+      return {int(StrictNumberOf(*TailCut(Line(index), 6))) - 1};
     case Statement::kExitDo:
       return {scans_.ExitDoTarget(index) + 1};
     case Statement::kLoop:
@@ -551,8 +553,8 @@ std::vector<int> Checker::Successors(int index) const {
 
 void Checker::WarnUnreachable() {
   // A counter with a fraction can select lines out of order.
-  if (fractional_goto_ || lines_.empty()) return;
-  std::vector<bool> reached(lines_.size(), false);
+  if (fractional_goto_ || Count() == 0) return;
+  std::vector<bool> reached(size_t(Count()), false);
   std::vector<int> todo = {0};
   reached[0] = true;
   while (!todo.empty()) {
@@ -566,13 +568,13 @@ void Checker::WarnUnreachable() {
   }
   // One warning for each stretch of unreached lines, empty lines aside.
   for (int i = 0; i < Count();) {
-    if (reached[size_t(i)] || lines_[size_t(i)].empty()) {
+    if (reached[size_t(i)] || Line(i).empty()) {
       ++i;
       continue;
     }
     int last = i;
     for (int j = i; j < Count() && !reached[size_t(j)]; ++j) {
-      if (!lines_[size_t(j)].empty()) last = j;
+      if (!Line(j).empty()) last = j;
     }
     Add(i, Severity::kWarning,
         last == i ? "this line can never run"
@@ -583,8 +585,14 @@ void Checker::WarnUnreachable() {
 
 }  // namespace
 
+std::vector<Finding> CheckProgram(ProgramList lines, bool list) {
+  return Checker(std::move(lines), list).Run();
+}
+
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list) {
-  return Checker(lines, list).Run();
+  ProgramList list_of_lines;
+  for (const Text& line : lines) list_of_lines.AddLine(line, list_of_lines.CountLines());
+  return CheckProgram(std::move(list_of_lines), list);
 }
 
 std::string FormatFinding(const std::string& file, const Finding& finding) {

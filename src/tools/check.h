@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/program_list.h"
 #include "host/text.h"
 
 namespace lns {
@@ -21,6 +22,9 @@ struct Finding {
 
 /// The findings for a program, in line order; for each line its errors, then
 /// its warnings, then (with `list`) a note of what it runs as.
+std::vector<Finding> CheckProgram(ProgramList lines, bool list);
+
+/// The same for lines not yet in a program list.
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
 
 /// "FILE:LINE: error: message", as compilers write it.

@@ -7,9 +7,8 @@
 
 namespace lns {
 
-LineProbe::LineProbe(const std::vector<Text>& lines) : machine_(dialogs_, generator_) {
-  for (const Text& line : lines)
-    machine_.form.List1.AddLine(line, machine_.form.List1.CountLines());
+LineProbe::LineProbe(ProgramList lines) : machine_(dialogs_, generator_) {
+  machine_.form.List1 = std::move(lines);
 }
 
 LineProbe::Result LineProbe::Run(int index, int fill) {

@@ -13,7 +13,10 @@ namespace lns {
 
 class LineProbe {
  public:
-  explicit LineProbe(const std::vector<Text>& lines);
+  explicit LineProbe(ProgramList lines);
+
+  /// The program's lines.
+  const ProgramList& lines() const { return machine_.form.List1; }
 
   struct Result {
     std::optional<RunError> failure;

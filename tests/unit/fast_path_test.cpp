@@ -233,7 +233,7 @@ TEST(FastPath, FactsAreThoseOfTheText) {
   ProgramList list;
   for (const auto& l : lines) list.AddLine(l, list.CountLines());
   for (int i = 0; i < list.CountLines(); ++i) {
-    const TextView line = list.LineAt(i);
+    const Text line = list.LineAt(i);
     const LineFacts& f = list.FactsAt(i);
     EXPECT_EQ(f.statement, Recognize(line)) << i;
     EXPECT_EQ(f.block, BlockLineOf(line)) << i;
