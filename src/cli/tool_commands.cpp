@@ -13,6 +13,7 @@
 #include "tools/check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
+#include "ui/checked_output.h"
 #include "ui/visible_text.h"
 
 #ifdef _WIN32
@@ -116,13 +117,13 @@ int Check(const ToolCommands::Options& o, Codec& codec) {
   for (const std::string& path : o.scripts) {
     const LoadedScript script = LoadScriptFile(path, codec);
     if (script.failure) {
-      std::printf("%s: error: %s\n", Shown(path).c_str(),
-                  VisibleText(FromUtf8(LoadFailureText(*script.failure))).c_str());
+      WriteOut(stdout, Shown(path) + ": error: " +
+                           VisibleText(FromUtf8(LoadFailureText(*script.failure))) + "\n");
       any_error = true;
       continue;
     }
     for (const Finding& f : CheckProgram(script.lines, o.list)) {
-      std::printf("%s\n", FormatFinding(Shown(path), f).c_str());
+      WriteOut(stdout, FormatFinding(Shown(path), f) + "\n");
       any_error |= f.severity == Severity::kError;
     }
   }
@@ -150,8 +151,9 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   if (!packed.problems.empty()) return 1;
   if (o.out == "-") {
     BinaryStdout();
-    std::fwrite(packed.bytes.data(), 1, packed.bytes.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    WriteOut(stdout, packed.bytes);
+    FlushOut(stdout);
+    return 0;
   }
   std::string why;
   if (!ReplaceFile(out, packed.bytes, why)) {
@@ -168,7 +170,7 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
   // A terminal gets no control characters; a pipe or file gets the lines as they are.
   BinaryStdout();
   const std::string shown = StdoutIsTerminal() ? VisibleLines(unpacked.text) : unpacked.text;
-  std::fwrite(shown.data(), 1, shown.size(), stdout);
+  WriteOut(stdout, shown);
   for (const LineProblem& p : unpacked.problems) {
     if (p.line == 0) {
       std::fprintf(stderr, "%s: error: %s\n", Shown(path).c_str(), p.message.c_str());
