@@ -17,12 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The sanitizers' shadow memory alone is larger than the cap: their build
-// runs uncapped, which still shows that nothing grows with the input.
+// runs uncapped, which still shows that nothing grows with the answers.
 #ifdef LNS_TESTS_SANITIZED
-constexpr const char* kCap = "";
+constexpr bool kCapped = false;
 #else
-constexpr const char* kCap = "ulimit -v 524288 && ";
+constexpr bool kCapped = true;
 #endif
+constexpr const char* kCap = kCapped ? "ulimit -v 524288 && " : "";
 
 class LongAnswers : public ::testing::Test {
  protected:
@@ -114,6 +115,8 @@ TEST_F(LongAnswers, AnAnswerAsLongAsAScriptLineIsTaken) {
 
 TEST_F(LongAnswers, RunningOutOfMemoryIsAReportNotAnAbort) {
   if (WindowsPaths()) GTEST_SKIP() << "/dev/zero and ulimit are Unix's";
+  if (!kCapped)
+    GTEST_SKIP() << "memory runs out only under the cap, which a sanitizer build cannot take";
   // However the script is read, an endless one ends the command with status 1
   // and a report; a run also with its end record.
   const ProcessResult run = CappedLns({"--ui=batch", "/dev/zero"}, "/dev/null");
