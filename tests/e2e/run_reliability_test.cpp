@@ -133,6 +133,9 @@ TEST_F(RunReliability, TranscriptNeverErasesTheScriptOrTheAnswers) {
   };
   const std::string script = ReadFile(dir_ + "/Game.LNS");
   for (const auto& run : runs) {
+    // The link is made only on Unix; Wine tells nothing of the file behind a
+    // standard input that it inherited from a Unix process.
+    if (WindowsPaths() && !run.stdin_path.empty()) continue;
     if (WindowsPaths() && std::string(run.what).ends_with("link")) continue;
     const ProcessResult r = Lns(run.args, run.stdin_path);
     EXPECT_EQ(r.status, run.status) << run.what << ": " << r.err;
