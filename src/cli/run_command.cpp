@@ -79,6 +79,27 @@ std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::p
   return std::nullopt;
 }
 
+// Opens the answers file at `path` (none for "" and "-"); what is wrong with it
+// when it cannot be read.
+std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
+  if (path.empty() || path == "-") return std::nullopt;
+  std::error_code ec;
+  if (fs::is_directory(PathFromUtf8(path), ec)) {
+    return "cannot read answers file " + path + ": " + std::strerror(EISDIR);
+  }
+  file.reset(OpenFile(path, "rb"));
+  if (!file) return "cannot open answers file " + path + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+// A script missing under the name rule: how the rule chose it, and how to run another.
+void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
+  if (outcome.ending != Ending::kError || outcome.failure != Failure::kCannotOpen) return;
+  outcome.message += " (started as " + program_name + ", lns runs " + program_name +
+                     ".LNS from the current directory; to run another script: lns run "
+                     "SCRIPT; see lns --help)";
+}
+
 // The report of how the run ended, on standard error (and in an error box on
 // the desktop), and the exit status that goes with it.
 int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
@@ -177,19 +198,10 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   }
 
   File answers_file;
-  std::FILE* answers_in = nullptr;
-  if (o.answers == "-") {
-    answers_in = stdin;
-  } else if (!o.answers.empty()) {
-    if (fs::is_directory(PathFromUtf8(o.answers), ec)) {
-      return UsageError("cannot read answers file " + o.answers + ": " + std::strerror(EISDIR));
-    }
-    answers_file.reset(OpenFile(o.answers, "rb"));
-    if (!answers_file) {
-      return UsageError("cannot open answers file " + o.answers + ": " + std::strerror(errno));
-    }
-    answers_in = answers_file.get();
+  if (std::optional<std::string> refusal = OpenAnswers(o.answers, answers_file)) {
+    return UsageError(*refusal);
   }
+  std::FILE* answers_in = o.answers == "-" ? stdin : answers_file.get();
   AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers);
   FrontEndChoice choice = MakeFrontEnd(*ui, answers);
   if (!choice.front_end) return UsageError("--ui=" + o.ui + ": " + choice.error);
@@ -227,12 +239,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::optional<Outcome> outcome;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
-    if (outcome->ending == Ending::kError && outcome->failure == Failure::kCannotOpen &&
-        by_name_rule) {
-      outcome->message += " (started as " + program_name + ", lns runs " + program_name +
-                          ".LNS from the current directory; to run another script: lns run "
-                          "SCRIPT; see lns --help)";
-    }
+    if (by_name_rule) ExplainNameRule(*outcome, program_name);
     if (transcript_out) transcript.End(*outcome, machine.state);
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
       throw WriteError(nullptr, errno);
