@@ -226,6 +226,47 @@ TEST_F(RunReliability, WriteErrorsEndTheCommand) {
       << r.err;
 }
 
+TEST_F(RunReliability, AFullFileSystemStopsTheWritingAtOnce) {
+  // Past the buffers: the first writes succeed, and a looping run must stop
+  // at the first that fails.
+  if (WindowsPaths()) GTEST_SKIP() << "a tmpfs in a mount namespace of its own is Linux's";
+  if (RunProcess({"unshare", "-m", "true"}, dir_).status != 0) {
+    GTEST_SKIP() << "unshare -m is not allowed here (it needs root): no full file system to test";
+  }
+  fs::create_directory(dir_ + "/full");
+  WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "Msgbox line " + std::to_string(i) + "\n";
+  WriteFile(dir_ + "/text.txt", text);
+  const std::vector<std::string> pack = {"pack", "text.txt", "-o", "Big.LNS"};
+  ASSERT_EQ(Lns(pack).status, 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* redirect;  // standard output
+    const char* stream;
+  } runs[] = {
+      {{"--ui=batch", "--trace", "Loop.LNS"}, "full/out", "standard output"},
+      {{"--ui=tty", "--trace", "--transcript=full/t.jsonl", "Loop.LNS"},
+       "/dev/null",
+       "transcript file full/t.jsonl"},
+      {{"pack", "text.txt", "-o", "-"}, "full/out.LNS", "standard output"},
+      {{"unpack", "Big.LNS"}, "full/out.txt", "standard output"},
+  };
+  for (const auto& run : runs) {
+    std::vector<std::string> argv = {
+        "unshare", "-m", "sh", "-c",
+        std::string("mount -t tmpfs -o size=64k tmpfs full && exec \"$0\" \"$@\" >") +
+            run.redirect};
+    for (const std::string& word : LnsCommand()) argv.push_back(word);
+    argv.insert(argv.end(), run.args.begin(), run.args.end());
+    const ProcessResult r = RunProcess(argv, dir_);
+    EXPECT_EQ(r.status, 1) << run.args[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string("cannot write ") + run.stream + ": No space left on device"),
+              std::string::npos)
+        << run.args[0] << ": " << r.err;
+  }
+}
+
 TEST_F(RunReliability, ClosedOutputPipeStopsTheRunAtOnce) {
   if (WindowsPaths()) GTEST_SKIP() << "SIGPIPE and its EPIPE are Unix's";
   WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
