@@ -17,6 +17,7 @@
 #include "tools/check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
+#include "ui/checked_output.h"
 #include "ui/visible_text.h"
 
 #ifdef _WIN32
@@ -196,13 +197,13 @@ int Check(const ToolCommands::Options& o, Codec& codec) {
           lines.AddLine(line, lines.CountLines());
         });
     if (end.failure) {
-      std::printf("%s: error: %s\n", Shown(path).c_str(),
-                  VisibleText(FromUtf8(LoadFailureText(*end.failure))).c_str());
+      WriteOut(stdout, Shown(path) + ": error: " +
+                           VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
       any_error = true;
       continue;
     }
     for (const Finding& f : CheckProgram(std::move(lines), o.list)) {
-      std::printf("%s\n", FormatFinding(Shown(path), f).c_str());
+      WriteOut(stdout, FormatFinding(Shown(path), f) + "\n");
       any_error |= f.severity == Severity::kError;
     }
   }
@@ -258,7 +259,7 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   const std::vector<LineProblem> problems =
       PackStream(source, codec, o.encoding, [&](std::string_view record) {
         if (!replacement) {
-          std::fwrite(record.data(), 1, record.size(), stdout);
+          WriteOut(stdout, record);
         } else {
           written = written && replacement->Write(record, why);
         }
@@ -266,7 +267,10 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   if (read_error) return Refusal("cannot read " + o.text + ": " + SystemReason(read_error));
   ReportLineProblems(o.text, problems);
   if (!problems.empty()) return 1;
-  if (!replacement) return std::fflush(stdout) == 0 ? 0 : 1;
+  if (!replacement) {
+    FlushOut(stdout);
+    return 0;
+  }
   if (!written || !replacement->Commit(why)) return Refusal(why);
   return 0;
 }
@@ -283,7 +287,7 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
         const std::string text =
             UnpackLine(++number, line, bytes, codec, o.encoding, o.numbered, problems);
         const std::string shown = terminal ? VisibleLines(text) : text;
-        std::fwrite(shown.data(), 1, shown.size(), stdout);
+        WriteOut(stdout, shown);
       });
   if (!end.failure && problems.empty()) {
     std::error_code ec;

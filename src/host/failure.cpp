@@ -24,6 +24,8 @@ constexpr FailureInfo kInfo[] = {
     {"no-answer", "no answer"},
     {"bad-answer", "bad answer"},
     {"step-limit", "step limit reached"},
+    {"out-of-memory", "out of memory"},
+    {"interrupted", "interrupted"},
 };
 
 }  // namespace

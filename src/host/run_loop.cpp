@@ -6,6 +6,7 @@
 
 #include "host/path_text.h"
 #include "host/script_file.h"
+#include "host/stop_request.h"
 #include "interp/recognize.h"
 
 namespace lns {
@@ -35,6 +36,16 @@ void StartUpWith(Machine& m, const Text& caption, const Text& label, uint64_t si
   s.JumpArmed = Value::Integer16(0);
 }
 
+// The outcome of a failure at line `line` (0: outside the lines) whose text is `text`.
+Outcome Failed(const RunError& e, const Text& caption, int line, const Text& text) {
+  Outcome out;
+  out.ending = Ending::kError;
+  out.failure = e.failure();
+  out.line = line;
+  out.message = ReportOf(caption, e, line, text);
+  return out;
+}
+
 }  // namespace
 
 void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
@@ -50,6 +61,7 @@ void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, C
 }
 
 bool StepProgram(Machine& m) {
+  StopWhenRequested();
   RunState& s = m.state;
   ProgramList& list = m.form.List1;
   s.LineCount.SetInteger16(int16_t(list.CountLines()));
@@ -82,33 +94,42 @@ Outcome RunProgram(Machine& m) {
   } catch (const EndOfRun&) {
     out.ending = Ending::kEndStatement;
   } catch (const RunError& e) {
-    out.ending = Ending::kError;
-    out.failure = e.failure();
-    out.line = m.running_line;
-    out.message = ReportOf(m.state.AppTitle, e, out.line, m.state.CurrentLine);
+    out = Failed(e, m.state.AppTitle, m.running_line, m.state.CurrentLine);
+  } catch (const std::bad_alloc&) {
+    out = Failed(RunError(Failure::kOutOfMemory), m.state.AppTitle, m.running_line,
+                 m.state.CurrentLine);
   }
   m.running_line = 0;
   return out;
 }
 
-Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,
-                  Codec& codec) {
+std::optional<Outcome> LoadScript(Machine& m, const Text& caption,
+                                  const std::filesystem::path& script, Codec& codec) {
   try {
     StartUp(m, caption, script, codec);
+    return std::nullopt;
   } catch (const RunError& e) {
-    Outcome out;
-    out.ending = Ending::kError;
-    out.failure = e.failure();
-    out.message = ReportOf(caption, e, 0, {});
-    return out;
+    return Failed(e, caption, 0, {});
+  } catch (const std::bad_alloc&) {
+    return Failed(RunError(Failure::kOutOfMemory), caption, 0, {});
   }
+}
+
+Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,
+                  Codec& codec) {
+  if (std::optional<Outcome> failed = LoadScript(m, caption, script, codec)) return *failed;
   return RunProgram(m);
 }
 
 std::string ReportOf(const Text& caption, const RunError& error, int line, const Text& text) {
   std::string report = ToUtf8(caption) + ": " + std::string(NameOf(error.failure()));
-  if (line > 0) return report + " at line " + std::to_string(line) + ": " + ToUtf8(text);
-  return report + error.detail();
+  if (line == 0) return report + error.detail();
+  report += " at line " + std::to_string(line) + ": " + ToUtf8(text);
+  // A dialog's answer is not in the line's text: the front end's detail says what was wrong with
+  // it.
+  const bool answer_failure =
+      error.failure() == Failure::kNoAnswer || error.failure() == Failure::kBadAnswer;
+  return answer_failure ? report + error.detail() : report;
 }
 
 }  // namespace lns
