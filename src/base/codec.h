@@ -24,6 +24,26 @@ class Codec {
 /// nullptr when the platform does not know the name.
 std::unique_ptr<Codec> OpenCodec(const std::string& name);
 
+/// The codec of a code page that can be a script file's: one that writes
+/// the end record's text "End!" as those four ASCII bytes, which every
+/// script file ends with. nullptr, with the reason in `why`, for any other.
+inline std::unique_ptr<Codec> OpenScriptCodec(const std::string& name, std::string& why) {
+  std::unique_ptr<Codec> codec = OpenCodec(name);
+  if (!codec) {
+    why = "unknown encoding '" + name + "'";
+    return nullptr;
+  }
+  std::string end;
+  size_t bad = 0;
+  if (!codec->Encode(U"End!", end, bad) || end != "End!" || codec->Decode("End!") != U"End!") {
+    why = "the encoding '" + name +
+          "' does not write ASCII characters as single bytes, as a script file's end record "
+          "(End!) needs";
+    return nullptr;
+  }
+  return codec;
+}
+
 /// The code page used when none is named.
 inline constexpr const char* kDefaultEncoding = "CP932";
 

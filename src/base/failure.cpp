@@ -26,8 +26,10 @@ constexpr FailureInfo kInfo[] = {
     {"no-answer", "no answer"},
     {"bad-answer", "bad answer"},
     {"step-limit", "step limit reached"},
+    {"out-of-memory", "out of memory"},
+    {"interrupted", "interrupted"},
 };
-static_assert(std::size(kInfo) == size_t(Failure::kStepLimit) + 1,
+static_assert(std::size(kInfo) == size_t(Failure::kInterrupted) + 1,
               "a token and a name per failure");
 
 }  // namespace

@@ -2,6 +2,7 @@
 // carries one from wherever it is raised to the one place that ends the run.
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ enum class Failure {
   kNoAnswer,
   kBadAnswer,
   kStepLimit,
+  kOutOfMemory,
+  kInterrupted,  // the last: the tables of tokens and names have one row per failure
 };
 
 /// The stable token of a failure, as the transcript writes it ("type-mismatch").
@@ -45,6 +48,21 @@ class RunError : public std::runtime_error {
  private:
   Failure failure_;
   std::string detail_;
+};
+
+/// Raised when an output stream of the run cannot be written (a full disk, a
+/// closed pipe): the run stops at once and the command reports the stream.
+class WriteError : public std::runtime_error {
+ public:
+  WriteError(std::FILE* stream, int error_number)
+      : std::runtime_error("write error"), stream_(stream), error_number_(error_number) {}
+
+  std::FILE* stream() const { return stream_; }
+  int error_number() const { return error_number_; }
+
+ private:
+  std::FILE* stream_;
+  int error_number_;
 };
 
 [[noreturn]] inline void Fail(Failure failure, std::string detail = {}) {

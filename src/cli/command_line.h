@@ -9,4 +9,8 @@ namespace lns {
 /// for every command line, also for --help, --version and usage errors.
 int RunCommandLine(int argc, char** argv);
 
+/// Closes standard output at the program's end; a failure to write what was
+/// left in it turns `status` into 1, with a report on standard error.
+int CloseStandardOutput(int status);
+
 }  // namespace lns

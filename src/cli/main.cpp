@@ -1,16 +1,23 @@
 // lns: runs .LNS scripts, and the tools that go with them.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <new>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "base/failure.h"
 #include "cli/command_line.h"
 #include "cli/platform.h"
 #include "cli/run_command.h"
 #include "cli/tool_commands.h"
 #include "lns_version.h"
+#include "ui/checked_output.h"
 
 namespace {
 
@@ -21,15 +28,29 @@ bool IsCommandOrTopOption(const std::string& arg) {
   return false;
 }
 
-}  // namespace
+// "--name=" with nothing after the sign: CLI11 would take the next argument as
+// the value (the script as the transcript), so it is refused before parsing.
+const std::string* OptionWithoutValue(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg.starts_with("--") && arg.find('=') == arg.size() - 1) return &arg;
+  }
+  return nullptr;
+}
 
-int lns::RunCommandLine(int argc, char** argv) {
-  lns::PrepareStandardStreams();
-  const std::string program_name = lns::ProgramBaseName(argc > 0 ? argv[0] : nullptr);
+// Standard output is written whole or the command fails: every write is
+// checked where it is made (WriteOut), the last ones here in the flush.
+int FlushStandardOutput(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "lns: cannot write standard output: %s\n", std::strerror(errno));
+  return 1;
+}
 
-  // "lns" alone and "lns SCRIPT" (or run options first) are the run command.
-  std::vector<std::string> args = lns::ProgramArguments(argc, argv);
-  if (args.empty() || !IsCommandOrTopOption(args.front())) args.insert(args.begin(), "run");
+int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
+  if (const std::string* arg = OptionWithoutValue(args)) {
+    std::fprintf(stderr, "lns: %s needs a value after the '='\n", arg->c_str());
+    return 2;
+  }
 
   CLI::App app{
       "lns runs .LNS scripts: line-oriented scripts that talk to their user through message, "
@@ -50,9 +71,45 @@ int lns::RunCommandLine(int argc, char** argv) {
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e);
-    return status == 0 ? 0 : 2;
+    // Help and version go to standard output through the checked writes.
+    std::ostringstream out;
+    const int status = app.exit(e, out, std::cerr);
+    lns::WriteOut(stdout, out.str());
+    return FlushStandardOutput(status == 0 ? 0 : 2);
   }
+  // The run checks its own writes, and reports them with the run.
   if (*run) return lns::RunCommand(run_options, program_name);
-  return tools.RunChosen().value_or(2);
+  return FlushStandardOutput(tools.RunChosen().value_or(2));
+}
+
+}  // namespace
+
+int lns::RunCommandLine(int argc, char** argv) {
+  lns::PrepareStandardStreams();
+  const std::string program_name = lns::ProgramBaseName(argc > 0 ? argv[0] : nullptr);
+
+  // "lns" alone and "lns SCRIPT" (or run options first) are the run command.
+  std::vector<std::string> args = lns::ProgramArguments(argc, argv);
+  if (args.empty() || !IsCommandOrTopOption(args.front())) args.insert(args.begin(), "run");
+
+  try {
+    return RunParsedCommand(std::move(args), program_name);
+  } catch (const lns::WriteError& e) {
+    std::fprintf(stderr, "lns: cannot write standard output: %s\n",
+                 std::strerror(e.error_number()));
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fputs("lns: out of memory\n", stderr);
+    return 1;
+  }
+}
+
+int lns::CloseStandardOutput(int status) {
+  const bool flushed = std::fflush(stdout) == 0;
+  int error = errno;
+  const bool closed = std::fclose(stdout) == 0;
+  if (flushed && closed) return status;
+  if (flushed) error = errno;
+  std::fprintf(stderr, "lns: cannot write standard output: %s\n", std::strerror(error));
+  return 1;
 }

@@ -19,6 +19,20 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 /// std::fopen for a UTF-8 path.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 
+/// From now on SIGINT, SIGTERM and SIGHUP (where the system has them) remove
+/// the file at `path` and end the program with status 128 plus the signal's
+/// number; an empty path makes them remove nothing.
+void RemoveFileOnSignal(const std::string& path);
+
+/// True when `path` names the file that standard input reads (the same file,
+/// not only the same name).
+bool IsStandardInput(const std::string& path);
+
+/// From now on SIGINT, SIGTERM and SIGHUP (on Windows, the console's Ctrl+C
+/// and Ctrl+Break) ask the run to stop instead of ending the program; they also
+/// wake a read that waits for an answer. A second one ends the program at once.
+void StopOnSignals();
+
 /// Makes the standard streams byte streams (no line-end translation) and, for
 /// a desktop program started from a console, connects the ones that lead
 /// nowhere to that console.

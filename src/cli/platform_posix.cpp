@@ -1,6 +1,13 @@
 // The command's operating system pieces on Unix: all of them plain C and C++.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
+#include "base/stop_request.h"
 #include "cli/platform.h"
 
 namespace lns {
@@ -17,6 +24,61 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+bool IsStandardInput(const std::string& path) {
+  struct stat file, in;
+  return stat(path.c_str(), &file) == 0 && fstat(STDIN_FILENO, &in) == 0 &&
+         file.st_dev == in.st_dev && file.st_ino == in.st_ino;
+}
+
+namespace {
+
+// The file that a signal removes: a fixed buffer, as the handler may use no
+// allocation.
+char file_removed_on_signal[4096];
+
+void RemoveFileAndExit(int signal_number) {
+  if (file_removed_on_signal[0] != '\0') unlink(file_removed_on_signal);
+  _exit(128 + signal_number);
+}
+
+void StopHandler(int signal_number) {
+  if (StopRequested() != 0) {
+    // The run did not stop for the first one (a desktop dialog waits): now the signal acts.
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
+    return;
+  }
+  RequestStop(signal_number);
+}
+
+// Hands SIGINT, SIGTERM and SIGHUP to `handler`, without SA_RESTART: a read
+// waiting for an answer returns EINTR.
+void HandleStopSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void RemoveFileOnSignal(const std::string& path) {
+  sigset_t blocked, old;
+  sigemptyset(&blocked);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&blocked, s);
+  sigprocmask(SIG_BLOCK, &blocked, &old);
+  const size_t n = std::min(path.size(), sizeof file_removed_on_signal - 1);
+  std::memcpy(file_removed_on_signal, path.data(), n);
+  file_removed_on_signal[n] = '\0';
+  HandleStopSignals(RemoveFileAndExit);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void StopOnSignals() {
+  HandleStopSignals(StopHandler);
 }
 
 void PrepareStandardStreams() {}

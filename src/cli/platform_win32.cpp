@@ -6,10 +6,15 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
+#include <iterator>
 
 #include "base/path_text.h"
+#include "base/stop_request.h"
 #include "base/utf16.h"
 #include "cli/platform.h"
 
@@ -88,6 +93,53 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(WideOfUtf8(path).c_str(), WideOfUtf8(mode).c_str());
+}
+
+bool IsStandardInput(const std::string& path) {
+  const HANDLE file = CreateFileW(WideOfUtf8(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a, b;
+  const bool same = GetFileInformationByHandle(file, &a) &&
+                    GetFileInformationByHandle(GetStdHandle(STD_INPUT_HANDLE), &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                    a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(file);
+  return same;
+}
+
+namespace {
+
+// The file that a signal removes: a fixed buffer, as the handler may use no
+// allocation.
+wchar_t file_removed_on_signal[32768];
+
+void RemoveFileAndExit(int signal_number) {
+  if (file_removed_on_signal[0] != L'\0') DeleteFileW(file_removed_on_signal);
+  _exit(128 + signal_number);
+}
+
+// Runs on a thread of its own that the console starts.
+BOOL WINAPI StopHandler(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  if (StopRequested() != 0) return FALSE;  // the second one ends the program
+  RequestStop(SIGINT);
+  return TRUE;
+}
+
+}  // namespace
+
+void RemoveFileOnSignal(const std::string& path) {
+  const std::wstring wide = WideOfUtf8(path);
+  const size_t n = std::min(wide.size(), std::size(file_removed_on_signal) - 1);
+  std::wmemcpy(file_removed_on_signal, wide.data(), n);
+  file_removed_on_signal[n] = L'\0';
+  for (int s : {SIGINT, SIGTERM}) std::signal(s, RemoveFileAndExit);
+}
+
+void StopOnSignals() {
+  SetConsoleCtrlHandler(StopHandler, TRUE);
 }
 
 void PrepareStandardStreams() {

@@ -2,5 +2,5 @@
 #include "cli/command_line.h"
 
 int main(int argc, char** argv) {
-  return lns::RunCommandLine(argc, argv);
+  return lns::CloseStandardOutput(lns::RunCommandLine(argc, argv));
 }

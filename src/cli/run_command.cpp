@@ -1,18 +1,24 @@
 // The run command.
 #include "cli/run_command.h"
 
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "base/codec.h"
 #include "base/path_text.h"
+#include "base/stop_request.h"
 #include "base/visible_text.h"
 #include "cli/front_ends.h"
 #include "cli/platform.h"
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
+#include "ui/checked_output.h"
 #include "ui/transcript.h"
 
 namespace lns {
@@ -55,6 +61,72 @@ std::optional<Ui> ParseUi(const std::string& name) {
   return std::nullopt;
 }
 
+// What the transcript would be written over when it names one of the run's
+// inputs (also through a link or under another name): "the script".
+std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::path& script) {
+  if (o.transcript.empty()) return std::nullopt;
+  const fs::path transcript = PathFromUtf8(o.transcript);
+  std::error_code ec;  // an input that is not there is not the transcript
+  if (fs::equivalent(transcript, script, ec)) return "the script";
+  if (o.answers == "-" && IsStandardInput(o.transcript)) return "the answers (standard input)";
+  if (!o.answers.empty() && fs::equivalent(transcript, PathFromUtf8(o.answers), ec)) {
+    return "the answers file";
+  }
+  return std::nullopt;
+}
+
+// Opens the answers file at `path` (none for "" and "-"); what is wrong with it
+// when it cannot be read.
+std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
+  if (path.empty() || path == "-") return std::nullopt;
+  std::error_code ec;
+  if (fs::is_directory(PathFromUtf8(path), ec)) {
+    return "cannot read answers file " + path + ": " + std::strerror(EISDIR);
+  }
+  file.reset(OpenFile(path, "rb"));
+  if (!file) return "cannot open answers file " + path + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+// A script missing under the name rule: how the rule chose it, and how to run another.
+void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
+  if (outcome.ending != Ending::kError || outcome.failure != Failure::kCannotOpen) return;
+  outcome.message += " (started as " + program_name + ", lns runs " + program_name +
+                     ".LNS from the current directory; to run another script: lns run "
+                     "SCRIPT; see lns --help)";
+}
+
+// The report of how the run ended, on standard error (and in an error box on
+// the desktop), and the exit status that goes with it.
+int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
+  if (outcome.ending != Ending::kError) return 0;
+  std::fprintf(stderr, "%s\n", VisibleText(FromUtf8(outcome.message)).c_str());
+  // The user who stopped the run has no need of a box saying so.
+  if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
+  dialogs.ShowErrorReport(caption, outcome.message);
+  return 1;
+}
+
+// A whole number in decimal digits that a uint64_t holds; CLI11 alone would
+// take "-1" as the largest one.
+const CLI::Validator kWholeNumber(
+    [](std::string& text) -> std::string {
+      uint64_t n = 0;
+      const char* end = text.data() + text.size();
+      const auto [stop, error] = std::from_chars(text.data(), end, n);
+      if (!text.empty() && error == std::errc() && stop == end) return {};
+      return "'" + text + "' is not a whole number from 0 to " +
+             std::to_string(std::numeric_limits<uint64_t>::max());
+    },
+    "N");
+
+// A value that names a file: an empty one names none.
+const CLI::Validator kFileName(
+    [](std::string& text) -> std::string {
+      return text.empty() ? "an empty FILE names no file" : "";
+    },
+    "FILE");
+
 }  // namespace
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
@@ -70,20 +142,28 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
 #endif
       ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
       ->default_val("auto");
-  command.add_option("--answers", o.answers,
-                     "Answers for the batch front end, one per line (- reads standard input); "
-                     "implies --ui=batch");
+  command
+      .add_option("--answers", o.answers,
+                  "Answers for the batch front end, one per line (- reads standard input); "
+                  "implies --ui=batch")
+      ->check(kFileName);
   command.add_option("--title", o.title, "Caption of every dialog");
   command.add_option("--encoding", o.encoding, "Code page of the script file")
       ->default_val("CP932");
-  command.add_option("--seed", o.seed,
-                     "Reproducible random draws: each line's reseed takes N and the number of "
-                     "lines run so far instead of the clock");
+  command
+      .add_option("--seed", o.seed,
+                  "Reproducible random draws: each line's reseed takes N and the number of "
+                  "lines run so far instead of the clock")
+      ->check(kWholeNumber);
   command.add_flag("--trace", o.trace, "Report every line as it starts to run");
-  command.add_option("--transcript", o.transcript,
-                     "Write the transcript records to FILE, whatever the front end");
-  command.add_option("--max-steps", o.max_steps,
-                     "End the run with the error step-limit when line N+1 would start");
+  command
+      .add_option("--transcript", o.transcript,
+                  "Write the transcript records to FILE, whatever the front end")
+      ->check(kFileName);
+  command
+      .add_option("--max-steps", o.max_steps,
+                  "End the run with the error step-limit when line N+1 would start")
+      ->check(kWholeNumber);
   command.add_option("SCRIPT", o.script,
                      "Script file to run (default: NAME.LNS in the current directory, NAME being "
                      "the name the program was invoked as)");
@@ -98,8 +178,9 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     }
     ui = Ui::kBatch;
   }
-  std::unique_ptr<Codec> codec = OpenCodec(o.encoding);
-  if (!codec) return UsageError("unknown encoding '" + o.encoding + "'");
+  std::string codec_problem;
+  std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
+  if (!codec) return UsageError(codec_problem);
 
   // The script, and the caption that goes with it.
   const bool by_name_rule = o.script.empty();
@@ -109,53 +190,68 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
   Text caption =
       o.title ? FromUtf8(*o.title) : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
+  if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
+    return UsageError("the transcript " + o.transcript + " is " + *input + "; it would erase it");
+  }
 
   File answers_file;
-  std::FILE* answers_in = nullptr;
-  if (o.answers == "-") {
-    answers_in = stdin;
-  } else if (!o.answers.empty()) {
-    answers_file.reset(OpenFile(o.answers, "rb"));
-    if (!answers_file) return UsageError("cannot open answers file " + o.answers);
-    answers_in = answers_file.get();
+  if (std::optional<std::string> refusal = OpenAnswers(o.answers, answers_file)) {
+    return UsageError(*refusal);
   }
-  AnswerSource answers(answers_in);
+  std::FILE* answers_in = o.answers == "-" ? stdin : answers_file.get();
+  AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers);
   FrontEndChoice choice = MakeFrontEnd(*ui, answers);
   if (!choice.front_end) return UsageError("--ui=" + o.ui + ": " + choice.error);
 
-  File transcript_file;
-  std::FILE* transcript_out = nullptr;
-  if (!o.transcript.empty()) {
-    transcript_file.reset(OpenFile(o.transcript, "wb"));
-    if (!transcript_file) return UsageError("cannot write transcript file " + o.transcript);
-    transcript_out = transcript_file.get();
-  } else if (choice.ui == Ui::kBatch) {
-    transcript_out = stdout;
-  }
-  std::optional<Transcript> transcript;
-  if (transcript_out) transcript.emplace(transcript_out);
-
-  std::optional<RecordingDialogs> recording;
-  FrontEnd* dialogs = choice.front_end.get();
-  if (transcript) dialogs = &recording.emplace(*dialogs, *transcript);
+  // The records go to the transcript once the script has loaded; until then
+  // there is nothing to record.
+  const bool recorded = !o.transcript.empty() || choice.ui == Ui::kBatch;
+  Transcript transcript(nullptr);
+  RecordingDialogs recording(*choice.front_end, transcript);
+  FrontEnd* dialogs = recorded ? &recording : choice.front_end.get();
 
   SeededGenerator generator(SystemClock(), o.seed);
   Machine machine(*dialogs, generator);
   machine.max_steps = o.max_steps;
-  Tracer tracer(transcript ? &*transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
+  Tracer tracer(recorded ? &transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
   if (o.trace) machine.observer = &tracer;
 
-  Outcome outcome = RunScript(machine, caption, script, *codec);
-  if (outcome.ending == Ending::kError && outcome.failure == Failure::kCannotOpen && by_name_rule) {
-    outcome.message += " (started as " + program_name + ", lns runs " + program_name +
-                       ".LNS from the current directory; to run another script: lns run "
-                       "SCRIPT; see lns --help)";
+  StopOnSignals();
+  std::optional<Outcome> load_failure = LoadScript(machine, caption, script, *codec);
+  File transcript_file;
+  std::FILE* transcript_out = recorded ? stdout : nullptr;
+  if (!o.transcript.empty()) {
+    // A script that cannot be opened may be the very file that a slip named
+    // as the transcript (--transcript Game.LNS, the script left out).
+    const bool script_missing = load_failure && load_failure->failure == Failure::kCannotOpen;
+    if (!script_missing) transcript_file.reset(OpenFile(o.transcript, "wb"));
+    if (!script_missing && !transcript_file) {
+      return UsageError("cannot write transcript file " + o.transcript + ": " +
+                        std::strerror(errno));
+    }
+    transcript_out = transcript_file.get();
   }
-  if (transcript) transcript->End(outcome, machine.state);
-  if (outcome.ending != Ending::kError) return 0;
-  std::fprintf(stderr, "%s\n", VisibleText(FromUtf8(outcome.message)).c_str());
-  dialogs->ShowErrorReport(caption, outcome.message);
-  return 1;
+  transcript = Transcript(transcript_out);
+
+  std::optional<Outcome> outcome;
+  try {
+    outcome = load_failure ? *load_failure : RunProgram(machine);
+    if (by_name_rule) ExplainNameRule(*outcome, program_name);
+    if (transcript_out) transcript.End(*outcome, machine.state);
+    if (transcript_file && std::fclose(transcript_file.release()) != 0) {
+      throw WriteError(nullptr, errno);
+    }
+    FlushOut(stdout);
+  } catch (const WriteError& e) {
+    // The end record is not written: the report goes to standard error alone.
+    const std::string stream =
+        e.stream() == stdout ? "standard output" : "transcript file " + o.transcript;
+    std::fprintf(stderr, "lns: cannot write %s: %s\n", stream.c_str(),
+                 std::strerror(e.error_number()));
+    if (outcome) Report(*outcome, caption, *dialogs);
+    return 1;
+  }
+  return Report(*outcome, caption, *dialogs);
 }
 
 }  // namespace lns

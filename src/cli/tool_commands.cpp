@@ -2,19 +2,24 @@
 // work itself is done by the tools library.
 #include "cli/tool_commands.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include "base/codec.h"
 #include "base/path_text.h"
 #include "base/visible_text.h"
+#include "cli/platform.h"
 #include "cli/usage_error.h"
 #include "tools/check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
+#include "ui/checked_output.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -69,104 +74,140 @@ void BinaryStdout() {
 #endif
 }
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  bytes = all.str();
-  return !in.bad();
+std::string SystemReason(int error) {
+  return std::strerror(error);
 }
 
-// Writes the bytes to a new file beside `out` and renames it over `out`, so
-// that `out` is either left as it was or replaced whole.
-bool ReplaceFile(const fs::path& out, const std::string& bytes, std::string& why) {
-  std::random_device random;
-  const fs::path dir = out.has_parent_path() ? out.parent_path() : fs::path(".");
-  fs::path temp;
+// A stable 32-bit hash (FNV-1a) of the bytes, so that the same file name gets
+// the same temporary file name in every run.
+uint32_t NameHash(std::string_view bytes) {
+  uint32_t h = 2166136261u;
+  for (const char c : bytes) h = (h ^ uint8_t(c)) * 16777619u;
+  return h;
+}
+
+// The file that writing to `out` changes: through symbolic links, the one
+// they lead to (which need not exist yet).
+fs::path WrittenFile(fs::path out) {
   std::error_code ec;
-  do {
-    temp = dir / PathFromUtf8("." + Utf8Of(out.filename()) + ".tmp" + std::to_string(random()));
-  } while (fs::exists(temp, ec));
-  {
-    std::ofstream file(temp, std::ios::binary);
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    file.close();
-    if (!file) {
-      fs::remove(temp, ec);
-      why = "cannot write " + Utf8Of(temp);
-      return false;
-    }
+  for (int hops = 0; hops < 40 && fs::is_symlink(out, ec); ++hops) {
+    const fs::path to = fs::read_symlink(out, ec);
+    if (ec) break;
+    out = to.is_absolute() ? to : out.parent_path() / to;
   }
-  fs::rename(temp, out, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    why = "cannot replace " + Utf8Of(out) + ": " + ec.message();
+  return out;
+}
+
+// The temporary file beside `target`: the same name in every run for the same
+// target, so that one left by a killed pack is found and removed; the file
+// name shortened (with a hash of the whole name) to stay within the system's
+// limit of 255 bytes.
+fs::path TemporaryFileFor(const fs::path& target) {
+  const std::string name = Utf8Of(target.filename());
+  char hash[16];
+  std::snprintf(hash, sizeof hash, "%08x", unsigned(NameHash(name)));
+  const std::string suffix = "." + std::string(hash) + ".lns-tmp";
+  size_t keep = std::min(name.size(), 255 - 1 - suffix.size());
+  while (keep > 0 && keep < name.size() && (uint8_t(name[keep]) & 0xC0) == 0x80) --keep;
+  return target.parent_path() / PathFromUtf8("." + name.substr(0, keep) + suffix);
+}
+
+// A file written beside its target and renamed over it at the end, so that
+// the target is either left as it was or replaced whole, with its mode kept
+// (a device or a pipe is written to in place).
+// A signal or an early return removes the temporary file.
+class Replacement {
+ public:
+  explicit Replacement(const fs::path& out) : out_(out), target_(WrittenFile(out)) {}
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement() {
+    if (file_) std::fclose(file_);
+    if (!temp_.empty()) Discard();
+  }
+
+  bool Open(std::string& why) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(target_, ec);
+    if (fs::is_directory(status)) return Failed(SystemReason(EISDIR), why);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      // A device or a pipe is written to, never replaced.
+      file_ = OpenFile(Utf8Of(target_), "wb");
+      return file_ ? true : Failed(SystemReason(errno), why);
+    }
+    temp_ = TemporaryFileFor(target_);
+    RemoveFileOnSignal(Utf8Of(temp_));
+    fs::remove(temp_, ec);  // left by a pack that was killed
+    file_ = OpenFile(Utf8Of(temp_), "wb");
+    if (!file_) {
+      const std::string reason = SystemReason(errno);
+      temp_.clear();
+      return Failed(reason, why);
+    }
+    return true;
+  }
+
+  bool Write(std::string_view bytes, std::string& why) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size()) return true;
+    return Failed(SystemReason(errno), why);
+  }
+
+  bool Commit(std::string& why) {
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0) return Failed(SystemReason(errno), why);
+    if (temp_.empty()) return true;  // written in place
+    std::error_code ec;
+    const fs::file_status kept = fs::status(target_, ec);
+    if (fs::exists(kept)) fs::permissions(temp_, kept.permissions(), ec);
+    fs::rename(temp_, target_, ec);
+    if (ec) return Failed(ec.message(), why);
+    temp_.clear();
+    RemoveFileOnSignal({});
+    return true;
+  }
+
+ private:
+  bool Failed(const std::string& reason, std::string& why) {
+    why = "cannot write " + Utf8Of(out_) + ": " + reason;
     return false;
   }
-  return true;
-}
+
+  void Discard() {
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    temp_.clear();
+    RemoveFileOnSignal({});
+  }
+
+  fs::path out_, target_, temp_;
+  std::FILE* file_ = nullptr;
+};
 
 int Check(const ToolCommands::Options& o, Codec& codec) {
   bool any_error = false;
   for (const std::string& path : o.scripts) {
-    const LoadedScript script = LoadScriptFile(path, codec);
-    if (script.failure) {
-      std::printf("%s: error: %s\n", ForTerminal(path).c_str(),
-                  VisibleText(FromUtf8(LoadFailureText(*script.failure))).c_str());
+    ProgramList lines;
+    const LoadEnd end =
+        StreamScriptFile(path, codec, [&](const Text& line, const std::optional<std::string>&) {
+          lines.AddLine(line, lines.CountLines());
+        });
+    if (end.failure) {
+      WriteOut(stdout, ForTerminal(path) + ": error: " +
+                           VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
       any_error = true;
       continue;
     }
-    for (const Finding& f : CheckProgram(script.lines, o.list)) {
-      std::printf("%s\n", FormatFinding(ForTerminal(path), f).c_str());
+    for (const Finding& f : CheckProgram(std::move(lines), o.list)) {
+      WriteOut(stdout, FormatFinding(ForTerminal(path), f) + "\n");
       any_error |= f.severity == Severity::kError;
     }
   }
   return any_error ? 1 : 0;
 }
 
-int Pack(const ToolCommands::Options& o, Codec& codec) {
-  std::string text;
-  if (!ReadWhole(o.text, text)) {
-    std::fprintf(stderr, "%s: error: cannot read the file\n", ForTerminal(o.text).c_str());
-    return 1;
-  }
-  fs::path out =
-      o.out.empty() ? PathFromUtf8(o.text).replace_extension(".LNS") : PathFromUtf8(o.out);
-  std::error_code ec;
-  if (o.out != "-" && fs::equivalent(out, PathFromUtf8(o.text), ec)) {
-    return UsageError("pack would write over its own input " + ForTerminal(o.text) +
-                      "; name another "
-                      "file with -o");
-  }
-  const PackResult packed = PackText(text, codec, o.encoding);
-  for (const LineProblem& p : packed.problems) {
-    std::fprintf(stderr, "%s:%d: error: %s\n", ForTerminal(o.text).c_str(), p.line,
-                 p.message.c_str());
-  }
-  if (!packed.problems.empty()) return 1;
-  if (o.out == "-") {
-    BinaryStdout();
-    std::fwrite(packed.bytes.data(), 1, packed.bytes.size(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  std::string why;
-  if (!ReplaceFile(out, packed.bytes, why)) {
-    std::fprintf(stderr, "lns: %s\n", ForTerminal(why).c_str());
-    return 1;
-  }
-  return 0;
-}
-
-int Unpack(const ToolCommands::Options& o, Codec& codec) {
-  const std::string& path = o.scripts.front();
-  const LoadedScript script = LoadScriptFile(path, codec);
-  const UnpackResult unpacked = UnpackScript(script, codec, o.encoding, o.numbered);
-  // A terminal gets no control characters; a pipe or file gets the lines as they are.
-  BinaryStdout();
-  const std::string shown = StdoutIsTerminal() ? VisibleLines(unpacked.text) : unpacked.text;
-  std::fwrite(shown.data(), 1, shown.size(), stdout);
-  for (const LineProblem& p : unpacked.problems) {
+void ReportLineProblems(const std::string& path, const std::vector<LineProblem>& problems) {
+  for (const LineProblem& p : problems) {
     if (p.line == 0) {
       std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(), p.message.c_str());
     } else {
@@ -174,11 +215,88 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
                    p.message.c_str());
     }
   }
-  if (script.failure) {
-    std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(),
-                 VisibleText(FromUtf8(LoadFailureText(*script.failure))).c_str());
+}
+
+int Refusal(const std::string& message) {
+  std::fprintf(stderr, "lns: %s\n", ForTerminal(message).c_str());
+  return 1;
+}
+
+int Pack(const ToolCommands::Options& o, Codec& codec) {
+  const fs::path text_path = PathFromUtf8(o.text);
+  std::error_code ec;
+  if (fs::is_directory(text_path, ec)) {
+    return Refusal("cannot read " + o.text + ": " + SystemReason(EISDIR));
   }
-  return script.failure || !unpacked.problems.empty() ? 1 : 0;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> text(OpenFile(o.text, "rb"), std::fclose);
+  if (!text) return Refusal("cannot read " + o.text + ": " + SystemReason(errno));
+  fs::path out =
+      o.out.empty() ? fs::path(text_path).replace_extension(".LNS") : PathFromUtf8(o.out);
+  if (o.out != "-" && fs::equivalent(out, text_path, ec)) {
+    return UsageError("pack would write over its own input " + ForTerminal(o.text) +
+                      "; name another "
+                      "file with -o");
+  }
+  int read_error = 0;
+  const TextSource source = [&](char* into, size_t n) {
+    const size_t got = std::fread(into, 1, n, text.get());
+    if (got < n && std::ferror(text.get())) read_error = errno;
+    return got;
+  };
+  // Standard output, or OUT through a temporary file.
+  std::optional<Replacement> replacement;
+  std::string why;
+  if (o.out == "-") {
+    BinaryStdout();
+  } else {
+    replacement.emplace(out);
+    if (!replacement->Open(why)) return Refusal(why);
+  }
+  bool written = true;
+  const std::vector<LineProblem> problems =
+      PackStream(source, codec, o.encoding, [&](std::string_view record) {
+        if (!replacement) {
+          WriteOut(stdout, record);
+        } else {
+          written = written && replacement->Write(record, why);
+        }
+      });
+  if (read_error) return Refusal("cannot read " + o.text + ": " + SystemReason(read_error));
+  ReportLineProblems(o.text, problems);
+  if (!problems.empty()) return 1;
+  if (!replacement) {
+    FlushOut(stdout);
+    return 0;
+  }
+  if (!written || !replacement->Commit(why)) return Refusal(why);
+  return 0;
+}
+
+int Unpack(const ToolCommands::Options& o, Codec& codec) {
+  const std::string& path = o.scripts.front();
+  // A terminal gets no control characters; a pipe or file gets the lines as they are.
+  BinaryStdout();
+  const bool terminal = StdoutIsTerminal();
+  std::vector<LineProblem> problems;
+  int number = 0;
+  const LoadEnd end =
+      StreamScriptFile(path, codec, [&](const Text& line, const std::optional<std::string>& bytes) {
+        const std::string text =
+            UnpackLine(++number, line, bytes, codec, o.encoding, o.numbered, problems);
+        const std::string shown = terminal ? VisibleLines(text) : text;
+        WriteOut(stdout, shown);
+      });
+  if (!end.failure && problems.empty()) {
+    std::error_code ec;
+    const uint64_t size = fs::file_size(PathFromUtf8(path), ec);
+    if (auto p = BytesAfterEndProblem(end.end_offset, ec ? 0 : size)) problems.push_back(*p);
+  }
+  ReportLineProblems(path, problems);
+  if (end.failure) {
+    std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(),
+                 VisibleText(FromUtf8(LoadFailureText(*end.failure))).c_str());
+  }
+  return end.failure || !problems.empty() ? 1 : 0;
 }
 
 }  // namespace
@@ -211,8 +329,9 @@ ToolCommands::~ToolCommands() = default;
 std::optional<int> ToolCommands::RunChosen() const {
   const Options& o = *options_;
   if (!*o.check && !*o.pack && !*o.unpack) return std::nullopt;
-  std::unique_ptr<Codec> codec = OpenCodec(o.encoding);
-  if (!codec) return UsageError("unknown encoding '" + o.encoding + "'");
+  std::string codec_problem;
+  std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
+  if (!codec) return UsageError(codec_problem);
   if (*o.check) return Check(o, *codec);
   if (*o.pack) return Pack(o, *codec);
   return Unpack(o, *codec);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/stop_request.h"
 #include "lang/script_file.h"
 #include "lang/statements.h"
 
@@ -11,20 +12,20 @@ namespace lns {
 
 namespace {
 
-// The start values, then the lines of the script file's bytes that `bytes`
-// gives (the file is opened only now, after the start values), then the counter.
-void StartUpWith(Machine& m, const Text& caption, const std::function<std::string_view()>& bytes,
-                 Codec& codec) {
+// The start values, then the lines that `read` hands over (the file is opened
+// only now, after the start values), then the counter. `size` is the file's
+// size as far as it is known beforehand.
+void StartUpWith(Machine& m, const Text& caption, uint64_t size,
+                 const std::function<void(const std::function<void(Text)>& add)>& read) {
   RunState& s = m.state;
   s.AppTitle = caption;
   s.NestFlag = Value::Integer16(0);
   for (Value& v : s.vars) v = Value::Number(0);
-  const std::string_view records = bytes();
   // Every record takes at least four bytes but the empty one (two): room for
   // the lines of a file of text records, taken before they arrive.
-  m.form.List1.Reserve(int(std::min<size_t>(records.size() / 4 + 1, kMaxLines)));
+  m.form.List1.Reserve(int(std::min<uint64_t>(size / 4 + 1, kMaxLines)));
   int counter = -1;
-  ReadScriptBytes(records, codec, [&](Text line) {
+  read([&](Text line) {
     ++counter;
     m.form.List1.AddLine(std::move(line), counter);
   });
@@ -32,20 +33,32 @@ void StartUpWith(Machine& m, const Text& caption, const std::function<std::strin
   s.JumpArmed = Value::Integer16(0);
 }
 
+// The outcome of a failure at line `line` (0: outside the lines) whose text is `text`.
+Outcome Failed(const RunError& e, const Text& caption, int line, const Text& text) {
+  Outcome out;
+  out.ending = Ending::kError;
+  out.failure = e.failure();
+  out.line = line;
+  out.message = ReportOf(caption, e, line, text);
+  return out;
+}
+
 }  // namespace
 
 void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
-  std::string file;
-  StartUpWith(
-      m, caption, [&] { return std::string_view(file = ReadScriptFileBytes(script)); }, codec);
+  std::error_code ec;
+  const uint64_t size = std::filesystem::file_size(script, ec);
+  StartUpWith(m, caption, ec ? 0 : size,
+              [&](const std::function<void(Text)>& add) { ReadScriptFile(script, codec, add); });
 }
 
 void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec) {
-  StartUpWith(
-      m, caption, [&] { return bytes; }, codec);
+  StartUpWith(m, caption, bytes.size(),
+              [&](const std::function<void(Text)>& add) { ReadScriptBytes(bytes, codec, add); });
 }
 
 bool StepProgram(Machine& m) {
+  StopWhenRequested();
   RunState& s = m.state;
   ProgramList& list = m.form.List1;
   s.LineCount.SetInteger16(int16_t(list.CountLines()));
@@ -60,7 +73,7 @@ bool StepProgram(Machine& m) {
   }
   const int index = LineIndexOf(s.ProgramCounter);
   list.SelectLine(index);
-  s.CurrentLine = list.LineAt(index);
+  list.CopyLineTo(index, s.CurrentLine);
   ++m.lines_run;
   if (m.observer) m.observer->LineStarts(index + 1, s.CurrentLine);
   m.running_line = index + 1;
@@ -78,33 +91,42 @@ Outcome RunProgram(Machine& m) {
   } catch (const EndOfRun&) {
     out.ending = Ending::kEndStatement;
   } catch (const RunError& e) {
-    out.ending = Ending::kError;
-    out.failure = e.failure();
-    out.line = m.running_line;
-    out.message = ReportOf(m.state.AppTitle, e, out.line, m.state.CurrentLine);
+    out = Failed(e, m.state.AppTitle, m.running_line, m.state.CurrentLine);
+  } catch (const std::bad_alloc&) {
+    out = Failed(RunError(Failure::kOutOfMemory), m.state.AppTitle, m.running_line,
+                 m.state.CurrentLine);
   }
   m.running_line = 0;
   return out;
 }
 
-Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,
-                  Codec& codec) {
+std::optional<Outcome> LoadScript(Machine& m, const Text& caption,
+                                  const std::filesystem::path& script, Codec& codec) {
   try {
     StartUp(m, caption, script, codec);
+    return std::nullopt;
   } catch (const RunError& e) {
-    Outcome out;
-    out.ending = Ending::kError;
-    out.failure = e.failure();
-    out.message = ReportOf(caption, e, 0, {});
-    return out;
+    return Failed(e, caption, 0, {});
+  } catch (const std::bad_alloc&) {
+    return Failed(RunError(Failure::kOutOfMemory), caption, 0, {});
   }
+}
+
+Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,
+                  Codec& codec) {
+  if (std::optional<Outcome> failed = LoadScript(m, caption, script, codec)) return *failed;
   return RunProgram(m);
 }
 
 std::string ReportOf(const Text& caption, const RunError& error, int line, const Text& text) {
   std::string report = ToUtf8(caption) + ": " + std::string(NameOf(error.failure()));
-  if (line > 0) return report + " at line " + std::to_string(line) + ": " + ToUtf8(text);
-  return report + error.detail();
+  if (line == 0) return report + error.detail();
+  report += " at line " + std::to_string(line) + ": " + ToUtf8(text);
+  // A dialog's answer is not in the line's text: the front end's detail says what was wrong with
+  // it.
+  const bool answer_failure =
+      error.failure() == Failure::kNoAnswer || error.failure() == Failure::kBadAnswer;
+  return answer_failure ? report + error.detail() : report;
 }
 
 }  // namespace lns

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/codec.h"
@@ -37,6 +38,11 @@ bool StepProgram(Machine& m);
 
 /// Runs the loaded program to its end and says how it ended.
 Outcome RunProgram(Machine& m);
+
+/// Start-up with its failures as an outcome (running out of memory among
+/// them): nothing when the script has loaded.
+std::optional<Outcome> LoadScript(Machine& m, const Text& caption,
+                                  const std::filesystem::path& script, Codec& codec);
 
 /// Start-up followed by the run; load failures end it like any other.
 Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,

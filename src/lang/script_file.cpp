@@ -3,8 +3,9 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "base/failure.h"
@@ -17,31 +18,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sequential reads from the bytes of a script file, counting the offset for
-// reports.
+// Sequential reads from a script file's bytes, counting the offset for
+// reports. `source` reads up to n bytes and gives how many, fewer only at the
+// end; it raises what stops the reading. No read reaches past the record that
+// is being read.
 class RecordReader {
  public:
-  explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
+  using Source = std::function<size_t(char* out, size_t n)>;
+
+  explicit RecordReader(Source source) : source_(std::move(source)) {}
 
   // Reads exactly n bytes; false (and the rest consumed) when the bytes end first.
   bool Take(char* out, size_t n) {
-    const std::string_view got = View(n);
-    if (!got.empty()) std::memcpy(out, got.data(), got.size());  // an empty view may have no data
-    return got.size() == n;
+    const size_t got = n == 0 ? 0 : source_(out, n);
+    offset_ += got;
+    return got == n;
   }
 
   // The next n bytes, or all that are left when they are fewer.
   std::string_view View(size_t n) {
-    const std::string_view got = bytes_.substr(offset_, n);
-    offset_ += got.size();
-    return got;
+    buffer_.resize(n);
+    const uint64_t before = offset_;
+    Take(buffer_.data(), n);
+    buffer_.resize(size_t(offset_ - before));
+    return buffer_;
   }
 
   uint64_t offset() const { return offset_; }
 
  private:
-  std::string_view bytes_;
-  size_t offset_ = 0;
+  Source source_;
+  std::string buffer_;
+  uint64_t offset_ = 0;
 };
 
 uint16_t Little16(const unsigned char* b) {
@@ -121,6 +129,20 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
   }
 }
 
+// Raises cannot-open with the path and the system's reason for the last
+// failed open or read.
+[[noreturn]] void CannotRead(const fs::path& path) {
+  Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(errno));
+}
+
+std::FILE* OpenForReading(const fs::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 }  // namespace
 
 fs::path ResolveScriptPath(const fs::path& path) {
@@ -140,33 +162,37 @@ fs::path ResolveScriptPath(const fs::path& path) {
   return matches == 1 ? found : path;
 }
 
-std::string ReadScriptFileBytes(const fs::path& path) {
+uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(EISDIR));
+    errno = EISDIR;  // the same reason on every system
+    CannotRead(path);
   }
-  // The whole file is read at once: one read instead of three per record.
-  std::ifstream file(path, std::ios::binary);
-  if (!file) Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(errno));
-  std::string bytes;
-  std::error_code size_error;
-  const auto size = fs::file_size(path, size_error);
-  if (!size_error) bytes.reserve(size_t(size));
-  char chunk[1 << 16];
-  do {
-    file.read(chunk, sizeof chunk);
-    bytes.append(chunk, size_t(file.gcount()));
-  } while (file);
-  return bytes;
-}
-
-void ReadScriptFile(const fs::path& path, Codec& codec, const std::function<void(Text)>& add) {
-  ReadScriptBytes(ReadScriptFileBytes(path), codec, add);
-}
-
-void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add) {
-  RecordReader in(bytes);
+  // A few large reads, however small the records; the buffer outlives the file.
+  const std::unique_ptr<char[]> buffer(new char[1 << 16]);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), std::fclose);
+  if (!file) CannotRead(path);
+  std::setvbuf(file.get(), buffer.get(), _IOFBF, 1 << 16);
+  RecordReader in([&](char* out, size_t n) {
+    const size_t got = std::fread(out, 1, n, file.get());
+    if (got < n && std::ferror(file.get())) CannotRead(path);
+    return got;
+  });
   ReadRecords(in, codec, add);
+  return in.offset();
+}
+
+uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
+                         const std::function<void(Text)>& add) {
+  size_t next = 0;
+  RecordReader in([&](char* out, size_t n) {
+    const std::string_view got = bytes.substr(next, n);
+    if (!got.empty()) std::memcpy(out, got.data(), got.size());  // an empty view may have no data
+    next += got.size();
+    return got.size();
+  });
+  ReadRecords(in, codec, add);
+  return in.offset();
 }
 
 std::string TextRecord(std::string_view encoded) {

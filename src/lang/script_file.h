@@ -30,16 +30,18 @@ inline constexpr std::u32string_view kEndRecordText = U"End!";
 std::filesystem::path ResolveScriptPath(const std::filesystem::path& path);
 
 /// Reads the records of the file from the first to the end record and hands
-/// each line to `add` in file order. Raises cannot-open, truncated, bad-record
-/// (with the record's byte offset); what `add` raises passes through.
-void ReadScriptFile(const std::filesystem::path& path, Codec& codec,
-                    const std::function<void(Text)>& add);
-
-/// The bytes of the script file, read whole; cannot-open when that fails.
-std::string ReadScriptFileBytes(const std::filesystem::path& path);
+/// each line to `add` in file order; gives the offset just past the end
+/// record. Reads the file as a stream: no read goes past the record that
+/// fails, so an endless or huge file ends at its first certain failure.
+/// Raises cannot-open (also for a read error, with the system's reason),
+/// truncated, bad-record (with the record's byte offset); what `add` raises
+/// passes through.
+uint64_t ReadScriptFile(const std::filesystem::path& path, Codec& codec,
+                        const std::function<void(Text)>& add);
 
 /// Reads records from bytes already in memory, with the same rules.
-void ReadScriptBytes(std::string_view bytes, Codec& codec, const std::function<void(Text)>& add);
+uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
+                         const std::function<void(Text)>& add);
 
 /// The bytes of one text record.
 std::string TextRecord(std::string_view encoded);

@@ -47,21 +47,26 @@ double GoToTarget(TextView line) {
   return StrictNumberOf(*TailCut(line, cut::kGoToTail));
 }
 
-std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list) {
-  ProgramList program;
-  for (const Text& line : lines) program.AddLine(line, program.CountLines());
+std::vector<Finding> CheckProgram(ProgramList program, bool list) {
   CheckContext c(std::move(program));
   FindErrors(c);
   FindWarnings(c);
   FindUnreachable(c);
   if (list) {
-    for (int i = 0; i < c.Count(); ++i)
+    for (int i = 0; i < c.Count(); ++i) {
       c.Add(i, Severity::kNote, "runs as " + RunsAs(c.StatementAt(i)));
+    }
   }
   std::stable_sort(c.findings.begin(), c.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.severity < b.severity;
   });
   return std::move(c.findings);
+}
+
+std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list) {
+  ProgramList program;
+  for (const Text& line : lines) program.AddLine(line, program.CountLines());
+  return CheckProgram(std::move(program), list);
 }
 
 std::string FormatFinding(const std::string& file, const Finding& finding) {

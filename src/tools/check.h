@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "lang/program_list.h"
 
 namespace lns {
 
@@ -21,6 +22,9 @@ struct Finding {
 
 /// The findings for a program, in line order; for each line its errors, then
 /// its warnings, then (with `list`) a note of what it runs as.
+std::vector<Finding> CheckProgram(ProgramList lines, bool list);
+
+/// The same for lines not yet in a program list.
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
 
 /// "FILE:LINE: error: message", as compilers write it.

@@ -2,6 +2,7 @@
 #include "tools/pack.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "lang/program_list.h"
 #include "lang/script_file.h"
@@ -16,19 +17,54 @@ std::string CodePoint(char32_t c) {
   return buffer;
 }
 
-// The lines of a text file: split at line feeds, a trailing carriage return
-// dropped; a last line without a line feed still counts.
-std::vector<std::string_view> TextLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+// The lines of a text that a source gives, one at a time, holding at most
+// one line and one chunk of the text: split at line feeds (the line feed
+// dropped, a carriage return before it kept); a last line without a line feed
+// still counts; a byte-order mark at the very start is passed over.
+class TextLineReader {
+ public:
+  enum class Got { kLine, kEnd, kTooLong };
+
+  explicit TextLineReader(const TextSource& source) : source_(source) {}
+
+  Got Next(std::string& line) {
+    line.clear();
+    for (;;) {
+      const size_t end = chunk_.find('\n', next_);
+      line.append(chunk_, next_, end == std::string::npos ? std::string::npos : end - next_);
+      if (line.size() > kMaxTextLineBytes) return Got::kTooLong;
+      if (end != std::string::npos) {
+        next_ = end + 1;
+        PassOverByteOrderMark(line);
+        return Got::kLine;
+      }
+      if (!Refill()) {
+        PassOverByteOrderMark(line);
+        return line.empty() ? Got::kEnd : Got::kLine;
+      }
+    }
   }
-  return lines;
-}
+
+ private:
+  bool Refill() {
+    chunk_.resize(1 << 16);
+    chunk_.resize(source_(chunk_.data(), chunk_.size()));
+    next_ = 0;
+    return !chunk_.empty();
+  }
+
+  // A byte-order mark that an editor put at the start is no part of the first line.
+  void PassOverByteOrderMark(std::string& line) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (first_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    first_ = false;
+  }
+
+  const TextSource& source_;
+  std::string chunk_;
+  size_t next_ = 0;
+  bool first_ = true;
+};
 
 // The record text of one line, or why there can be none.
 bool EncodeLine(std::string_view utf8, Codec& codec, const std::string& encoding,
@@ -72,28 +108,48 @@ bool EncodeLine(std::string_view utf8, Codec& codec, const std::string& encoding
 
 }  // namespace
 
-PackResult PackText(std::string_view utf8, Codec& codec, const std::string& encoding) {
-  PackResult result;
-  // A byte-order mark that an editor put at the start is no part of the first line.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    utf8.remove_prefix(kByteOrderMark.size());
-  }
-  const std::vector<std::string_view> lines = TextLines(utf8);
-  std::string encoded, why;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (EncodeLine(lines[i], codec, encoding, encoded, why)) {
-      result.bytes += TextRecord(encoded);
-    } else {
-      result.problems.push_back({int(i + 1), why});
+std::vector<LineProblem> PackStream(const TextSource& source, Codec& codec,
+                                    const std::string& encoding, const RecordSink& sink) {
+  std::vector<LineProblem> problems;
+  TextLineReader reader(source);
+  std::string line, encoded, why;
+  for (int number = 1;; ++number) {
+    const TextLineReader::Got got = reader.Next(line);
+    if (got == TextLineReader::Got::kEnd) break;
+    if (got == TextLineReader::Got::kTooLong) {
+      problems.push_back({number, "the line is longer than " + std::to_string(kMaxTextLineBytes) +
+                                      " bytes, more than a record holds in any code page"});
+      return problems;
+    }
+    if (number > kMaxLines) {
+      const bool more = reader.Next(line) != TextLineReader::Got::kEnd;
+      problems.push_back({number, "the text has " + std::string(more ? "more than " : "") +
+                                      std::to_string(number) +
+                                      " lines, more than a script holds (" +
+                                      std::to_string(kMaxLines) + ")"});
+      return problems;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!EncodeLine(line, codec, encoding, encoded, why)) {
+      problems.push_back({number, why});
+    } else if (problems.empty()) {
+      sink(TextRecord(encoded));
     }
   }
-  if (lines.size() > size_t(kMaxLines)) {
-    result.problems.push_back({kMaxLines + 1, "the text has " + std::to_string(lines.size()) +
-                                                  " lines, more than a script holds (" +
-                                                  std::to_string(kMaxLines) + ")"});
-  }
-  result.bytes += TextRecord("End!");
+  if (problems.empty()) sink(TextRecord("End!"));
+  return problems;
+}
+
+PackResult PackText(std::string_view utf8, Codec& codec, const std::string& encoding) {
+  PackResult result;
+  const TextSource source = [&](char* out, size_t n) {
+    const std::string_view got = utf8.substr(0, n);
+    if (!got.empty()) std::memcpy(out, got.data(), got.size());  // an empty view may have no data
+    utf8.remove_prefix(got.size());
+    return got.size();
+  };
+  result.problems =
+      PackStream(source, codec, encoding, [&](std::string_view r) { result.bytes += r; });
   return result;
 }
 
@@ -117,22 +173,32 @@ std::string RoundTripProblem(const Text& line, const std::optional<std::string>&
 
 }  // namespace
 
+std::string UnpackLine(int number, const Text& line, const std::optional<std::string>& bytes,
+                       Codec& codec, const std::string& encoding, bool numbered,
+                       std::vector<LineProblem>& problems) {
+  const std::string why = RoundTripProblem(line, bytes, codec, encoding);
+  if (!why.empty()) problems.push_back({number, why});
+  return (numbered ? std::to_string(number) + ": " : std::string()) + ToUtf8(line) + "\n";
+}
+
+std::optional<LineProblem> BytesAfterEndProblem(uint64_t end_offset, uint64_t file_size) {
+  if (end_offset >= file_size) return std::nullopt;
+  return LineProblem{
+      0, std::to_string(file_size - end_offset) + " bytes after the end record are not kept"};
+}
+
 UnpackResult UnpackScript(const LoadedScript& script, Codec& codec, const std::string& encoding,
                           bool numbered) {
   UnpackResult result;
   uint64_t packed_size = 0;
   for (size_t i = 0; i < script.lines.size(); ++i) {
-    const Text& line = script.lines[i];
-    if (numbered) result.text += std::to_string(i + 1) + ": ";
-    result.text += ToUtf8(line) + "\n";
-    const std::string why = RoundTripProblem(line, script.record_bytes[i], codec, encoding);
-    if (!why.empty()) result.problems.push_back({int(i + 1), why});
+    result.text += UnpackLine(int(i + 1), script.lines[i], script.record_bytes[i], codec, encoding,
+                              numbered, result.problems);
     if (script.record_bytes[i]) packed_size += 4 + script.record_bytes[i]->size();
   }
   packed_size += TextRecord("End!").size();
-  if (!script.failure && result.problems.empty() && packed_size < script.file_size) {
-    result.problems.push_back({0, std::to_string(script.file_size - packed_size) +
-                                      " bytes after the end record are not kept"});
+  if (!script.failure && result.problems.empty()) {
+    if (auto p = BytesAfterEndProblem(packed_size, script.file_size)) result.problems.push_back(*p);
   }
   return result;
 }

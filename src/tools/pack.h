@@ -2,6 +2,8 @@
 // UTF-8 text, so that scripts can be written and read with any editor.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,27 +20,53 @@ struct LineProblem {
   std::string message;
 };
 
+/// Reads up to n bytes of a text into `out` and gives how many; 0 at its end.
+using TextSource = std::function<size_t(char* out, size_t n)>;
+
+/// Takes the bytes of each record as packing writes them.
+using RecordSink = std::function<void(std::string_view record)>;
+
+/// The longest text line that packing reads, in bytes with its carriage
+/// return: a longer one cannot fit a record in any code page.
+inline constexpr size_t kMaxTextLineBytes = 4 * 0xFFFF + 1;
+
+/// Packs the text that `source` gives, line by line, holding one line at a
+/// time: its lines (split at line feeds, a trailing carriage return dropped,
+/// a last line without a line feed counted, a byte-order mark at the start
+/// passed over) as text records, then the end record. Records go to `sink`
+/// only while no problem has been found, the end record only when none was.
+/// Refuses invalid UTF-8, characters the code page cannot hold or would
+/// read back as others, a line that is exactly the end record's text, a line
+/// too long for its record and more lines than a program holds; stops
+/// reading at a line longer than kMaxTextLineBytes and at the first line
+/// past what a program holds.
+std::vector<LineProblem> PackStream(const TextSource& source, Codec& codec,
+                                    const std::string& encoding, const RecordSink& sink);
+
 struct PackResult {
   std::string bytes;  // the script file; meaningful only without problems
   std::vector<LineProblem> problems;
 };
 
-/// The text's lines (split at line feeds, a trailing carriage return dropped,
-/// a last line without a line feed counted, a byte-order mark at the start
-/// passed over) as text records, then the end
-/// record. Refuses invalid UTF-8, characters the code page cannot hold or
-/// would read back as others, a line that is exactly the end record's text,
-/// a line too long for its record and more lines than a program holds.
+/// PackStream of a text in memory.
 PackResult PackText(std::string_view utf8, Codec& codec, const std::string& encoding);
+
+/// One script line as unpacking writes it: UTF-8 followed by a line feed,
+/// with `numbered` prefixed with its number (from 1) and ": ". Adds the
+/// problem when packing the line would not give back the same record.
+std::string UnpackLine(int number, const Text& line, const std::optional<std::string>& bytes,
+                       Codec& codec, const std::string& encoding, bool numbered,
+                       std::vector<LineProblem>& problems);
+
+/// The problem of bytes after the end record, which unpacking does not keep.
+std::optional<LineProblem> BytesAfterEndProblem(uint64_t end_offset, uint64_t file_size);
 
 struct UnpackResult {
   std::string text;  // UTF-8, one line per script line
   std::vector<LineProblem> problems;
 };
 
-/// The script's lines as UTF-8 text, each followed by a line feed; with
-/// `numbered`, each prefixed with its number and ": ". Reports each line that
-/// packing the text would not give back as the same record.
+/// UnpackLine of each line of a loaded script, then BytesAfterEndProblem.
 UnpackResult UnpackScript(const LoadedScript& script, Codec& codec, const std::string& encoding,
                           bool numbered);
 

@@ -1,7 +1,6 @@
 // Loading a script file for the tools.
 #include "tools/script_load.h"
 
-#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -32,39 +31,46 @@ class RecordingCodec : public Codec {
   std::optional<std::string> last_;
 };
 
+using Reader = std::function<uint64_t(Codec&, const std::function<void(Text)>&)>;
+
 // The lines that `read` hands over through the recording codec, until the
 // end record or the failure that stops loading.
-LoadedScript Load(Codec& codec,
-                  const std::function<void(Codec&, const std::function<void(Text)>&)>& read) {
-  LoadedScript script;
+LoadEnd Stream(Codec& codec, const Reader& read, const ScriptLineSink& sink) {
+  LoadEnd end;
   RecordingCodec recording(codec);
+  int count = 0;
   try {
-    read(recording, [&](Text line) {
-      ProgramList::CheckRoomFor(int(script.lines.size()));  // the runner's own limit
-      script.lines.push_back(std::move(line));
-      script.record_bytes.push_back(recording.TakeLast());
+    end.end_offset = read(recording, [&](Text line) {
+      ProgramList::CheckRoomFor(count++);  // the runner's own limit
+      sink(line, recording.TakeLast());
     });
   } catch (const RunError& e) {
-    script.failure = e;
+    end.failure = e;
   }
-  return script;
+  return end;
 }
 
 }  // namespace
 
-LoadedScript LoadScriptFile(const std::string& path, Codec& codec) {
-  LoadedScript script = Load(codec, [&](Codec& c, const std::function<void(Text)>& add) {
-    ReadScriptFile(PathFromUtf8(path), c, add);
-  });
-  std::error_code ec;
-  script.file_size = std::filesystem::file_size(PathFromUtf8(path), ec);
-  return script;
+LoadEnd StreamScriptFile(const std::string& path, Codec& codec, const ScriptLineSink& sink) {
+  return Stream(
+      codec,
+      [&](Codec& c, const std::function<void(Text)>& add) {
+        return ReadScriptFile(PathFromUtf8(path), c, add);
+      },
+      sink);
 }
 
 LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec) {
-  LoadedScript script = Load(codec, [&](Codec& c, const std::function<void(Text)>& add) {
-    ReadScriptBytes(bytes, c, add);
-  });
+  LoadedScript script;
+  const Reader read = [&](Codec& c, const std::function<void(Text)>& add) {
+    return ReadScriptBytes(bytes, c, add);
+  };
+  script.failure =
+      Stream(codec, read, [&](const Text& line, const std::optional<std::string>& record_bytes) {
+        script.lines.push_back(line);
+        script.record_bytes.push_back(record_bytes);
+      }).failure;
   script.file_size = bytes.size();
   return script;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,22 @@
 #include "base/text.h"
 
 namespace lns {
+
+/// One line as it was loaded: its text and, for a line from a text record,
+/// the record's text bytes (nothing for a number or an empty record).
+using ScriptLineSink =
+    std::function<void(const Text& line, const std::optional<std::string>& record_bytes)>;
+
+/// How loading ended: the failure that stopped it (cannot-open, truncated,
+/// bad-record, too-many-lines), if any, and the offset just past the end record.
+struct LoadEnd {
+  std::optional<RunError> failure;
+  uint64_t end_offset = 0;
+};
+
+/// Hands each line of the script file to `sink` as the runner's own reader
+/// and program list limit take them, one at a time.
+LoadEnd StreamScriptFile(const std::string& path, Codec& codec, const ScriptLineSink& sink);
 
 struct LoadedScript {
   std::vector<Text> lines;
@@ -26,10 +43,8 @@ struct LoadedScript {
   uint64_t file_size = 0;
 };
 
-/// Reads the script file with the runner's own reader and program list.
-LoadedScript LoadScriptFile(const std::string& path, Codec& codec);
-
-/// The same for a script file's bytes already in memory.
+/// The lines of a script file's bytes already in memory, loaded as
+/// StreamScriptFile loads a file's, all at once.
 LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec);
 
 /// The failure as a tool reports it: "TOKEN: name (detail)".

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ui/checked_output.h"
+
 namespace lns {
 
 namespace {
@@ -28,10 +30,10 @@ std::string EndName(Ending ending) {
 
 }  // namespace
 
-void Transcript::Write(const std::string& record, bool flush) {
-  std::fwrite(record.data(), 1, record.size(), out_);
-  std::fputc('\n', out_);
-  if (flush) std::fflush(out_);
+void Transcript::Write(std::string record, bool flush) {
+  record.push_back('\n');
+  WriteOut(out_, record);
+  if (flush) FlushOut(out_);
 }
 
 void Transcript::LineStarts(int number) {

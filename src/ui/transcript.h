@@ -12,7 +12,8 @@ namespace lns {
 
 class Transcript {
  public:
-  /// Writes to `out`, which stays owned by the caller.
+  /// Writes to `out`, which stays owned by the caller; a record that cannot be
+  /// written raises WriteError.
   explicit Transcript(std::FILE* out) : out_(out) {}
 
   void LineStarts(int number);
@@ -22,7 +23,7 @@ class Transcript {
   void End(const Outcome& outcome, const RunState& state);
 
  private:
-  void Write(const std::string& record, bool flush);
+  void Write(std::string record, bool flush);
   std::FILE* out_;
 };
 

@@ -142,6 +142,18 @@ TEST_F(TtyFrontEnd, SessionsTypedAtATerminal) {
   }
 }
 
+TEST_F(TtyFrontEnd, CtrlCAtATerminalStopsTheRunWithItsEndRecord) {
+  // The line editor has the terminal while it waits: the signal must still
+  // reach the run, which records it and ends with 128 + SIGINT.
+  PtySession tty(Args({U"Msgbox Hello", U"Msgbox never"}));
+  Type(tty, "\x03");
+  EXPECT_EQ(tty.Finish(), 130) << tty.screen();
+  ExpectInOrder(ReadFile(transcript_), {R"({"end":"error","error":"interrupted","line":1,)"});
+  EXPECT_EQ(tty.screen().find("| never"), std::string::npos) << tty.screen();
+  EXPECT_NE(tty.screen().find("Game: interrupted at line 1: Msgbox Hello"), std::string::npos)
+      << tty.screen();
+}
+
 TEST_F(TtyFrontEnd, LinesCanBeEditedAtATerminal) {
   struct Case {
     std::string keys, answer;

@@ -240,7 +240,7 @@ TEST(FastPath, FactsAreThoseOfTheText) {
   ProgramList list;
   for (const auto& l : lines) list.AddLine(l, list.CountLines());
   for (int i = 0; i < list.CountLines(); ++i) {
-    const TextView line = list.LineAt(i);
+    const Text line = list.LineAt(i);
     const LineKinds& k = list.KindsAt(i);
     EXPECT_EQ(k.statement, Recognize(line)) << i;
     EXPECT_EQ(k.block, BlockLineOf(line)) << i;

@@ -27,6 +27,32 @@ TEST(ProgramList, LinesAndSelection) {
   }
 }
 
+TEST(ProgramList, LinesOfEveryWidthComeBackWhole) {
+  // One byte per character up to U+00FF, two up to U+FFFF, four beyond; the
+  // widest character of a line decides, wherever it stands.
+  const Text lines[] = {U"",
+                        U"A = 1",
+                        U"\u00ff\u00e9x",
+                        U"x\u0100",
+                        U"\u65e5\u672c\uffff",
+                        U"a\U0001F600b",
+                        U"\U0010FFFF",
+                        Text(1, U'\0') + U"z"};
+  ProgramList list;
+  for (const Text& line : lines) list.AddLine(line, list.CountLines());
+  for (int i = 0; i < list.CountLines(); ++i) {
+    EXPECT_EQ(list.LineAt(i), lines[i]) << i;
+    list.SelectLine(i);
+    EXPECT_EQ(list.SelectedText(), lines[i]) << i;
+  }
+  // The selection's text follows the selection back and forth.
+  list.SelectLine(1);
+  list.SelectLine(6);
+  EXPECT_EQ(list.SelectedText(), lines[6]);
+  list.SelectLine(1);
+  EXPECT_EQ(list.SelectedText(), lines[1]);
+}
+
 TEST(ProgramList, HoldsAtMost32767Lines) {
   ProgramList list;
   for (int i = 0; i < kMaxLines; ++i) list.AddLine(U"", i);

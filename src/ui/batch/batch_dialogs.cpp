@@ -1,24 +1,50 @@
 // The batch front end.
 #include "ui/batch/batch_dialogs.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "base/failure.h"
+#include "base/stop_request.h"
 #include "base/text.h"
 
 namespace lns {
 
 std::optional<std::string> AnswerSource::Next() {
   if (!in_) return std::nullopt;
+  ++line_number_;
   std::string line;
-  int c;
   bool any = false;
-  while ((c = std::fgetc(in_)) != EOF) {
+  for (;;) {
+    const int c = std::fgetc(in_);
+    if (c == EOF && std::ferror(in_)) {
+      ReadFailed();
+      continue;
+    }
+    if (c == EOF) break;
     any = true;
     if (c == '\n') break;
+    // Room for one byte more than an answer holds, which may be the carriage return.
+    if (line.size() > kMaxAnswerBytes) TooLong();
     line.push_back(char(c));
   }
   if (!any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxAnswerBytes) TooLong();
   return line;
+}
+
+void AnswerSource::ReadFailed() {
+  const int error = errno;
+  std::clearerr(in_);
+  StopWhenRequested();
+  if (error == EINTR) return;  // a signal that asks for nothing: read on
+  Fail(Failure::kNoAnswer, " (cannot read " + name_ + ": " + std::strerror(error) + ")");
+}
+
+void AnswerSource::TooLong() const {
+  Fail(Failure::kBadAnswer, " (answer line " + std::to_string(line_number_) + " is longer than " +
+                                std::to_string(kMaxAnswerBytes) + " bytes)");
 }
 
 std::optional<int> YesNoAnswer(std::string_view answer) {

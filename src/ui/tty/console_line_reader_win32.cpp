@@ -6,6 +6,7 @@
 #include <io.h>
 
 #include "base/utf16.h"
+#include "ui/checked_output.h"
 #include "ui/tty/line_reader.h"
 
 namespace lns {
@@ -21,8 +22,8 @@ class ConsoleLineReader : public LineReader {
   ConsoleLineReader(std::FILE* in, std::FILE* out) : in_(HandleOf(in)), out_(out) {}
 
   std::optional<std::string> ReadLine(const std::string& prompt) override {
-    std::fputs(prompt.c_str(), out_);
-    std::fflush(out_);
+    WriteOut(out_, prompt);
+    FlushOut(out_);
     std::u16string line;
     for (;;) {
       wchar_t buffer[256];

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "ui/batch/batch_dialogs.h"
+#include "ui/checked_output.h"
 
 namespace lns {
 
@@ -15,11 +16,11 @@ class PlainLineReader : public LineReader {
       : lines_(in), out_(out), echoed_(isatty(fileno(in))) {}
 
   std::optional<std::string> ReadLine(const std::string& prompt) override {
-    std::fputs(prompt.c_str(), out_);
-    std::fflush(out_);
+    WriteOut(out_, prompt);
+    FlushOut(out_);
     std::optional<std::string> line = lines_.Next();
-    if (!echoed_) std::fputc('\n', out_);
-    std::fflush(out_);
+    if (!echoed_) WriteOut(out_, "\n");
+    FlushOut(out_);
     return line;
   }
 

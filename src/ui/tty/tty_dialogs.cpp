@@ -11,7 +11,9 @@
 #endif
 
 #include "base/failure.h"
+#include "base/stop_request.h"
 #include "ui/batch/batch_dialogs.h"
+#include "ui/checked_output.h"
 #include "ui/tty/tty_layout.h"
 
 namespace lns {
@@ -52,18 +54,24 @@ TtyDialogs::TtyDialogs(std::unique_ptr<LineReader> reader, std::FILE* out, int c
     : reader_(std::move(reader)), out_(out), columns_(columns) {}
 
 void TtyDialogs::ShowBox(const Text& caption, const Text& prompt) {
-  std::fputc('\n', out_);
+  WriteOut(out_, "\n");
   const int columns = columns_ == kColumnsOfTerminal ? TerminalColumns(out_) : columns_;
   for (const std::string& line : FrameLines(caption, prompt, columns)) {
-    std::fputs(line.c_str(), out_);
-    std::fputc('\n', out_);
+    WriteOut(out_, line + "\n");
   }
-  std::fflush(out_);
+  FlushOut(out_);
 }
 
 std::string TtyDialogs::Read(const char* prompt) {
   std::optional<std::string> line = reader_->ReadLine(prompt);
-  if (!line) Fail(Failure::kNoAnswer);
+  if (!line) {
+    StopWhenRequested();  // the read ended because a signal asked the run to stop
+    Fail(Failure::kNoAnswer);
+  }
+  if (line->size() > AnswerSource::kMaxAnswerBytes) {
+    Fail(Failure::kBadAnswer, " (the answer is longer than " +
+                                  std::to_string(AnswerSource::kMaxAnswerBytes) + " bytes)");
+  }
   return std::move(*line);
 }
 
@@ -78,7 +86,7 @@ int TtyDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& capt
     const std::string_view answer = Trimmed(line);
     if (answer.empty()) return kAnswerYes;
     if (const auto code = YesNoAnswer(answer)) return *code;
-    std::fputs(kAskAgain, out_);
+    WriteOut(out_, kAskAgain);
   }
 }
 

@@ -1,0 +1,18 @@
+// Writing a front end's or a transcript's output with every write checked: a
+// stream that cannot take the bytes (a full disk, a closed pipe) stops the run
+// with WriteError. A write that a signal interrupted is carried on, so that a
+// record is always written whole.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+namespace lns {
+
+/// Writes all of `bytes` to `out`.
+void WriteOut(std::FILE* out, std::string_view bytes);
+
+/// Writes everything `out` holds in its buffer.
+void FlushOut(std::FILE* out);
+
+}  // namespace lns

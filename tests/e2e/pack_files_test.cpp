@@ -1,0 +1,236 @@
+// What the tools do with the files a user points them at: read errors are
+// refusals with the system's reason; pack replaces OUT only whole, keeps its
+// mode, writes through a symbolic link, removes its temporary file on a
+// signal and one that a killed pack left, and names OUT and the reason when
+// it cannot write (a read-only or full file system, a device, a directory).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "e2e/case_file.h"
+#include "support/subprocess.h"
+
+namespace lns::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (WindowsPaths()) GTEST_SKIP() << "Unix files, devices and signals";
+    dir_ = MakeTempDir();
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  ProcessResult Lns(std::vector<std::string> args) {
+    std::vector<std::string> argv = LnsCommand();
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, dir_);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  // Starts `lns pack fifo.txt -o s.LNS` and waits until it has its
+  // temporary file beside s.LNS, its text still coming through the FIFO.
+  pid_t StartPackFromFifo(int& writer) {
+    mkfifo(Path("fifo.txt").c_str(), 0600);
+    const std::set<std::string> before = Files();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      const std::string lns = LnsCommand().back();
+      execl(lns.c_str(), lns.c_str(), "pack", "fifo.txt", "-o", "s.LNS", nullptr);
+      _exit(127);
+    }
+    writer = open(Path("fifo.txt").c_str(), O_WRONLY);
+    EXPECT_EQ(write(writer, "Msgbox a\n", 9), 9);
+    for (int i = 0; i < 300 && Files() == before; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_NE(Files(), before) << "pack made no temporary file";
+    return pid;
+  }
+
+  std::string dir_;
+};
+
+const std::string kScript =
+    std::string("\x08\x00\x08\x00", 4) + "Msgbox a" + std::string("\x08\x00\x04\x00", 4) + "End!";
+
+TEST_F(PackFiles, ReadErrorsAreRefusalsWithTheReason) {
+  fs::create_directory(Path("d"));
+  WriteFile(Path("keep.LNS"), "old contents");
+  const struct {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"pack", "d", "-o", "keep.LNS"}, "lns: cannot read d: Is a directory\n"},
+      {{"pack", "d/"}, "lns: cannot read d/: Is a directory\n"},
+      {{"pack", "/proc/self/mem", "-o", "keep.LNS"},
+       "lns: cannot read /proc/self/mem: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Lns(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_EQ(r.err, c.error);
+    EXPECT_EQ(ReadFile(Path("keep.LNS")), "old contents");
+    EXPECT_EQ(Files(), (std::set<std::string>{"d", "keep.LNS"}));
+    EXPECT_TRUE(fs::is_empty(Path("d")));
+  }
+  // The script readers: an I/O error is cannot-open with the reason, not truncated.
+  const std::string reason = "cannot open script file /proc/self/mem: Input/output error";
+  ProcessResult r = Lns({"run", "--answers=/dev/null", "/proc/self/mem"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(R"("error":"cannot-open")"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(reason), std::string::npos) << r.out;
+  r = Lns({"check", "/proc/self/mem"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "/proc/self/mem: error: cannot-open: " + reason + "\n");
+  r = Lns({"unpack", "/proc/self/mem"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "/proc/self/mem: error: cannot-open: " + reason + "\n");
+}
+
+TEST_F(PackFiles, CodePagesWithoutSingleByteAsciiAreRefused) {
+  // Every script file ends with the record End! in ASCII, which these cannot write.
+  WriteFile(Path("s.txt"), "Msgbox a\n");
+  WriteFile(Path("s.LNS"), kScript);
+  for (const std::string encoding : {"UTF-16LE", "UTF-16", "UTF-32"}) {
+    const std::string option = "--encoding=" + encoding;
+    const std::string error = "lns: the encoding '" + encoding +
+                              "' does not write ASCII characters as single bytes, as a script "
+                              "file's end record (End!) needs\n";
+    for (const std::string command : {"pack", "unpack", "check", "run"}) {
+      const std::string file = command == "pack" ? "s.txt" : "s.LNS";
+      const ProcessResult r = Lns({command, option, file});
+      EXPECT_EQ(r.status, 2) << command << " " << encoding;
+      EXPECT_EQ(r.err, error) << command;
+      EXPECT_EQ(r.out, "") << command;
+    }
+    EXPECT_EQ(ReadFile(Path("s.LNS")), kScript);
+  }
+}
+
+TEST_F(PackFiles, OutKeepsItsModeAndLinksAndLongNames) {
+  WriteFile(Path("s.txt"), "Msgbox a\n");
+  WriteFile(Path("private.LNS"), "old");
+  fs::permissions(Path("private.LNS"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Lns({"pack", "s.txt", "-o", "private.LNS"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("private.LNS")), kScript);
+  EXPECT_EQ(fs::status(Path("private.LNS")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // Through a link, to its target: the link stays, the temporary file goes beside the target.
+  fs::create_directory(Path("real"));
+  fs::create_symlink("real/target.LNS", Path("link.LNS"));
+  EXPECT_EQ(Lns({"pack", "s.txt", "-o", "link.LNS"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(Path("link.LNS")));
+  EXPECT_EQ(ReadFile(Path("real/target.LNS")), kScript);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("real")), fs::directory_iterator()), 1);
+
+  // A name of 255 bytes, the most a name may have.
+  const std::string longest = std::string(251, 'n') + ".LNS";
+  const ProcessResult r = Lns({"pack", "s.txt", "-o", longest});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path(longest)), kScript);
+}
+
+TEST_F(PackFiles, TargetsThatCannotBeWrittenAreNamedWithTheReason) {
+  WriteFile(Path("s.txt"), "Msgbox a\n");
+  fs::create_directory(Path("somedir"));
+  ProcessResult r = Lns({"pack", "s.txt", "-o", "somedir"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lns: cannot write somedir: Is a directory\n");
+  EXPECT_TRUE(fs::is_empty(Path("somedir")));
+
+  // A device is written to, never replaced: the full device, as a node of
+  // the test's own (a pack that replaced it must not take the system's).
+  if (mknod(Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here (needs root)";
+  }
+  r = Lns({"pack", "s.txt", "-o", "full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lns: cannot write full: No space left on device\n");
+  EXPECT_TRUE(fs::is_character_file(Path("full")));
+  EXPECT_EQ(Files(), (std::set<std::string>{"full", "s.txt", "somedir"}));
+}
+
+TEST_F(PackFiles, FullAndReadOnlyFileSystems) {
+  if (RunProcess({"unshare", "-m", "true"}, dir_).status != 0) {
+    GTEST_SKIP() << "unshare -m is not allowed here (needs root): no tmpfs of the test's own";
+  }
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "Msgbox " + std::string(60, 'x') + "\n";
+  WriteFile(Path("s.txt"), text);
+  fs::create_directory(Path("fs"));
+  const std::string lns = LnsCommand().back();
+  // Mounts a small tmpfs on fs/ in a mount namespace of its own, runs pack
+  // into it and lists what is left there.
+  auto pack_into = [&](const std::string& mount_options, const std::string& prepare) {
+    return RunProcess({"unshare", "-m", "sh", "-c",
+                       "mount -t tmpfs -o " + mount_options + " tmpfs fs && " + prepare + "\"" +
+                           lns + "\" pack s.txt -o fs/out.LNS; s=$?; ls -A fs; cat fs/out.LNS " +
+                           "2>/dev/null; exit $s"},
+                      dir_);
+  };
+  ProcessResult r = pack_into("size=64k", "echo old >fs/out.LNS && ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lns: cannot write fs/out.LNS: No space left on device\n");
+  EXPECT_EQ(r.out, "out.LNS\nold\n") << "OUT untouched, the temporary file gone";
+  r = pack_into("ro", "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lns: cannot write fs/out.LNS: Read-only file system\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(PackFiles, SignalsRemoveTheTemporaryFile) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    WriteFile(Path("s.LNS"), "old contents");
+    int writer = -1;
+    const pid_t pid = StartPackFromFifo(writer);
+    kill(pid, signal_number);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(writer);
+    EXPECT_TRUE(WIFEXITED(status)) << signal_number;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal_number);
+    EXPECT_EQ(Files(), (std::set<std::string>{"fifo.txt", "s.LNS"})) << signal_number;
+    EXPECT_EQ(ReadFile(Path("s.LNS")), "old contents");
+    fs::remove(Path("fifo.txt"));
+  }
+}
+
+TEST_F(PackFiles, TheNextPackRemovesTheTemporaryFileOfAKilledOne) {
+  WriteFile(Path("s.LNS"), "old contents");
+  int writer = -1;
+  const pid_t pid = StartPackFromFifo(writer);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(writer);
+  EXPECT_EQ(Files().size(), 3u) << "the killed pack leaves its temporary file";
+  fs::remove(Path("fifo.txt"));
+  WriteFile(Path("s.txt"), "Msgbox a\n");
+  EXPECT_EQ(Lns({"pack", "s.txt", "-o", "s.LNS"}).status, 0);
+  EXPECT_EQ(Files(), (std::set<std::string>{"s.txt", "s.LNS"}));
+  EXPECT_EQ(ReadFile(Path("s.LNS")), kScript);
+}
+
+}  // namespace
+}  // namespace lns::testing
