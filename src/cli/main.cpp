@@ -48,7 +48,7 @@ int FlushStandardOutput(int status) {
 
 int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
   if (const std::string* arg = OptionWithoutValue(args)) {
-    std::fprintf(stderr, "lns: %s needs a value after the '='\n", arg->c_str());
+    lns::WriteToStandardError("lns: " + *arg + " needs a value after the '='\n");
     return 2;
   }
 
@@ -57,7 +57,14 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
       "question and input dialogs.\n\n"
       "  lns                  runs NAME.LNS from the current directory, NAME being the name the "
       "program was invoked as\n"
-      "  lns SCRIPT           the same as lns run SCRIPT\n",
+      "  lns SCRIPT           the same as lns run SCRIPT\n"
+#ifdef _WIN32
+      "\nlns.exe is the desktop program: double-click it or drop a script on it, and it shows "
+      "the dialogs without a console window. lnsc.exe is the same program for cmd and "
+      "PowerShell, which wait for it and show what it writes: use it for check, pack, unpack, "
+      "--help, --ui=batch and --ui=tty.\n"
+#endif
+      ,
       "lns"};
   app.set_version_flag("--version", std::string("lns ") + LNS_VERSION);
   app.require_subcommand(1);

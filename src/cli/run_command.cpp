@@ -43,8 +43,8 @@ class Tracer : public RunObserver {
   void LineStarts(int number, const Text& text) override {
     if (transcript_) transcript_->LineStarts(number);
     if (caption_) {
-      std::fprintf(stderr, "%s:%d: %s\n", VisibleText(*caption_).c_str(), number,
-                   VisibleText(text).c_str());
+      WriteToStandardError(VisibleText(*caption_) + ":" + std::to_string(number) + ": " +
+                           VisibleText(text) + "\n");
     }
   }
 
@@ -100,7 +100,7 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
 // the desktop), and the exit status that goes with it.
 int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
   if (outcome.ending != Ending::kError) return 0;
-  std::fprintf(stderr, "%s\n", VisibleText(FromUtf8(outcome.message)).c_str());
+  WriteToStandardError(VisibleText(FromUtf8(outcome.message)) + "\n");
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
   dialogs.ShowErrorReport(caption, outcome.message);
@@ -246,8 +246,8 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     // The end record is not written: the report goes to standard error alone.
     const std::string stream =
         e.stream() == stdout ? "standard output" : "transcript file " + o.transcript;
-    std::fprintf(stderr, "lns: cannot write %s: %s\n", stream.c_str(),
-                 std::strerror(e.error_number()));
+    WriteToStandardError("lns: cannot write " + stream + ": " + std::strerror(e.error_number()) +
+                         "\n");
     if (outcome) Report(*outcome, caption, *dialogs);
     return 1;
   }

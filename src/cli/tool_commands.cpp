@@ -209,16 +209,16 @@ int Check(const ToolCommands::Options& o, Codec& codec) {
 void ReportLineProblems(const std::string& path, const std::vector<LineProblem>& problems) {
   for (const LineProblem& p : problems) {
     if (p.line == 0) {
-      std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(), p.message.c_str());
+      WriteToStandardError(ForTerminal(path) + ": error: " + p.message + "\n");
     } else {
-      std::fprintf(stderr, "%s:%d: error: %s\n", ForTerminal(path).c_str(), p.line,
-                   p.message.c_str());
+      WriteToStandardError(ForTerminal(path) + ":" + std::to_string(p.line) +
+                           ": error: " + p.message + "\n");
     }
   }
 }
 
 int Refusal(const std::string& message) {
-  std::fprintf(stderr, "lns: %s\n", ForTerminal(message).c_str());
+  WriteToStandardError("lns: " + ForTerminal(message) + "\n");
   return 1;
 }
 
@@ -293,8 +293,8 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
   }
   ReportLineProblems(path, problems);
   if (end.failure) {
-    std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(),
-                 VisibleText(FromUtf8(LoadFailureText(*end.failure))).c_str());
+    WriteToStandardError(ForTerminal(path) +
+                         ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
   }
   return end.failure || !problems.empty() ? 1 : 0;
 }
