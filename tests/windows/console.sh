@@ -5,19 +5,17 @@
 # buffer, not only the bytes), while pipes get the same UTF-8 bytes as the
 # Linux build; both programs carry English and Japanese version information.
 #
-# usage: console.sh EXE_DIR LINUX_LNS WORK_DIR
+# usage: console.sh EXE_DIR LINUX_LNS PROBE_EXE WORK_DIR
 # Wine must be set up by the caller (WINEPREFIX, DISPLAY).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-exe_dir=$1 lns=$2 work=$3
+exe_dir=$1 lns=$2 probe=$3 work=$4
 pass=0 fail=0
 check() {  # check NAME GOT WANT
   if [ "$2" = "$3" ]; then pass=$((pass + 1)); else fail=$((fail + 1)); printf 'FAIL %s:\ngot:  %q\nwant: %q\n' "$1" "$2" "$3"; fi
 }
 mkdir -p "$work"
-cp "$exe_dir/lns.exe" "$exe_dir/lnsc.exe" "$work/"
-x86_64-w64-mingw32-g++ -std=c++20 -O2 -Wall -Wextra -municode -static -s "$here/probe.cpp" \
-  -o "$work/probe.exe" -lversion
+cp "$exe_dir/lns.exe" "$exe_dir/lnsc.exe" "$probe" "$work/"
 cd "$work"
 # Wine, with no terminal for a console it would make of one.
 win() { LANG=ja_JP.UTF-8 timeout 60 wine "$@" </dev/null; }
