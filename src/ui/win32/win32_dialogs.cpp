@@ -145,61 +145,82 @@ HWND ScrollingPrompt(HWND dialog, HWND prompt) {
   return edit;
 }
 
-// Lays the input box out around its prompt: at least 300 pixels (at 96 dpi)
-// wide and wide enough for its caption, the prompt as tall as its lines up to
-// 80 % of the work area's height, scrolling past that. The prompt is on the
-// left with OK and Cancel beside it, the entry field below. Returns true when
-// the prompt scrolls.
-bool FitToPrompt(HWND dialog, const InputState& state) {
+// The input box's measures in pixels: its margins and buttons, the work area
+// it is centred in and the frame around its client area.
+struct BoxMeasures {
+  int margin, button_w, button_h, gap, base_w, frame_w, frame_h;
+  RECT work;
+};
+
+BoxMeasures MeasuresOf(HWND dialog) {
   RECT units{7, 50, 14, 4};  // margin, button width, button height, gap between buttons
   MapDialogRect(dialog, &units);
-  const int margin = units.left, button_w = units.top, button_h = units.right, gap = units.bottom;
-  RECT base{190, 0, 0, 0};  // the prompt's width for a short prompt, in dialog units
+  RECT base{190, 0, 0, 0};  // the prompt's width for a short prompt
   MapDialogRect(dialog, &base);
-
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
-  const RECT work = monitor.rcWork;
-  const LONG style = GetWindowLongW(dialog, GWL_STYLE);
-  const LONG ex_style = GetWindowLongW(dialog, GWL_EXSTYLE);
   RECT frame{0, 0, 0, 0};
-  AdjustWindowRectEx(&frame, DWORD(style), FALSE, DWORD(ex_style));
-  const int frame_w = frame.right - frame.left, frame_h = frame.bottom - frame.top;
+  AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                     DWORD(GetWindowLongW(dialog, GWL_EXSTYLE)));
+  return {int(units.left),
+          int(units.top),
+          int(units.right),
+          int(units.bottom),
+          int(base.left),
+          int(frame.right - frame.left),
+          int(frame.bottom - frame.top),
+          monitor.rcWork};
+}
 
-  const HDC screen = GetDC(dialog);
-  const int least_width = MulDiv(300, GetDeviceCaps(screen, LOGPIXELSX), 96);
-  ReleaseDC(dialog, screen);
-  const int beside = margin + button_w + margin;  // the buttons' column
-  const int client_w = std::min(std::max({margin + int(base.left) + beside, least_width - frame_w,
-                                          CaptionWidth(dialog, state.caption) - frame_w}),
-                                int(work.right - work.left) * 9 / 10 - frame_w);
-  const int prompt_w = client_w - margin - beside;
+// The client width: at least 300 pixels (at 96 dpi) for the whole box, and
+// wide enough for its caption, within 90 % of the work area.
+int ClientWidth(HWND dialog, const BoxMeasures& m, const std::wstring& caption) {
+  const HDC dc = GetDC(dialog);
+  const int least = MulDiv(300, GetDeviceCaps(dc, LOGPIXELSX), 96);
+  ReleaseDC(dialog, dc);
+  const int widest = int(m.work.right - m.work.left) * 9 / 10 - m.frame_w;
+  return std::min(std::max({3 * m.margin + m.base_w + m.button_w, least - m.frame_w,
+                            CaptionWidth(dialog, caption) - m.frame_w}),
+                  widest);
+}
 
+// The prompt on the left with OK and Cancel beside it, the entry field
+// below, and the box centred in the work area.
+void PlaceControls(HWND dialog, HWND prompt, const BoxMeasures& m, int client_w, int prompt_h) {
+  const int prompt_w = client_w - 3 * m.margin - m.button_w, buttons_x = prompt_w + 2 * m.margin;
+  MoveWindow(prompt, m.margin, m.margin, prompt_w, prompt_h, FALSE);
+  MoveWindow(GetDlgItem(dialog, IDOK), buttons_x, m.margin, m.button_w, m.button_h, FALSE);
+  MoveWindow(GetDlgItem(dialog, IDCANCEL), buttons_x, m.margin + m.button_h + m.gap, m.button_w,
+             m.button_h, FALSE);
+  MoveWindow(GetDlgItem(dialog, kEditId), m.margin, prompt_h + 2 * m.margin,
+             client_w - 2 * m.margin, m.button_h, FALSE);
+  const int window_w = client_w + m.frame_w;
+  const int window_h = prompt_h + 3 * m.margin + m.button_h + m.frame_h;
+  MoveWindow(dialog, m.work.left + (m.work.right - m.work.left - window_w) / 2,
+             m.work.top + (m.work.bottom - m.work.top - window_h) / 2, window_w, window_h, TRUE);
+}
+
+// Lays the input box out around its prompt: the prompt as tall as its lines
+// up to 80 % of the work area's height for the whole box, scrolling past that
+// (or when a word is wider than the box). Returns true when it scrolls.
+bool FitToPrompt(HWND dialog, const InputState& state) {
+  const BoxMeasures m = MeasuresOf(dialog);
+  const int client_w = ClientWidth(dialog, m, state.caption);
+  const int prompt_w = client_w - 3 * m.margin - m.button_w;
   HWND prompt = GetDlgItem(dialog, kPromptId);
   const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
   const SIZE needed =
       TextExtent(prompt, font, state.prompt, prompt_w, DT_WORDBREAK | DT_EXPANDTABS);
-  const int below = margin + button_h + margin;  // the entry field's row
-  const int tallest = int(work.bottom - work.top) * 8 / 10 - frame_h - margin - below;
-  int prompt_h = std::max(int(needed.cy), 2 * button_h + gap);
+  const int tallest =
+      int(m.work.bottom - m.work.top) * 8 / 10 - m.frame_h - 3 * m.margin - m.button_h;
+  int prompt_h = std::max(int(needed.cy), 2 * m.button_h + m.gap);
   const bool scrolls = needed.cx > prompt_w || prompt_h > tallest;
   if (scrolls) {
     prompt = ScrollingPrompt(dialog, prompt);
     prompt_h = std::min(prompt_h, tallest);
   }
-  const int client_h = margin + prompt_h + below;
-
-  MoveWindow(prompt, margin, margin, prompt_w, prompt_h, FALSE);
-  MoveWindow(GetDlgItem(dialog, IDOK), margin + prompt_w + margin, margin, button_w, button_h,
-             FALSE);
-  MoveWindow(GetDlgItem(dialog, IDCANCEL), margin + prompt_w + margin, margin + button_h + gap,
-             button_w, button_h, FALSE);
-  MoveWindow(GetDlgItem(dialog, kEditId), margin, margin + prompt_h + margin, client_w - 2 * margin,
-             button_h, FALSE);
-  const int window_w = client_w + frame_w, window_h = client_h + frame_h;
-  MoveWindow(dialog, work.left + (work.right - work.left - window_w) / 2,
-             work.top + (work.bottom - work.top - window_h) / 2, window_w, window_h, TRUE);
+  PlaceControls(dialog, prompt, m, client_w, prompt_h);
   return scrolls;
 }
 
