@@ -203,7 +203,7 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       .add_option("--max-steps", o.max_steps,
                   "End the run with the error step-limit when line N+1 would start")
       ->check(kWholeNumber);
-  command.add_option("SCRIPT", o.script,
+  command.add_option("FILE", o.script,
                      "Script to run: a script file when its name ends in .LNS (any letter case), "
                      "else a text source, run as the script file that lns pack makes of it "
                      "(default: NAME.LNS in the current directory, NAME being the name the "
