@@ -146,9 +146,9 @@ TEST_F(TextSources, RefusedLinesAreReportedAsPackReportsThemAndNothingRuns) {
        "Game.txt:3: error: invalid UTF-8 at column 5 (the file reads as CP932: try "
        "--from=CP932)\n"},
       {"bytes that are no CP932 either",
-       "Msgbox \xff\xfe\xfd\n",
+       "Msgbox a\x82\n",
        {},
-       "Game.txt:1: error: invalid UTF-8 at column 8\n"},
+       "Game.txt:1: error: invalid UTF-8 at column 9\n"},
       {"a byte-order mark says UTF-8",
        "\xEF\xBB\xBFMsgbox \x82\xa0\n",
        {},
@@ -213,19 +213,18 @@ TEST_F(TextSources, UnknownTextEncodingsAreUsageErrors) {
   WriteFile(Path("Game.txt"), "Msgbox a\n");
   const struct {
     std::vector<std::string> args;
-    std::string error;
+    std::string error;  // how standard error starts
   } cases[] = {
       {{"run", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
       {{"check", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
       {{"pack", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
-      {{"pack", "--from=UTF-32", "Game.txt"},
-       "lns: --from=UTF-32: the encoding 'UTF-32' does not write ASCII characters as single "
-       "bytes, as a script file's end record (End!) needs\n"},
+      // Unknown to some converters, refused by the others for its ASCII.
+      {{"pack", "--from=UTF-32", "Game.txt"}, "lns: --from=UTF-32: "},
   };
   for (const auto& c : cases) {
     const ProcessResult r = Lns(c.args);
     EXPECT_EQ(r.status, 2) << c.args[0];
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.error) << c.args[0];
+    EXPECT_EQ(r.err.substr(0, c.error.size()), c.error) << c.args[0];
     EXPECT_EQ(Files(), std::set<std::string>{"Game.txt"});
   }
 }
