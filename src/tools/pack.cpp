@@ -36,9 +36,18 @@ std::optional<TextForm> UnicodeFormNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// Appends the UTF-8 of one character.
+// Appends the UTF-8 of one character (below U+110000, no surrogate).
 void AppendUtf8(char32_t c, std::string& out) {
-  out += ToUtf8(TextView(&c, 1));
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+  } else {
+    out += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+  }
 }
 
 // The bytes of a text as UTF-8 (or, for a code page, as they are), after the

@@ -84,7 +84,9 @@ TEST_F(TextSources, ANameEndingInLnsIsAScriptFileAndAnyOtherATextSource) {
   EXPECT_EQ(Lns({"run", "--ui=batch", "Dice.v2.txt"}).out, Messages("Dice.v2", {"Hello"}));
   // With no script named, lns runs NAME.LNS and only that: a NAME.txt beside it is no script.
   WriteFile(Path("Sample.txt"), text);
-  const ProcessResult r = RunProcess(LnsCommandNamed(dir_, "Sample"), dir_);
+  std::vector<std::string> named = LnsCommandNamed(dir_, "Sample");
+  named.push_back("--ui=batch");
+  const ProcessResult r = RunProcess(named, dir_);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot open script file"), std::string::npos) << r.err;
 }
@@ -127,6 +129,24 @@ TEST_F(TextSources, ByteOrderMarksUtf16AndFromReadTheSameScript) {
     check.insert(check.end(), t.options.begin(), t.options.end());
     EXPECT_EQ(Lns(check).status, 0) << t.what;
   }
+  // A long UTF-16 text, its characters and their halves across every chunk boundary.
+  std::u16string long16;
+  std::string long8;
+  for (int i = 0; i < 6000; ++i) {
+    long16 += u"Msgbox ";
+    long8 += "Msgbox ";
+    for (int k = 0; k < i % 7; ++k) {
+      long16 += u"😀é";
+      long8 += "😀é";
+    }
+    long16 += u"\n";
+    long8 += "\n";
+  }
+  WriteFile(Path("long8.txt"), long8);
+  WriteFile(Path("long16.txt"), Utf16(u"\uFEFF" + long16, true));
+  ASSERT_EQ(Lns({"pack", "--encoding=UTF-8", "long8.txt"}).status, 0);
+  ASSERT_EQ(Lns({"pack", "--encoding=UTF-8", "long16.txt"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("long16.LNS")), ReadFile(Path("long8.LNS")));
   // A CP932 text, as older Windows editors save it, read with --from=CP932.
   WriteFile(Path("Old.txt"), "Msgbox \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\r\n");
   const ProcessResult r = Lns({"run", "--ui=batch", "--from=CP932", "Old.txt"});
