@@ -15,9 +15,11 @@
 #include "base/visible_text.h"
 #include "cli/front_ends.h"
 #include "cli/platform.h"
+#include "cli/text_file.h"
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
+#include "tools/text_source.h"
 #include "ui/checked_output.h"
 #include "ui/transcript.h"
 
@@ -107,6 +109,38 @@ int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
   return 1;
 }
 
+// A text source that packing refuses: reported as packing reports it, and
+// nothing runs.
+int RefuseText(const std::string& path, const std::optional<std::string>& unreadable,
+               const std::vector<LineProblem>& problems) {
+  if (unreadable) {
+    WriteToStandardError("lns: " + VisibleText(FromUtf8(*unreadable)) + "\n");
+    return 1;
+  }
+  for (const LineProblem& p : problems) {
+    WriteToStandardError(LineProblemText(VisibleText(FromUtf8(path)), p) + "\n");
+  }
+  return 1;
+}
+
+// Loads the text source at `path` into the machine as the script file that
+// packing it makes; its refusal's exit status when packing refuses it.
+std::optional<int> LoadText(Machine& machine, const Text& caption, const std::string& path,
+                            Codec& codec, const RunOptions& o,
+                            std::optional<Outcome>& load_failure) {
+  TextFile text;
+  std::optional<std::string> unreadable = text.Open(path);
+  std::vector<LineProblem> problems;
+  if (!unreadable) {
+    load_failure = LoadLines(machine, caption, text.Size(), [&](const auto& add) {
+      problems = ReadTextSource(text.Source(), codec, o.encoding, o.from, add);
+    });
+    unreadable = text.ReadProblem();
+  }
+  if (unreadable || !problems.empty()) return RefuseText(path, unreadable, problems);
+  return std::nullopt;
+}
+
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
 // take "-1" as the largest one.
 const CLI::Validator kWholeNumber(
@@ -151,6 +185,11 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   command.add_option("--encoding", o.encoding, "Code page of the script file")
       ->default_val("CP932");
   command
+      .add_option("--from", o.from,
+                  "Encoding of a text source without a byte-order mark: UTF-8 (the default), "
+                  "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932")
+      ->default_val(kDefaultTextEncoding);
+  command
       .add_option("--seed", o.seed,
                   "Reproducible random draws: each line's reseed takes N and the number of "
                   "lines run so far instead of the clock")
@@ -164,9 +203,11 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       .add_option("--max-steps", o.max_steps,
                   "End the run with the error step-limit when line N+1 would start")
       ->check(kWholeNumber);
-  command.add_option("SCRIPT", o.script,
-                     "Script file to run (default: NAME.LNS in the current directory, NAME being "
-                     "the name the program was invoked as)");
+  command.add_option("FILE", o.script,
+                     "Script to run: a script file when its name ends in .LNS (any letter case), "
+                     "else a text source, run as the script file that lns pack makes of it "
+                     "(default: NAME.LNS in the current directory, NAME being the name the "
+                     "program was invoked as)");
 }
 
 int RunCommand(const RunOptions& o, const std::string& program_name) {
@@ -181,11 +222,13 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::string codec_problem;
   std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
   if (!codec) return UsageError(codec_problem);
+  if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
 
   // The script, and the caption that goes with it.
   const bool by_name_rule = o.script.empty();
+  const bool text_source = !by_name_rule && !IsScriptFileName(PathFromUtf8(o.script));
   fs::path script = PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script);
-  script = ResolveScriptPath(script);
+  if (!text_source) script = ResolveScriptPath(script);
   std::error_code ec;
   if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
   Text caption =
@@ -217,7 +260,13 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   if (o.trace) machine.observer = &tracer;
 
   StopOnSignals();
-  std::optional<Outcome> load_failure = LoadScript(machine, caption, script, *codec);
+  std::optional<Outcome> load_failure;
+  if (!text_source) {
+    load_failure = LoadScript(machine, caption, script, *codec);
+  } else if (std::optional<int> refused =
+                 LoadText(machine, caption, o.script, *codec, o, load_failure)) {
+    return *refused;
+  }
   File transcript_file;
   std::FILE* transcript_out = recorded ? stdout : nullptr;
   if (!o.transcript.empty()) {
