@@ -15,7 +15,14 @@ CheckContext::CheckContext(ProgramList program)
     : trial(std::move(program)),
       scans(trial.list()),
       error(size_t(Count()), false),
-      stored(size_t(Count()), true) {}
+      stored(size_t(Count()), true),
+      if_of_else(size_t(Count()), kNone) {
+  for (int i = Count(); i-- > 0;) {
+    if (StatementAt(i) == Statement::kIf && scans.IfElse(i) != kNone) {
+      if_of_else[size_t(scans.IfElse(i))] = i;
+    }
+  }
+}
 
 std::string Quote(TextView text) {
   return "'" + VisibleText(text) + "'";
@@ -72,7 +79,9 @@ std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list) {
 std::string FormatFinding(const std::string& file, const Finding& finding) {
   static constexpr const char* kSeverity[] = {"error", "warning", "note"};
   static_assert(std::size(kSeverity) == size_t(Severity::kNote) + 1, "a name per severity");
-  return file + ":" + std::to_string(finding.line) + ": " +
+  const std::string column =
+      finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
+  return file + ":" + std::to_string(finding.line) + column + ": " +
          kSeverity[static_cast<int>(finding.severity)] + ": " + finding.message;
 }
 
