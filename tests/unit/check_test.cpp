@@ -65,7 +65,7 @@ TEST(Check, ErrorsOfSingleStatements) {
         "digit (type mismatch)"}},
       {"literal zero divisor",
        {U"B = A / 0"},
-       {"s:1:9: error: division by a second operand that is always 0 (division by zero)"}},
+       {"s:1:9: error: division by a second operand that is always 0 (division by zero, or overflow when the first operand is 0 too)"}},
       {"literal out of range",
        {U"B = A + 1E999"},
        {"s:1: error: runs as arithmetic and always stops the run (overflow)"}},
