@@ -111,9 +111,10 @@ Said StatementFailure(const CheckContext& c, int index, const RunError& e) {
                 cut::kSecondOperand);
   }
   if (statement == Statement::kArithmetic && failure == Failure::kDivisionByZero) {
-    return Said("division by a second operand that is always 0 (division by zero, or overflow "
-                "when the first operand is 0 too)",
-                cut::kSecondOperand);
+    return Said(
+        "division by a second operand that is always 0 (division by zero, or overflow "
+        "when the first operand is 0 too)",
+        cut::kSecondOperand);
   }
   return "runs as " + RunsAs(statement) + " and always stops the run" + name;
 }

@@ -141,8 +141,19 @@ const char* LooksLikeNoStatement(TextView line) {
   return nullptr;
 }
 
+// Whether a line that stores into a variable is written as no assignment
+// ("Add 1 to C" stores into A): a note, unless the If scans count it.
+bool LooksLikeNote(TextView line, Statement statement) {
+  if (statement != Statement::kPlainAssignment || BlockLineOf(line) != BlockLine::kOther) {
+    return false;
+  }
+  if (VariableIndexOf(Left(line, cut::kTargetLetter)) < 0) return false;
+  return !SkipBlanks(line.substr(1)).starts_with(U"=");
+}
+
 std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement) {
   const char* looks = LooksLikeNoStatement(line);
+  if (!looks && LooksLikeNote(line, statement)) looks = "a comment";
   if (!looks) return std::nullopt;
   const std::string kind = looks;
   const std::string none =
@@ -596,10 +607,10 @@ bool WarnOther(CheckContext& c, int index) {
 
 void WarnLine(CheckContext& c, int index) {
   if (WarnKeywordCase(c, index)) return;
+  if (WarnLoopLine(c, index)) return;
   if (WarnLooks(c, index)) return;
   if (WarnBlockLine(c, index)) return;
   if (WarnTrailingBlanks(c, index)) return;
-  if (WarnLoopLine(c, index)) return;
   if (WarnOperand(c, index)) return;
   WarnOther(c, index);
 }

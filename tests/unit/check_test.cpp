@@ -65,7 +65,8 @@ TEST(Check, ErrorsOfSingleStatements) {
         "digit (type mismatch)"}},
       {"literal zero divisor",
        {U"B = A / 0"},
-       {"s:1:9: error: division by a second operand that is always 0 (division by zero, or overflow when the first operand is 0 too)"}},
+       {"s:1:9: error: division by a second operand that is always 0 (division by zero, or "
+        "overflow when the first operand is 0 too)"}},
       {"literal out of range",
        {U"B = A + 1E999"},
        {"s:1: error: runs as arithmetic and always stops the run (overflow)"}},
@@ -307,7 +308,8 @@ TEST(Check, WarningsOfWhatRunsOtherThanItLooks) {
         "s:4:8: warning: the second operand is 'C', the single character 9 (the line ends in no "
         "digit), not 'CD'"}},
       {"a comment, a label, a numbered line or a blank line that runs",
-       {U"' a comment", U"Rem the game", U"REM A + B", U"Again:", U"10 Msgbox Hi", U"\t\t\t\t"},
+       {U"' a comment", U"Rem the game", U"REM A + B", U"Again:", U"10 Msgbox Hi", U"\t\t\t\t",
+        U"Add 1 to C"},
        {"s:1:1: warning: '' a comment' looks like a comment, but a script has no comments: the "
         "line runs as plain assignment and stores nothing",
         "s:2:1: warning: 'Rem the game' looks like a comment, but a script has no comments: the "
@@ -319,7 +321,9 @@ TEST(Check, WarningsOfWhatRunsOtherThanItLooks) {
         "s:5:1: warning: '10 Msgbox Hi' looks like a numbered line, but lines carry no numbers (Go "
         "to counts the lines from 1): the line runs as plain assignment and stores nothing",
         "s:6:1: warning: '\u2409\u2409\u2409\u2409' looks like a blank line, but only the empty "
-        "line is empty: the line runs as plain assignment and stores nothing"}},
+        "line is empty: the line runs as plain assignment and stores nothing",
+        "s:7:1: warning: 'Add 1 to C' looks like a comment, but a script has no comments: the "
+        "line runs as plain assignment and stores the text '1 to C' in A"}},
       {"a message of a variable letter followed by more text",
        {U"Msgbox A six!", U"Msgbox B is the answer", U"Msgbox A, B", U"Msgbox  C"},
        {"s:1:8: warning: the message 'A six!' is shown as it stands: only a text that is exactly "
