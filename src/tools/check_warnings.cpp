@@ -366,16 +366,25 @@ std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
 struct DialogCut {
   Statement statement;
   size_t head;
-  const char* rule;
+  size_t tail_mark;  // the question's mark of its own last characters; 0 for none
+  size_t last = 0;   // the input box loses its last character too
 };
 constexpr DialogCut kDialogCuts[] = {
-    {Statement::kInput, cut::kInputHead,
-     "the prompt is the line less its first 13 characters and its last"},
-    {Statement::kQuestion, cut::kQuestionHead,
-     "the prompt is the line less its first 11 characters and the first place where its own last 4 "
-     "occur"},
-    {Statement::kMessage, cut::kMessageHead, "the message is the line less its first 7 characters"},
+    {Statement::kInput, cut::kInputHead, 0, 1},
+    {Statement::kQuestion, cut::kQuestionHead, cut::kQuestionTail},
+    {Statement::kMessage, cut::kMessageHead, 0},
 };
+
+// How the statement cuts its text out of the line, in words.
+std::string CutRule(const DialogCut& d) {
+  std::string rule = d.statement == Statement::kMessage ? "the message" : "the prompt";
+  rule += " is the line less its first " + std::to_string(d.head) + " characters";
+  if (d.last) rule += " and its last";
+  if (d.tail_mark) {
+    rule += " and the first place where its own last " + std::to_string(d.tail_mark) + " occur";
+  }
+  return rule;
+}
 
 // The text a dialog shows, cut by the statement's own cut; nothing when the cut fails.
 std::optional<Text> ShownText(TextView line, Statement statement) {
@@ -441,12 +450,12 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
   if (extra != TextView::npos) {
     return Said("the text from the comma on, " + Quote(inside.substr(extra)) +
                     ", is no argument but part of the prompt: the box shows " + Quote(*shown) +
-                    "; " + dialog->rule,
+                    "; " + CutRule(*dialog),
                 column + extra);
   }
   const TextView meant = WithoutQuotes(inside.substr(0, arguments));
   if (TrimBlanks(*shown) == meant) return std::nullopt;
-  return Said("the box shows " + Quote(*shown) + ", not " + Quote(meant) + ": " + dialog->rule,
+  return Said("the box shows " + Quote(*shown) + ", not " + Quote(meant) + ": " + CutRule(*dialog),
               column);
 }
 

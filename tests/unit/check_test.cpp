@@ -411,7 +411,8 @@ TEST(Check, ListNotesEveryLineAfterItsFindings) {
 TEST(Check, ScanErrorsAgreeWithTheRunner) {
   const std::vector<Text> vocabulary = {
       U"If A = 0 Then", U"If A = 1 Then", U"Else",     U"End If", U"End",  U"Do",
-      U"Loop",          U"Exit Do",       U"Msgbox x", U"Enter",  U"loop", U"If x"};
+      U"Loop",          U"Exit Do",       U"Msgbox x", U"Enter",  U"loop", U"If x",
+      U"if A = 0 Then", U"End If"};
   std::mt19937 random(7);
   int failing = 0, passing = 0;
   for (int program = 0; program < 400; ++program) {
