@@ -16,11 +16,30 @@ CheckContext::CheckContext(ProgramList program)
       scans(trial.list()),
       error(size_t(Count()), false),
       stored(size_t(Count()), true),
-      if_of_else(size_t(Count()), kNone) {
+      if_of_else(size_t(Count()), kNone),
+      next_if_with_else(size_t(Count()) + 1, kNone),
+      jumped_to(size_t(Count()) + 1, false) {
   for (int i = Count(); i-- > 0;) {
-    if (StatementAt(i) == Statement::kIf && scans.IfElse(i) != kNone) {
-      if_of_else[size_t(scans.IfElse(i))] = i;
+    const bool takes_jump = StatementAt(i) == Statement::kIf && scans.IfElse(i) != kNone;
+    if (takes_jump) if_of_else[size_t(scans.IfElse(i))] = i;
+    next_if_with_else[size_t(i)] = takes_jump ? i : next_if_with_else[size_t(i) + 1];
+  }
+  for (int i = 0; i < Count(); ++i) {
+    int to = kNone;
+    if (StatementAt(i) == Statement::kExitDo && scans.ExitDoTarget(i) != kNone) {
+      to = scans.ExitDoTarget(i) + 1;
+    } else if (StatementAt(i) == Statement::kLoop && scans.LoopTarget(i) != kNone) {
+      to = scans.LoopTarget(i) + 1;
+    } else if (StatementAt(i) == Statement::kGoTo) {
+      try {
+        if (const std::optional<Text> target = TailCut(Line(i), cut::kGoToTail)) {
+          const double n = StrictNumberOf(*target);
+          if (n >= 1 && n <= Count()) to = int(n) - 1;
+        }
+      } catch (const RunError&) {
+      }
     }
+    if (to >= 0 && to < Count()) jumped_to[size_t(to)] = true;
   }
 }
 

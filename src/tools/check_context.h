@@ -38,11 +38,16 @@ struct CheckContext {
     Add(index, severity, std::move(said.message), said.column);
   }
 
-  LineTrial trial;               // holds the program as the runner does; runs single lines
-  ProgramScans scans;            // where every scan of the program ends
-  std::vector<bool> error;       // by line: the errors pass found one
-  std::vector<bool> stored;      // by line: its trial run stored a value
-  std::vector<int> if_of_else;   // by line: an If whose first scan keeps it as its Else, or kNone
+  LineTrial trial;              // holds the program as the runner does; runs single lines
+  ProgramScans scans;           // where every scan of the program ends
+  std::vector<bool> error;      // by line: the errors pass found one
+  std::vector<bool> stored;     // by line: its trial run stored a value
+  std::vector<int> if_of_else;  // by line: an If whose first scan keeps it as its Else, or kNone
+  /// By line: the first If at or below it whose block has an Else line (such
+  /// an If takes over the pending jump of a block around it), or kNone.
+  std::vector<int> next_if_with_else;
+  /// By line: a Go to, Exit Do or Loop may lead to it.
+  std::vector<bool> jumped_to;
   bool fractional_goto = false;  // some Go to target has a fraction
   std::vector<Finding> findings;
 };

@@ -50,8 +50,14 @@ std::optional<Said> IfError(const CheckContext& c, int index) {
 std::optional<Said> ElseError(const CheckContext& c, int index) {
   const int if_line = c.scans.ElseIfLine(index);
   // The Else of an If that the scans do not see ("if" in lower case) runs
-  // only when that If's pending jump was taken over: a warning says so.
-  if (if_line == kNone && c.if_of_else[size_t(index)] != kNone) return std::nullopt;
+  // only when a block in that If's then-branch took its pending jump over, or
+  // a jump leads to it; otherwise a warning says so.
+  const int owner = c.if_of_else[size_t(index)];
+  const int inner = owner == kNone ? kNone : c.next_if_with_else[size_t(owner) + 1];
+  if (if_line == kNone && owner != kNone && (inner == kNone || inner > index) &&
+      !c.jumped_to[size_t(index)]) {
+    return std::nullopt;
+  }
   if (if_line == kNone) {
     return "no If line above this Else: its backward scan runs off the start of the program "
            "(invalid selection)";

@@ -624,19 +624,7 @@ void WarnLine(CheckContext& c, int index) {
   WarnOther(c, index);
 }
 
-// For each line, the first If at or below it whose block has an Else line
-// (such an If takes over the pending jump of a block around it).
-std::vector<int> NextIfWithElse(const CheckContext& c) {
-  std::vector<int> next(size_t(c.Count()) + 1, kNone);
-  for (int i = c.Count(); i-- > 0;) {
-    const bool takes_jump = c.StatementAt(i) == Statement::kIf && c.scans.IfElse(i) != kNone;
-    next[size_t(i)] = takes_jump ? i : next[size_t(i) + 1];
-  }
-  return next;
-}
-
 void WarnIfBlocks(CheckContext& c) {
-  const std::vector<int> next_if_with_else = NextIfWithElse(c);
   std::vector<bool> two_deep_told(size_t(c.Count()), false), end_told(size_t(c.Count()), false);
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kIf || c.error[size_t(i)]) continue;
@@ -661,7 +649,7 @@ void WarnIfBlocks(CheckContext& c) {
     }
     if (else_line == kNone) continue;
     const int fallback_end = c.scans.NextEnd(else_line);
-    const int inner = next_if_with_else[size_t(i) + 1];
+    const int inner = c.next_if_with_else[size_t(i) + 1];
     if (fallback_end < end && inner != kNone && inner < else_line) {
       c.Add(else_line, Severity::kWarning,
             "after the block nested in the then-branch at line " + LineNumber(inner) +
@@ -678,12 +666,10 @@ void WarnElseLines(CheckContext& c) {
       const int owner = c.if_of_else[size_t(i)];
       c.Add(i, Severity::kWarning,
             "the If of line " + LineNumber(owner) +
-                " passes over this Else line with its pending jump, but its scan back does not "
-                "count that line (" +
-                Quote(Left(c.Line(owner), cut::kBlockHead)) +
-                " is not 'If'): should the run come to this line from the line above (a block "
-                "nested in the then-branch takes over the jump), it stops the run (invalid "
-                "selection)");
+                " passes over this Else line, so it does not run; were it to run, its scan back "
+                "would not count line " +
+                LineNumber(owner) + " (" + Quote(Left(c.Line(owner), cut::kBlockHead)) +
+                " is not 'If') and would stop the run (invalid selection)");
       continue;
     }
     if (c.scans.NextEnd(i) != kNone) continue;

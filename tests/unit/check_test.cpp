@@ -362,10 +362,20 @@ TEST(Check, WarningsOfBlocks) {
       {"the Else of an If that the scans do not see",
        {U"if A = 0 Then", U"Msgbox zero", U"Else", U"Msgbox other", U"End If"},
        {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
-        "s:3: warning: the If of line 1 passes over this Else line with its pending jump, but its "
-        "scan back does not count that line ('if' is not 'If'): should the run come to this line "
-        "from the line above (a block nested in the then-branch takes over the jump), it stops the "
-        "run (invalid selection)"}},
+        "s:3: warning: the If of line 1 passes over this Else line, so it does not run; were it "
+        "to run, its scan back would not count line 1 ('if' is not 'If') and would stop the run "
+        "(invalid selection)"}},
+      {"the Else of an If that the scans do not see, reached after a nested block",
+       {U"if A = 0 Then", U"If B = 0 Then", U"Msgbox inner", U"Else", U"Msgbox inner else",
+        U"End If", U"Else", U"Msgbox other", U"End If"},
+       {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
+        "s:7: error: no If line above this Else: its backward scan runs off the start of the "
+        "program (invalid selection)"}},
+      {"the Else of an If that the scans do not see, reached by Go to",
+       {U"if A = 0 Then", U"Go to 3", U"Else", U"End If"},
+       {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
+        "s:3: error: no If line above this Else: its backward scan runs off the start of the "
+        "program (invalid selection)"}},
       {"an Else after an End that closes the block runs and fails",
        {U"If A = 0 Then", U"End", U"Else", U"Msgbox other", U"End If"},
        {"s:2: warning: the If scans take this End line for the End If line of the block of line 1: "
