@@ -236,7 +236,8 @@ std::string WhyItRunsSo(TextView line, Statement statement) {
     return "the blanks at its start move every character the runner reads";
   }
   if (statement == Statement::kGoTo || StartsIgnoringCase(line, U"go")) {
-    return "only a line whose first five characters are 'Go to' is a Go to line";
+    return "only a line whose first " + std::to_string(cut::kGoToWord) +
+           " characters are 'Go to' is a Go to line";
   }
   return "the runner tells statements apart by " + CharactersEndingAt(cut::kTagEnd) + ", here " +
          Quote(StatementTag(line));

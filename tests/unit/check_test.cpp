@@ -256,7 +256,7 @@ TEST(Check, WarningsOfWhatRunsOtherThanItLooks) {
         "s:4:1: warning: '  Msgbox Hi' looks like message ('Msgbox Hi'), but the blanks at its "
         "start move every character the runner reads: it runs as plain assignment and stores "
         "nothing",
-        "s:5:3: warning: 'Goto 3' looks like Go to ('Go to 3'), but only a line whose first five "
+        "s:5:3: warning: 'Goto 3' looks like Go to ('Go to 3'), but only a line whose first 5 "
         "characters are 'Go to' is a Go to line: it runs as plain assignment and stores nothing",
         "s:6:4: warning: 'EndIf' looks like End If ('End If'), but the runner tells statements "
         "apart by characters 4-6, here 'dIf': it runs as plain assignment and stores nothing",
