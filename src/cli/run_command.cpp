@@ -19,6 +19,7 @@
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
+#include "tools/check.h"
 #include "tools/text_source.h"
 #include "ui/checked_output.h"
 #include "ui/transcript.h"
@@ -98,14 +99,48 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
                      "SCRIPT; see lns --help)";
 }
 
+// What lns check says about the line whose statement stopped the run, one
+// text per finding; nothing for a failure that is not the line's own (an
+// answer, a signal, the memory).
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
+  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
+  switch (outcome.failure) {
+    case Failure::kNoAnswer:
+    case Failure::kBadAnswer:
+    case Failure::kOutOfMemory:
+    case Failure::kInterrupted:
+      return {};
+    default:
+      break;
+  }
+  std::vector<std::string> explanation;
+  for (Finding& f : CheckProgram(program, false)) {
+    if (f.line == outcome.line && f.severity != Severity::kNote) {
+      explanation.push_back(std::move(f.message));
+    }
+  }
+  return explanation;
+}
+
+// The whole report: the outcome's message, then the explanation's lines.
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
+  std::string report = outcome.message;
+  for (const std::string& line : explanation) report += "\n" + line;
+  return report;
+}
+
 // The report of how the run ended, on standard error (and in an error box on
-// the desktop), and the exit status that goes with it.
-int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
+// the desktop), and the exit status that goes with it. The first line is the
+// outcome's message, made safe for the terminal; the explanation's lines are
+// safe already.
+int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
+           FrontEnd& dialogs) {
   if (outcome.ending != Ending::kError) return 0;
   std::fprintf(stderr, "%s\n", VisibleText(FromUtf8(outcome.message)).c_str());
+  for (const std::string& line : explanation) std::fprintf(stderr, "%s\n", line.c_str());
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
-  dialogs.ShowErrorReport(caption, outcome.message);
+  dialogs.ShowErrorReport(caption, WholeReport(outcome, explanation));
   return 1;
 }
 
@@ -283,10 +318,17 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   transcript = Transcript(transcript_out);
 
   std::optional<Outcome> outcome;
+  std::vector<std::string> explanation;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
-    if (transcript_out) transcript.End(*outcome, machine.state);
+    explanation = ExplanationOf(*outcome, machine.form.List1);
+    if (transcript_out) {
+      // The transcript's message holds the whole report, its lines joined.
+      Outcome recorded_outcome = *outcome;
+      recorded_outcome.message = WholeReport(*outcome, explanation);
+      transcript.End(recorded_outcome, machine.state);
+    }
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
       throw WriteError(nullptr, errno);
     }
@@ -297,10 +339,10 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
         e.stream() == stdout ? "standard output" : "transcript file " + o.transcript;
     std::fprintf(stderr, "lns: cannot write %s: %s\n", stream.c_str(),
                  std::strerror(e.error_number()));
-    if (outcome) Report(*outcome, caption, *dialogs);
+    if (outcome) Report(*outcome, explanation, caption, *dialogs);
     return 1;
   }
-  return Report(*outcome, caption, *dialogs);
+  return Report(*outcome, explanation, caption, *dialogs);
 }
 
 }  // namespace lns
