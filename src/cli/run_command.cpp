@@ -19,6 +19,7 @@
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
+#include "tools/check.h"
 #include "tools/text_source.h"
 #include "ui/checked_output.h"
 #include "ui/transcript.h"
@@ -98,36 +99,78 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
                      "SCRIPT; see lns --help)";
 }
 
+// What lns check says about the line whose statement stopped the run, one
+// text per finding; nothing for a failure that is not the line's own (an
+// answer, a signal, the memory).
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
+  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
+  switch (outcome.failure) {
+    case Failure::kNoAnswer:
+    case Failure::kBadAnswer:
+    case Failure::kOutOfMemory:
+    case Failure::kInterrupted:
+      return {};
+    default:
+      break;
+  }
+  std::vector<std::string> explanation;
+  for (Finding& f : CheckProgram(program, false)) {
+    if (f.line == outcome.line && f.severity != Severity::kNote) {
+      explanation.push_back(std::move(f.message));
+    }
+  }
+  return explanation;
+}
+
+// The whole report: the outcome's message, then the explanation's lines.
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
+  std::string report = outcome.message;
+  for (const std::string& line : explanation) report += "\n" + line;
+  return report;
+}
+
 // The report of how the run ended, on standard error (and in an error box on
-// the desktop), and the exit status that goes with it.
-int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
+// the desktop), and the exit status that goes with it. The first line is the
+// outcome's message, made safe for the terminal; the explanation's lines are
+// safe already.
+int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
+           FrontEnd& dialogs) {
   if (outcome.ending != Ending::kError) return 0;
   WriteToStandardError(VisibleText(FromUtf8(outcome.message)) + "\n");
+  for (const std::string& line : explanation) WriteToStandardError(line + "\n");
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
-  dialogs.ShowErrorReport(caption, outcome.message);
+  dialogs.ShowErrorReport(caption, WholeReport(outcome, explanation));
   return 1;
 }
 
-// A text source that packing refuses: reported as packing reports it, and
-// nothing runs.
-int RefuseText(const std::string& path, const std::optional<std::string>& unreadable,
-               const std::vector<LineProblem>& problems) {
+// A text source that cannot be read or that packing refuses ends the run as a
+// script file that cannot be opened, so that a transcript still ends with its
+// end record; the report is the one packing gives, its first line in the
+// message and any further ones in `more`.
+Outcome TextRefusal(const Text& caption, const std::string& path,
+                    const std::optional<std::string>& unreadable,
+                    const std::vector<LineProblem>& problems, std::vector<std::string>& more) {
+  Outcome refusal;
+  refusal.ending = Ending::kError;
+  refusal.failure = Failure::kCannotOpen;
   if (unreadable) {
-    WriteToStandardError("lns: " + VisibleText(FromUtf8(*unreadable)) + "\n");
-    return 1;
+    refusal.message = "lns: " + *unreadable;
+    return refusal;
   }
-  for (const LineProblem& p : problems) {
-    WriteToStandardError(LineProblemText(VisibleText(FromUtf8(path)), p) + "\n");
+  const std::string shown_path = VisibleText(FromUtf8(path));
+  refusal.message = LineProblemText(shown_path, problems.front());
+  for (size_t i = 1; i < problems.size(); ++i) {
+    more.push_back(LineProblemText(shown_path, problems[i]));
   }
-  return 1;
+  return refusal;
 }
 
 // Loads the text source at `path` into the machine as the script file that
-// packing it makes; its refusal's exit status when packing refuses it.
-std::optional<int> LoadText(Machine& machine, const Text& caption, const std::string& path,
-                            Codec& codec, const RunOptions& o,
-                            std::optional<Outcome>& load_failure) {
+// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
+              const RunOptions& o, std::optional<Outcome>& load_failure,
+              std::vector<std::string>& more) {
   TextFile text;
   std::optional<std::string> unreadable = text.Open(path);
   std::vector<LineProblem> problems;
@@ -137,8 +180,9 @@ std::optional<int> LoadText(Machine& machine, const Text& caption, const std::st
     });
     unreadable = text.ReadProblem();
   }
-  if (unreadable || !problems.empty()) return RefuseText(path, unreadable, problems);
-  return std::nullopt;
+  if (unreadable || !problems.empty()) {
+    load_failure = TextRefusal(caption, path, unreadable, problems, more);
+  }
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -261,11 +305,11 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
 
   StopOnSignals();
   std::optional<Outcome> load_failure;
+  std::vector<std::string> refusal_lines;  // a refused text source's further problems
   if (!text_source) {
     load_failure = LoadScript(machine, caption, script, *codec);
-  } else if (std::optional<int> refused =
-                 LoadText(machine, caption, o.script, *codec, o, load_failure)) {
-    return *refused;
+  } else {
+    LoadText(machine, caption, o.script, *codec, o, load_failure, refusal_lines);
   }
   File transcript_file;
   std::FILE* transcript_out = recorded ? stdout : nullptr;
@@ -283,10 +327,17 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   transcript = Transcript(transcript_out);
 
   std::optional<Outcome> outcome;
+  std::vector<std::string> explanation;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
-    if (transcript_out) transcript.End(*outcome, machine.state);
+    explanation = load_failure ? refusal_lines : ExplanationOf(*outcome, machine.form.List1);
+    if (transcript_out) {
+      // The transcript's message holds the whole report, its lines joined.
+      Outcome recorded_outcome = *outcome;
+      recorded_outcome.message = WholeReport(*outcome, explanation);
+      transcript.End(recorded_outcome, machine.state);
+    }
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
       throw WriteError(nullptr, errno);
     }
@@ -295,12 +346,12 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     // The end record is not written: the report goes to standard error alone.
     const std::string stream =
         e.stream() == stdout ? "standard output" : "transcript file " + o.transcript;
-    WriteToStandardError("lns: cannot write " + stream + ": " + std::strerror(e.error_number()) +
-                         "\n");
-    if (outcome) Report(*outcome, caption, *dialogs);
+    std::fprintf(stderr, "lns: cannot write %s: %s\n", stream.c_str(),
+                 std::strerror(e.error_number()));
+    if (outcome) Report(*outcome, explanation, caption, *dialogs);
     return 1;
   }
-  return Report(*outcome, caption, *dialogs);
+  return Report(*outcome, explanation, caption, *dialogs);
 }
 
 }  // namespace lns

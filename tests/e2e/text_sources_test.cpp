@@ -221,7 +221,7 @@ TEST_F(TextSources, CheckNamesTheTextFile) {
   const ProcessResult script = Lns({"check", "Game.LNS"});
   EXPECT_EQ(text.status, 1);
   EXPECT_EQ(text.status, script.status);
-  ASSERT_NE(script.out.find("Game.LNS:2: error: "), std::string::npos) << script.out;
+  ASSERT_NE(script.out.find("Game.LNS:2:7: error: "), std::string::npos) << script.out;
   std::string expected = script.out;
   for (size_t at; (at = expected.find("Game.LNS:")) != std::string::npos;) {
     expected.replace(at, 9, "Game.txt:");

@@ -164,7 +164,7 @@ TEST_F(Tools, CheckStatusAndLoadErrors) {
   ProcessResult r = Lns({"check", "warn.LNS", "good.LNS"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "warn.LNS:2: warning: the blanks after the value shift it: the runner reads "
+            "warn.LNS:2:7: warning: the blanks after the value shift it: the runner reads "
             "'  ', not 'Hi'\n");
   r = Lns({"check", "--list", "good.LNS", "bad.LNS"});
   EXPECT_EQ(r.status, 1);
