@@ -59,7 +59,8 @@ printf 'Msgbox こんにちは\nD = A + 円\n' >fails.txt
 "$lns" pack fails.txt -o Fails.LNS
 want_report=$("$lns" --ui=batch Fails.LNS 2>&1 >/dev/null || true)
 win start /wait cmd /c "lnsc.exe --ui=batch --transcript=t.jsonl Fails.LNS & probe.exe console shown.txt"
-check "a report to the console shows the characters" "$(cat shown.txt)" "$want_report"
+# (The console breaks lines at 80 columns: the rows are compared joined.)
+check "a report to the console shows the characters" "$(tr -d '\n' <shown.txt)" "$(tr -d '\n' <<<"$want_report")"
 
 # The terminal front end through pipes: the Linux build's bytes and status.
 answers='Taro\n3\ny\n5\nn\n\nn\n'
