@@ -148,8 +148,7 @@ int Report(const Outcome& outcome, const std::vector<std::string>& explanation, 
 // script file that cannot be opened, so that a transcript still ends with its
 // end record; the report is the one packing gives, its first line in the
 // message and any further ones in `more`.
-Outcome TextRefusal(const Text& caption, const std::string& path,
-                    const std::optional<std::string>& unreadable,
+Outcome TextRefusal(const std::string& path, const std::optional<std::string>& unreadable,
                     const std::vector<LineProblem>& problems, std::vector<std::string>& more) {
   Outcome refusal;
   refusal.ending = Ending::kError;
@@ -181,7 +180,7 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
     unreadable = text.ReadProblem();
   }
   if (unreadable || !problems.empty()) {
-    load_failure = TextRefusal(caption, path, unreadable, problems, more);
+    load_failure = TextRefusal(path, unreadable, problems, more);
   }
 }
 
