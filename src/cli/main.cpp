@@ -1,10 +1,13 @@
 // lns: runs .LNS scripts, and the tools that go with them.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,20 +15,42 @@
 #include <CLI/CLI.hpp>
 
 #include "base/failure.h"
+#include "base/path_text.h"
 #include "cli/command_line.h"
+#include "cli/near_miss.h"
 #include "cli/platform.h"
 #include "cli/run_command.h"
 #include "cli/tool_commands.h"
+#include "cli/usage_error.h"
 #include "lns_version.h"
 #include "ui/checked_output.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kCommands = {"run", "check", "pack", "unpack", "help", "version"};
+
 bool IsCommandOrTopOption(const std::string& arg) {
-  for (const char* known : {"run", "check", "pack", "unpack", "--help", "-h", "--version"}) {
+  for (const char* known : {"--help", "-h", "--version", "-V"}) {
     if (arg == known) return true;
   }
-  return false;
+  return std::find(kCommands.begin(), kCommands.end(), arg) != kCommands.end();
+}
+
+// How "lns WORD" tells a command from a FILE when WORD is neither a command
+// nor a file that exists: a word of letters alone that misses a command's name
+// by a letter or two is taken for that command mistyped; any other word is a
+// FILE, whose run then says that it cannot be read.
+std::optional<std::string> MistypedCommand(const std::string& word) {
+  if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      })) {
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (fs::exists(lns::PathFromUtf8(word), ec)) return std::nullopt;
+  return lns::NearMiss(word, kCommands);
 }
 
 // "--name=" with nothing after the sign: CLI11 would take the next argument as
@@ -46,12 +71,99 @@ int FlushStandardOutput(int status) {
   return 1;
 }
 
+// The help: the top one lists the run's options after the commands, since
+// "lns FILE" takes them; operands show their name alone.
+class Help : public CLI::Formatter {
+ public:
+  std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
+    std::string text = CLI::Formatter::make_subcommands(app, mode);
+    if (app->get_parent() != nullptr || mode != CLI::AppFormatMode::Normal) return text;
+    const CLI::App* run = app->get_subcommand_ptr("run").get();
+    return text + make_group("Run options (lns [run] [OPTIONS] [FILE])", false,
+                             run->get_options([run](const CLI::Option* opt) {
+                               return opt->nonpositional() && opt != run->get_help_ptr() &&
+                                      opt != run->get_version_ptr();
+                             }));
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    return opt->get_positional() ? "" : CLI::Formatter::make_option_opts(opt);
+  }
+};
+
+// The options that `command` knows, as they are written, for suggestions.
+std::vector<std::string> OptionNames(const CLI::App& command) {
+  std::vector<std::string> names;
+  for (const CLI::Option* opt : command.get_options()) {
+    for (const std::string& s : opt->get_snames()) names.push_back("-" + s);
+    for (const std::string& l : opt->get_lnames()) names.push_back("--" + l);
+  }
+  return names;
+}
+
+// The command that the command line chose (the deepest one that was given).
+const CLI::App& ChosenCommand(const CLI::App& app) {
+  const std::vector<CLI::App*> given = app.get_subcommands();
+  return given.empty() ? app : *given.front();
+}
+
+// What is wrong with the words that no option or operand took: the first
+// unknown option (with a suggestion), else the first word too many. The
+// parser leaves the "--" that ends the options among them.
+std::optional<std::string> LeftOverProblem(const CLI::App& command) {
+  std::vector<std::string> left = command.remaining();
+  const auto end_of_options = std::find(left.begin(), left.end(), "--");
+  for (auto word = left.begin(); word != end_of_options; ++word) {
+    if (word->size() < 2 || (*word)[0] != '-') continue;
+    const std::string option = word->substr(0, word->find('='));
+    return "unknown option '" + option + "'" + lns::DidYouMean(option, OptionNames(command));
+  }
+  if (end_of_options != left.end()) left.erase(end_of_options);
+  if (left.empty()) return std::nullopt;
+  std::string operands;
+  for (const CLI::Option* opt : command.get_options()) {
+    if (opt->get_positional()) operands = "one " + opt->get_name();
+  }
+  return "unexpected argument '" + left.front() + "' (" + command.get_name() + " takes " +
+         (operands.empty() ? "no argument" : operands) + ")";
+}
+
+// A parser error as lns says it: the option or operand that is wrong, and why.
+std::string UsageMessageOf(const CLI::ParseError& e, const CLI::App& app) {
+  const CLI::App& command = ChosenCommand(app);
+  const std::string what = e.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&e)) {
+    for (const CLI::Option* opt : command.get_options()) {
+      if (opt->get_positional() && opt->get_required() && opt->count() == 0) {
+        return command.get_name() + " needs a " + opt->get_name();
+      }
+    }
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+    return what.substr(0, what.find(':')) + " needs a value";
+  }
+  return what;
+}
+
+// "lns help [COMMAND]": the help of the program or of one command.
+int ShowHelp(const CLI::App& app, const std::string& topic) {
+  const CLI::FormatterBase& help = *app.get_formatter();
+  if (topic.empty()) {
+    lns::WriteOut(stdout, help.make_help(&app, "lns", CLI::AppFormatMode::Normal));
+    return 0;
+  }
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->get_name() != topic) continue;
+    lns::WriteOut(stdout, help.make_help(command, "lns " + topic, CLI::AppFormatMode::Normal));
+    return 0;
+  }
+  return lns::UsageError("unknown command '" + topic + "'" + lns::DidYouMean(topic, kCommands));
+}
+
 int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
   if (const std::string* arg = OptionWithoutValue(args)) {
     lns::WriteToStandardError("lns: " + *arg + " needs a value after the '='\n");
     return 2;
   }
-
   CLI::App app{
       "lns runs .LNS scripts: line-oriented scripts that talk to their user through message, "
       "question and input dialogs.\n\n"
@@ -71,26 +183,47 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
 #endif
       ,
       "lns"};
-  app.set_version_flag("--version", std::string("lns ") + LNS_VERSION);
+  const std::string version = std::string("lns ") + LNS_VERSION;
+  app.formatter(std::make_shared<Help>());
+  app.set_version_flag("-V,--version", version);
   app.require_subcommand(1);
+  app.allow_extras();  // each command says what it did not take (LeftOverProblem)
 
   lns::RunOptions run_options;
   CLI::App* run = app.add_subcommand("run", "Run a script file or a text source");
   lns::AddRunOptions(*run, run_options);
   const lns::ToolCommands tools(app);
+  CLI::App* help = app.add_subcommand("help", "Print this help, or the help of COMMAND");
+  std::string help_topic;
+  help->add_option("COMMAND", help_topic, "run, check, pack, unpack, help or version");
+  CLI::App* version_command = app.add_subcommand("version", "Print the version");
+  for (CLI::App* command : app.get_subcommands({})) {
+    if (command != help && command != version_command) {
+      command->set_version_flag("-V,--version", version);
+    }
+  }
 
   std::reverse(args.begin(), args.end());
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() != 0) return lns::UsageError(UsageMessageOf(e, app));
     // Help and version go to standard output through the checked writes.
     std::ostringstream out;
-    const int status = app.exit(e, out, std::cerr);
+    app.exit(e, out, std::cerr);
     lns::WriteOut(stdout, out.str());
-    return FlushStandardOutput(status == 0 ? 0 : 2);
+    return FlushStandardOutput(0);
+  }
+  if (std::optional<std::string> problem = LeftOverProblem(ChosenCommand(app))) {
+    return lns::UsageError(*problem);
   }
   // The run checks its own writes, and reports them with the run.
   if (*run) return lns::RunCommand(run_options, program_name);
+  if (*help) return FlushStandardOutput(ShowHelp(app, help_topic));
+  if (*version_command) {
+    lns::WriteOut(stdout, version + "\n");
+    return FlushStandardOutput(0);
+  }
   return FlushStandardOutput(tools.RunChosen().value_or(2));
 }
 
@@ -102,6 +235,12 @@ int lns::RunCommandLine(int argc, char** argv) {
 
   // "lns" alone and "lns SCRIPT" (or run options first) are the run command.
   std::vector<std::string> args = lns::ProgramArguments(argc, argv);
+  if (!args.empty() && !IsCommandOrTopOption(args.front())) {
+    if (std::optional<std::string> command = MistypedCommand(args.front())) {
+      return lns::UsageError("unknown command '" + args.front() + "' (did you mean '" + *command +
+                             "'?)");
+    }
+  }
   if (args.empty() || !IsCommandOrTopOption(args.front())) args.insert(args.begin(), "run");
 
   try {

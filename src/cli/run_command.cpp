@@ -1,6 +1,7 @@
 // The run command.
 #include "cli/run_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "base/stop_request.h"
 #include "base/visible_text.h"
 #include "cli/front_ends.h"
+#include "cli/near_miss.h"
 #include "cli/platform.h"
 #include "cli/text_file.h"
 #include "cli/usage_error.h"
@@ -197,6 +199,18 @@ const CLI::Validator kWholeNumber(
     },
     "N");
 
+// A value from a short list; a near miss is named.
+CLI::Validator OneOf(const std::vector<std::string>& values) {
+  return CLI::Validator(
+      [values](std::string& text) -> std::string {
+        if (std::find(values.begin(), values.end(), text) != values.end()) return {};
+        std::string list;
+        for (const std::string& v : values) list += (list.empty() ? "" : ", ") + v;
+        return "'" + text + "' is not one of " + list + DidYouMean(text, values);
+      },
+      "");
+}
+
 // A value that names a file: an empty one names none.
 const CLI::Validator kFileName(
     [](std::string& text) -> std::string {
@@ -217,35 +231,39 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                   "display opens, else the terminal), gui (desktop dialogs), tty (the terminal, "
                   "or a pipe) or batch")
 #endif
-      ->check(CLI::IsMember({"auto", "gui", "tty", "batch"}))
-      ->default_val("auto");
+      ->check(OneOf({"auto", "gui", "tty", "batch"}))
+      ->option_text("auto|gui|tty|batch");
   command
       .add_option("--answers", o.answers,
                   "Answers for the batch front end, one per line (- reads standard input); "
                   "implies --ui=batch")
-      ->check(kFileName);
-  command.add_option("--title", o.title, "Caption of every dialog");
-  command.add_option("--encoding", o.encoding, "Code page of the script file")
-      ->default_val("CP932");
+      ->check(kFileName)
+      ->option_text("FILE");
+  command.add_option("--title", o.title, "Caption of every dialog")->option_text("TEXT");
+  command.add_option("--encoding", o.encoding, "Code page of the script file (default: CP932)")
+      ->option_text("NAME");
   command
       .add_option("--from", o.from,
                   "Encoding of a text source without a byte-order mark: UTF-8 (the default), "
                   "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932")
-      ->default_val(kDefaultTextEncoding);
+      ->option_text("NAME");
   command
       .add_option("--seed", o.seed,
                   "Reproducible random draws: each line's reseed takes N and the number of "
                   "lines run so far instead of the clock")
-      ->check(kWholeNumber);
+      ->check(kWholeNumber)
+      ->option_text("N");
   command.add_flag("--trace", o.trace, "Report every line as it starts to run");
   command
       .add_option("--transcript", o.transcript,
                   "Write the transcript records to FILE, whatever the front end")
-      ->check(kFileName);
+      ->check(kFileName)
+      ->option_text("FILE");
   command
       .add_option("--max-steps", o.max_steps,
                   "End the run with the error step-limit when line N+1 would start")
-      ->check(kWholeNumber);
+      ->check(kWholeNumber)
+      ->option_text("N");
   command.add_option("FILE", o.script,
                      "Script to run: a script file when its name ends in .LNS (any letter case), "
                      "else a text source, run as the script file that lns pack makes of it "

@@ -44,6 +44,7 @@ struct ToolCommands::Options {
   bool numbered = false;
   std::string out;
   std::vector<std::string> scripts;
+  std::string script;
   std::string text;
 };
 
@@ -285,7 +286,7 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
 }
 
 int Unpack(const ToolCommands::Options& o, Codec& codec) {
-  const std::string& path = o.scripts.front();
+  const std::string& path = o.script;
   // A terminal gets no control characters; a pipe or file gets the lines as they are.
   BinaryStdout();
   const bool terminal = StdoutIsTerminal();
@@ -323,14 +324,14 @@ ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()
                               "per text line");
   o.unpack = app.add_subcommand("unpack", "Print the lines of a script file as UTF-8 text");
   for (CLI::App* c : {o.check, o.pack, o.unpack}) {
-    c->add_option("--encoding", o.encoding, "Code page of the script file")
-        ->default_val(kDefaultEncoding);
+    c->add_option("--encoding", o.encoding, "Code page of the script file (default: CP932)")
+        ->option_text("NAME");
   }
   for (CLI::App* c : {o.check, o.pack}) {
     c->add_option("--from", o.from,
                   "Encoding of a text without a byte-order mark: UTF-8 (the default), UTF-16, "
                   "UTF-16LE, UTF-16BE or a code page such as CP932")
-        ->default_val(kDefaultTextEncoding);
+        ->option_text("NAME");
   }
   o.check->add_flag("--list", o.list, "Also note what every line runs as");
   o.check
@@ -339,16 +340,18 @@ ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()
                    "text sources (any other name), checked as the script files that lns pack "
                    "makes of them")
       ->required();
-  o.pack->add_option("-o", o.out,
-                     "The script file to write (- for standard output; default: TEXT with the "
-                     "extension .LNS)");
   o.pack
-      ->add_option("TEXT", o.text,
+      ->add_option("-o", o.out,
+                   "The script file to write (- for standard output; default: FILE with the "
+                   "extension .LNS)")
+      ->option_text("FILE");
+  o.pack
+      ->add_option("FILE", o.text,
                    "Text file (UTF-8 unless --from or a byte-order mark says "
                    "otherwise)")
       ->required();
   o.unpack->add_flag("--numbered", o.numbered, "Put each line's number (from 1) before it");
-  o.unpack->add_option("SCRIPT", o.scripts, "Script file")->required()->expected(1);
+  o.unpack->add_option("FILE", o.script, "Script file")->required();
 }
 
 ToolCommands::~ToolCommands() = default;

@@ -143,6 +143,85 @@ TEST_F(RunCommand, CommandLineErrorsExitTwoAndRunNothing) {
   }
 }
 
+// Each wrong command line with its whole report: the word that is wrong,
+// a suggestion for a near miss, status 2 and nothing run.
+TEST_F(RunCommand, WrongCommandLinesNameTheWrongWord) {
+  WriteFile(dir_ + "/Sample.LNS", PackLines({"Msgbox x"}));
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"rnu", "Sample.LNS"}, "lns: unknown command 'rnu' (did you mean 'run'?)\n"},
+      {{"chekc"}, "lns: unknown command 'chekc' (did you mean 'check'?)\n"},
+      {{"run", "--seeds", "3", "Sample.LNS"},
+       "lns: unknown option '--seeds' (did you mean '--seed'?)\n"},
+      {{"--seeds=3", "Sample.LNS"}, "lns: unknown option '--seeds' (did you mean '--seed'?)\n"},
+      {{"check", "--frm=CP932", "Sample.LNS"},
+       "lns: unknown option '--frm' (did you mean '--from'?)\n"},
+      {{"run", "--bogus", "Sample.LNS"}, "lns: unknown option '--bogus'\n"},
+      {{"run", "Sample.LNS", "extra"}, "lns: unexpected argument 'extra' (run takes one FILE)\n"},
+      {{"unpack", "Sample.LNS", "extra"},
+       "lns: unexpected argument 'extra' (unpack takes one FILE)\n"},
+      {{"version", "extra"}, "lns: unexpected argument 'extra' (version takes no argument)\n"},
+      {{"check"}, "lns: check needs a FILE\n"},
+      {{"pack"}, "lns: pack needs a FILE\n"},
+      {{"unpack"}, "lns: unpack needs a FILE\n"},
+      {{"run", "--seed"}, "lns: --seed needs a value\n"},
+      {{"run", "--seed=", "Sample.LNS"}, "lns: --seed= needs a value after the '='\n"},
+      {{"run", "--ui=tyy", "Sample.LNS"},
+       "lns: --ui: 'tyy' is not one of auto, gui, tty, batch (did you mean 'tty'?)\n"},
+      {{"run", "--max-steps=x", "Sample.LNS"},
+       "lns: --max-steps: 'x' is not a whole number from 0 to 18446744073709551615\n"},
+      {{"help", "pakc"}, "lns: unknown command 'pakc' (did you mean 'pack'?)\n"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult r = Lns(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(r.err, c.err) << c.args[0] << " " << c.args.back();
+    EXPECT_EQ(r.out, "") << c.args[0] << " " << c.args.back();
+  }
+}
+
+// A first word that is neither a command nor a near miss of one is a FILE,
+// and so is a near miss that names a file that exists.
+TEST_F(RunCommand, FirstWordIsAFileUnlessItIsAMistypedCommand) {
+  const ProcessResult missing = Lns({"--ui=batch", "Game"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+  WriteFile(dir_ + "/rnu", "Msgbox hello\n");
+  const ProcessResult file = Lns({"rnu", "--ui=batch"});
+  EXPECT_EQ(file.status, 0) << file.err;
+  EXPECT_NE(file.out.find("\"prompt\":\"hello\""), std::string::npos) << file.out;
+}
+
+// The top help lists the commands and the run's options, with placeholders
+// that say what they stand for; help and version as commands and flags.
+TEST_F(RunCommand, HelpListsRunOptionsAndVersionHasFourSpellings) {
+  const ProcessResult help = Lns({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* shown : {"unpack", "help", "version", "--seed N", "--transcript FILE",
+                            "--encoding NAME", "--ui auto|gui|tty|batch"}) {
+    EXPECT_NE(help.out.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(help.out.find("TEXT REQUIRED"), std::string::npos);
+  EXPECT_EQ(Lns({"help"}).out, help.out);
+  const ProcessResult pack_help = Lns({"help", "pack"});
+  EXPECT_EQ(pack_help.status, 0);
+  EXPECT_NE(pack_help.out.find("Usage: lns pack [OPTIONS] FILE"), std::string::npos)
+      << pack_help.out;
+  EXPECT_EQ(pack_help.out.find("REQUIRED"), std::string::npos) << pack_help.out;
+  const ProcessResult version = Lns({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("lns ")) << version.out;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-V"}, {"version"}, {"run", "--version"}, {"check", "-V"}}) {
+    const ProcessResult r = Lns(args);
+    EXPECT_EQ(r.status, 0) << args.back();
+    EXPECT_EQ(r.out, version.out) << args.back();
+  }
+}
+
 TEST_F(RunCommand, HelpAndVersionGoToStandardOutput) {
   for (const char* flag : {"--help", "--version"}) {
     const ProcessResult r = Lns({flag});
