@@ -72,7 +72,8 @@ std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::p
   if (o.transcript.empty()) return std::nullopt;
   const fs::path transcript = PathFromUtf8(o.transcript);
   std::error_code ec;  // an input that is not there is not the transcript
-  if (fs::equivalent(transcript, script, ec)) return "the script";
+  if (o.script == "-" && IsStandardInput(o.transcript)) return "the script (standard input)";
+  if (o.script != "-" && fs::equivalent(transcript, script, ec)) return "the script";
   if (o.answers == "-" && IsStandardInput(o.transcript)) return "the answers (standard input)";
   if (!o.answers.empty() && fs::equivalent(transcript, PathFromUtf8(o.answers), ec)) {
     return "the answers file";
@@ -167,23 +168,62 @@ Outcome TextRefusal(const std::string& path, const std::optional<std::string>& u
   return refusal;
 }
 
+// Loads the text that `text` reads into the machine as the script file that
+// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path, TextFile& text,
+                  const TextSource& source, uint64_t size, Codec& codec, const RunOptions& o,
+                  std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
+  std::vector<LineProblem> problems;
+  load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
+    problems = ReadTextSource(source, codec, o.encoding, o.from, add);
+  });
+  const std::optional<std::string> unreadable = text.ReadProblem();
+  if (unreadable || !problems.empty()) {
+    load_failure = TextRefusal(path, unreadable, problems, more);
+  }
+}
+
 // Loads the text source at `path` into the machine as the script file that
 // packing it makes; a failure to load, or the refusal, in `load_failure`.
 void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
               const RunOptions& o, std::optional<Outcome>& load_failure,
               std::vector<std::string>& more) {
   TextFile text;
-  std::optional<std::string> unreadable = text.Open(path);
-  std::vector<LineProblem> problems;
-  if (!unreadable) {
-    load_failure = LoadLines(machine, caption, text.Size(), [&](const auto& add) {
-      problems = ReadTextSource(text.Source(), codec, o.encoding, o.from, add);
-    });
-    unreadable = text.ReadProblem();
+  if (std::optional<std::string> unreadable = text.Open(path)) {
+    load_failure = TextRefusal(path, unreadable, {}, more);
+    return;
   }
-  if (unreadable || !problems.empty()) {
-    load_failure = TextRefusal(path, unreadable, problems, more);
+  LoadTextFrom(machine, caption, path, text, text.Source(), text.Size(), codec, o, load_failure,
+               more);
+}
+
+// Loads the script given as "-": standard input, read whole, is a script file
+// when its second byte is 0 (the high byte of a record's type code, which no
+// text's first character gives; a UTF-16 text needs its byte-order mark), else
+// a text source.
+void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
+                       std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
+  TextFile in;
+  in.Open("-");
+  std::string bytes;
+  if (std::optional<std::string> unreadable = in.ReadAll(bytes)) {
+    load_failure = TextRefusal("standard input", unreadable, {}, more);
+    return;
   }
+  if (bytes.size() >= 2 && bytes[1] == '\0') {
+    load_failure = LoadLines(machine, caption, bytes.size(),
+                             [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
+    return;
+  }
+  size_t next = 0;
+  const TextSource source = [&](char* out, size_t n) {
+    const size_t got = std::min(n, bytes.size() - next);
+    std::memcpy(out, bytes.data() + next, got);
+    next += got;
+    return got;
+  };
+  LoadTextFrom(machine, caption, "standard input", in, source, bytes.size(), codec, o, load_failure,
+               more);
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -264,11 +304,12 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                   "End the run with the error step-limit when line N+1 would start")
       ->check(kWholeNumber)
       ->option_text("N");
-  command.add_option("FILE", o.script,
-                     "Script to run: a script file when its name ends in .LNS (any letter case), "
-                     "else a text source, run as the script file that lns pack makes of it "
-                     "(default: NAME.LNS in the current directory, NAME being the name the "
-                     "program was invoked as)");
+  command.add_option(
+      "FILE", o.script,
+      "Script to run: a script file when its name ends in .LNS (any letter case), "
+      "else a text source, run as the script file that lns pack makes of it; - "
+      "reads standard input (default: NAME.LNS in the current directory, NAME being the name the "
+      "program was invoked as)");
 }
 
 int RunCommand(const RunOptions& o, const std::string& program_name) {
@@ -287,13 +328,18 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
 
   // The script, and the caption that goes with it.
   const bool by_name_rule = o.script.empty();
-  const bool text_source = !by_name_rule && !IsScriptFileName(PathFromUtf8(o.script));
+  const bool from_stdin = o.script == "-";
+  if (from_stdin && o.answers == "-") {
+    return UsageError("the script and the answers cannot both be standard input");
+  }
+  const bool text_source =
+      !by_name_rule && !from_stdin && !IsScriptFileName(PathFromUtf8(o.script));
   fs::path script = PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script);
-  if (!text_source) script = ResolveScriptPath(script);
+  if (!text_source && !from_stdin) script = ResolveScriptPath(script);
   std::error_code ec;
   if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
-  Text caption =
-      o.title ? FromUtf8(*o.title) : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
+  const std::string name = by_name_rule ? program_name : from_stdin ? "lns" : Utf8Of(script.stem());
+  Text caption = FromUtf8(o.title ? *o.title : name);
   if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
     return UsageError("the transcript " + o.transcript + " is " + *input + "; it would erase it");
   }
@@ -323,7 +369,9 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   StopOnSignals();
   std::optional<Outcome> load_failure;
   std::vector<std::string> refusal_lines;  // a refused text source's further problems
-  if (!text_source) {
+  if (from_stdin) {
+    LoadStandardInput(machine, caption, *codec, o, load_failure, refusal_lines);
+  } else if (!text_source) {
     load_failure = LoadScript(machine, caption, script, *codec);
   } else {
     LoadText(machine, caption, o.script, *codec, o, load_failure, refusal_lines);

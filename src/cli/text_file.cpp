@@ -12,22 +12,46 @@ namespace lns {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Standard input is read, never closed.
+int LeaveOpen(std::FILE*) {
+  return 0;
+}
+
+}  // namespace
+
 std::optional<std::string> TextFile::Open(const std::string& path) {
-  path_ = path;
+  path_ = path == "-" ? "standard input" : path;
+  if (path == "-") {
+    file_ = decltype(file_)(stdin, LeaveOpen);
+    StartReading();
+    return std::nullopt;
+  }
   const fs::path native = PathFromUtf8(path);
   std::error_code ec;
   if (fs::is_directory(native, ec)) return "cannot read " + path + ": " + std::strerror(EISDIR);
-  file_.reset(OpenFile(path, "rb"));
+  file_ = decltype(file_)(OpenFile(path, "rb"), std::fclose);
   if (!file_) return "cannot read " + path + ": " + std::strerror(errno);
   const uint64_t size = fs::file_size(native, ec);
   size_ = ec ? 0 : size;
+  StartReading();
+  return std::nullopt;
+}
+
+void TextFile::StartReading() {
   source_ = [this](char* into, size_t n) {
     if (read_error_) return size_t(0);
     const size_t got = std::fread(into, 1, n, file_.get());
     if (got < n && std::ferror(file_.get())) read_error_ = errno ? errno : EIO;
     return got;
   };
-  return std::nullopt;
+}
+
+std::optional<std::string> TextFile::ReadAll(std::string& bytes) {
+  char chunk[1 << 16];
+  for (size_t got; (got = source_(chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
+  return ReadProblem();
 }
 
 std::optional<std::string> TextFile::ReadProblem() const {

@@ -19,12 +19,15 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  /// Opens the file at `path` (UTF-8); why it cannot be read when it cannot
-  /// ("cannot read PATH: REASON").
+  /// Opens the file at `path` (UTF-8; "-" is standard input); why it cannot
+  /// be read when it cannot ("cannot read PATH: REASON").
   std::optional<std::string> Open(const std::string& path);
 
   /// Reads the open file; a read error ends the text and is kept.
   const TextSource& Source() const { return source_; }
+
+  /// Reads what is left of the file into `bytes`; why reading stopped early, if it did.
+  std::optional<std::string> ReadAll(std::string& bytes);
 
   /// Why reading stopped early ("cannot read PATH: REASON"), if it did.
   std::optional<std::string> ReadProblem() const;
@@ -33,6 +36,8 @@ class TextFile {
   uint64_t Size() const { return size_; }
 
  private:
+  void StartReading();
+
   std::string path_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
   int read_error_ = 0;

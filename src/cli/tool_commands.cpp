@@ -247,9 +247,13 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   std::error_code ec;
   TextFile text;
   if (std::optional<std::string> why = text.Open(o.text)) return Refusal(*why);
+  // Standard input packs to standard output unless -o names a file.
+  const std::string out_name = o.out.empty() && o.text == "-" ? "-" : o.out;
   fs::path out =
-      o.out.empty() ? fs::path(text_path).replace_extension(".LNS") : PathFromUtf8(o.out);
-  if (o.out != "-" && fs::equivalent(out, text_path, ec)) {
+      out_name.empty() ? fs::path(text_path).replace_extension(".LNS") : PathFromUtf8(out_name);
+  const bool over_input =
+      o.text == "-" ? IsStandardInput(out_name) : fs::equivalent(out, text_path, ec);
+  if (out_name != "-" && over_input) {
     return UsageError("pack would write over its own input " + ForTerminal(o.text) +
                       "; name another "
                       "file with -o");
@@ -257,7 +261,7 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   // Standard output, or OUT through a temporary file.
   std::optional<Replacement> replacement;
   std::string why;
-  if (o.out == "-") {
+  if (out_name == "-") {
     BinaryStdout();
   } else {
     replacement.emplace(out);
@@ -286,27 +290,34 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
 }
 
 int Unpack(const ToolCommands::Options& o, Codec& codec) {
-  const std::string& path = o.script;
+  const bool from_stdin = o.script == "-";
+  const std::string name = from_stdin ? "standard input" : o.script;
+  std::string bytes;  // standard input's, read whole
+  if (from_stdin) {
+    TextFile in;
+    in.Open(o.script);
+    if (std::optional<std::string> why = in.ReadAll(bytes)) return Refusal(*why);
+  }
   // A terminal gets no control characters; a pipe or file gets the lines as they are.
   BinaryStdout();
   const bool terminal = StdoutIsTerminal();
   std::vector<LineProblem> problems;
   int number = 0;
-  const LoadEnd end =
-      StreamScriptFile(path, codec, [&](const Text& line, const std::optional<std::string>& bytes) {
-        const std::string text =
-            UnpackLine(++number, line, bytes, codec, o.encoding, o.numbered, problems);
-        const std::string shown = terminal ? VisibleLines(text) : text;
-        WriteOut(stdout, shown);
-      });
+  const ScriptLineSink print = [&](const Text& line, const std::optional<std::string>& record) {
+    const std::string text =
+        UnpackLine(++number, line, record, codec, o.encoding, o.numbered, problems);
+    WriteOut(stdout, terminal ? VisibleLines(text) : text);
+  };
+  const LoadEnd end = from_stdin ? StreamScriptBytes(bytes, codec, print)
+                                 : StreamScriptFile(o.script, codec, print);
   if (!end.failure && problems.empty()) {
     std::error_code ec;
-    const uint64_t size = fs::file_size(PathFromUtf8(path), ec);
+    const uint64_t size = from_stdin ? bytes.size() : fs::file_size(PathFromUtf8(o.script), ec);
     if (auto p = BytesAfterEndProblem(end.end_offset, ec ? 0 : size)) problems.push_back(*p);
   }
-  ReportLineProblems(path, problems);
+  ReportLineProblems(name, problems);
   if (end.failure) {
-    WriteToStandardError(ForTerminal(path) +
+    WriteToStandardError(ForTerminal(name) +
                          ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
   }
   return end.failure || !problems.empty() ? 1 : 0;
@@ -348,10 +359,11 @@ ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()
   o.pack
       ->add_option("FILE", o.text,
                    "Text file (UTF-8 unless --from or a byte-order mark says "
-                   "otherwise)")
+                   "otherwise; - reads standard input, and packs to standard output unless -o "
+                   "names a file)")
       ->required();
   o.unpack->add_flag("--numbered", o.numbered, "Put each line's number (from 1) before it");
-  o.unpack->add_option("FILE", o.script, "Script file")->required();
+  o.unpack->add_option("FILE", o.script, "Script file (- reads standard input)")->required();
 }
 
 ToolCommands::~ToolCommands() = default;

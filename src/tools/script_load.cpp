@@ -61,16 +61,24 @@ LoadEnd StreamScriptFile(const std::string& path, Codec& codec, const ScriptLine
       sink);
 }
 
+LoadEnd StreamScriptBytes(std::string_view bytes, Codec& codec, const ScriptLineSink& sink) {
+  return Stream(
+      codec,
+      [&](Codec& c, const std::function<void(Text)>& add) {
+        return ReadScriptBytes(bytes, c, add);
+      },
+      sink);
+}
+
 LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec) {
   LoadedScript script;
-  const Reader read = [&](Codec& c, const std::function<void(Text)>& add) {
-    return ReadScriptBytes(bytes, c, add);
-  };
   script.failure =
-      Stream(codec, read, [&](const Text& line, const std::optional<std::string>& record_bytes) {
-        script.lines.push_back(line);
-        script.record_bytes.push_back(record_bytes);
-      }).failure;
+      StreamScriptBytes(bytes, codec,
+                        [&](const Text& line, const std::optional<std::string>& record_bytes) {
+                          script.lines.push_back(line);
+                          script.record_bytes.push_back(record_bytes);
+                        })
+          .failure;
   script.file_size = bytes.size();
   return script;
 }

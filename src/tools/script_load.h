@@ -31,6 +31,9 @@ struct LoadEnd {
 /// and program list limit take them, one at a time.
 LoadEnd StreamScriptFile(const std::string& path, Codec& codec, const ScriptLineSink& sink);
 
+/// StreamScriptFile for a file's bytes, all at once.
+LoadEnd StreamScriptBytes(std::string_view bytes, Codec& codec, const ScriptLineSink& sink);
+
 struct LoadedScript {
   std::vector<Text> lines;
   /// Per line, the record's text bytes; nothing for a line that came from a

@@ -222,6 +222,36 @@ TEST_F(RunCommand, HelpListsRunOptionsAndVersionHasFourSpellings) {
   }
 }
 
+// "-" is standard input: a script file or a text source for run (captioned
+// lns), the text for pack (to standard output unless -o names a file), the
+// script file for unpack.
+TEST_F(RunCommand, DashIsStandardInput) {
+  WriteFile(dir_ + "/Sample.LNS", PackLines({"Msgbox one", "Msgbox two"}));
+  WriteFile(dir_ + "/Sample.txt", "Msgbox one\nMsgbox two\n");
+  const std::string shown =
+      "{\"dialog\":\"message\",\"caption\":\"lns\",\"prompt\":\"one\"}\n"
+      "{\"dialog\":\"message\",\"caption\":\"lns\",\"prompt\":\"two\"}\n";
+  for (const char* input : {"Sample.LNS", "Sample.txt"}) {
+    const ProcessResult r = Lns({"run", "--ui=batch", "-"}, dir_ + "/" + input);
+    EXPECT_EQ(r.status, 0) << input << r.err;
+    EXPECT_TRUE(r.out.starts_with(shown)) << input << r.out;
+  }
+  const ProcessResult packed = Lns({"pack", "-"}, dir_ + "/Sample.txt");
+  EXPECT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(packed.out, ReadFile(dir_ + "/Sample.LNS"));
+  EXPECT_EQ(Lns({"pack", "-", "-o", "Out.LNS"}, dir_ + "/Sample.txt").status, 0);
+  EXPECT_EQ(ReadFile(dir_ + "/Out.LNS"), ReadFile(dir_ + "/Sample.LNS"));
+  const ProcessResult unpacked = Lns({"unpack", "--numbered", "-"}, dir_ + "/Sample.LNS");
+  EXPECT_EQ(unpacked.status, 0) << unpacked.err;
+  EXPECT_EQ(unpacked.out, "1: Msgbox one\n2: Msgbox two\n");
+  const ProcessResult truncated = Lns({"unpack", "-"}, dir_ + "/Sample.txt");
+  EXPECT_EQ(truncated.status, 1);
+  EXPECT_TRUE(truncated.err.starts_with("standard input: error: ")) << truncated.err;
+  const ProcessResult both = Lns({"run", "--answers=-", "-"}, dir_ + "/Sample.LNS");
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err, "lns: the script and the answers cannot both be standard input\n");
+}
+
 TEST_F(RunCommand, HelpAndVersionGoToStandardOutput) {
   for (const char* flag : {"--help", "--version"}) {
     const ProcessResult r = Lns({flag});
