@@ -7,13 +7,18 @@ JOBS ?= $(shell nproc)
 deps:
 	scripts/install-deps
 
+# The build says nothing but its warnings and errors (on standard error).
 build: deps
 	cmake --preset $(PRESET) >/dev/null
-	cmake --build --preset $(PRESET) -j $(JOBS)
+	cmake --build --preset $(PRESET) -j $(JOBS) >/dev/null
 
-## Runs the bundled example script in the terminal.
-demo: build
-	cd examples && ../build/$(PRESET)/lns --ui=tty Dice.LNS
+## Builds lns alone (no tests, only the packages that needs) and runs the
+## bundled example script in the terminal.
+demo:
+	LNS_FOR_DEMO=1 scripts/install-deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target lns >/dev/null
+	cd examples && ../build/release/lns --ui=tty Dice.LNS
 
 ## Builds and runs the whole test suite.
 test: build
