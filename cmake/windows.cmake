@@ -23,6 +23,7 @@ add_library(nlohmann_json::nlohmann_json ALIAS lns_cross_headers)
 function(lns_windows_program target subsystem)
   enable_language(RC)
   target_sources(${target} PRIVATE src/cli/windows/lns.rc)
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated)
   set_source_files_properties(src/cli/windows/lns.rc PROPERTIES
     OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/src/cli/windows/lns.manifest;${CMAKE_SOURCE_DIR}/src/cli/windows/lns.ico")
   target_compile_definitions(${target} PRIVATE

@@ -35,7 +35,7 @@ constexpr const char* kWords[] = {
     "3",         "--seed",       "--title",     "--encoding",
     "UTF-8",     "CP932",        "-o",          "out.LNS",
     "-",         "--list",       "--numbered",  "-h",
-    "--",        "UTF-16LE",     "Missing.LNS",
+    "--",        "UTF-16LE",     "Missing.LNS", "help",
 };
 constexpr size_t kMaxWords = 32;
 
@@ -109,7 +109,7 @@ std::vector<std::string> WordsOf(std::string_view input) {
 }
 
 bool IsToolOrTopOption(const std::string& word) {
-  for (const char* known : {"check", "pack", "unpack", "--help", "-h", "--version"}) {
+  for (const char* known : {"check", "pack", "unpack", "help", "version", "--help", "-h", "--version", "-V"}) {
     if (word == known) return true;
   }
   return false;

@@ -183,7 +183,8 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
 #endif
       ,
       "lns"};
-  const std::string version = std::string("lns ") + LNS_VERSION;
+  const std::string version =
+      std::string("lns ") + LNS_VERSION + "\n" + LNS_COPYRIGHT + "; " + LNS_LICENSE;
   app.formatter(std::make_shared<Help>());
   app.set_version_flag("-V,--version", version);
   app.require_subcommand(1);

@@ -27,9 +27,12 @@ check "lnsc.exe needs the DLLs that lns.exe needs" "$(dlls lnsc.exe)" "$(dlls ln
 
 for exe in lns lnsc; do
   check "$exe.exe English copyright" "$(win probe.exe version $exe.exe 040904B0 LegalCopyright | tr -d '\r')" \
-    "Copyright (C) 2026 The lns developers"
+    "Copyright (C) 2026 The lns developers; MIT License"
   check "$exe.exe Japanese copyright" "$(win probe.exe version $exe.exe 041104B0 LegalCopyright | tr -d '\r')" \
-    "Copyright (C) 2026 lns 開発者"
+    "Copyright (C) 2026 lns 開発者; MIT License"
+  # One version, CMake's: the version information says what --version says.
+  check "$exe.exe product version" "$(win probe.exe version $exe.exe 040904B0 ProductVersion | tr -d '\r')" \
+    "$("$lns" --version | sed -n 's/^lns //p')"
   check "$exe.exe Japanese file name" "$(win probe.exe version $exe.exe 041104B0 OriginalFilename | tr -d '\r')" \
     "$exe.exe"
 done
