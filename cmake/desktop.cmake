@@ -15,6 +15,7 @@ if(GTK3_FOUND)
   add_library(lns_gtk MODULE
     src/ui/gtk/gtk_dialogs.cpp
     src/ui/gtk/shown_report.cpp
+    src/ui/gtk/still_running_window.cpp
     src/base/text.cpp
   )
   set_target_properties(lns_gtk PROPERTIES

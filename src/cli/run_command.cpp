@@ -15,6 +15,7 @@
 #include "base/visible_text.h"
 #include "cli/front_ends.h"
 #include "cli/platform.h"
+#include "cli/still_running_watch.h"
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
@@ -207,14 +208,20 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   // there is nothing to record.
   const bool recorded = !o.transcript.empty() || choice.ui == Ui::kBatch;
   Transcript transcript(nullptr);
-  RecordingDialogs recording(*choice.front_end, transcript);
-  FrontEnd* dialogs = recorded ? &recording : choice.front_end.get();
+  Tracer tracer(recorded ? &transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
+  RunObserver* traced = o.trace ? &tracer : nullptr;
+  // On the desktop, a run that goes on without dialogs shows that it does.
+  StillRunningWatch watch(*choice.front_end, caption, traced);
+  WatchedDialogs watched(*choice.front_end, watch);
+  const bool desktop = choice.ui == Ui::kGui;
+  FrontEnd& shown = desktop ? watched : *choice.front_end;
+  RecordingDialogs recording(shown, transcript);
+  FrontEnd* dialogs = recorded ? &recording : &shown;
 
   SeededGenerator generator(SystemClock(), o.seed);
   Machine machine(*dialogs, generator);
   machine.max_steps = o.max_steps;
-  Tracer tracer(recorded ? &transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
-  if (o.trace) machine.observer = &tracer;
+  machine.observer = desktop ? &watch : traced;
 
   StopOnSignals();
   std::optional<Outcome> load_failure = LoadScript(machine, caption, script, *codec);
@@ -236,6 +243,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::optional<Outcome> outcome;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
+    watch.RunEnded();
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
     if (transcript_out) transcript.End(*outcome, machine.state);
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {

@@ -2,6 +2,7 @@
 // error report that ends a failed run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "lang/dialog_facility.h"
@@ -16,6 +17,19 @@ class FrontEnd : public DialogFacility {
     (void)caption;
     (void)report;
   }
+
+  /// Shows, or brings up to date, a small window captioned `caption` that says
+  /// the run is still going, how many lines it has run and offers a Stop
+  /// button, and handles the events waiting for it. True once the user has
+  /// pressed Stop. Front ends without windows of their own show nothing.
+  virtual bool ShowStillRunning(const Text& caption, uint64_t lines_run) {
+    (void)caption;
+    (void)lines_run;
+    return false;
+  }
+
+  /// Takes the still-running window away, when it is shown.
+  virtual void HideStillRunning() {}
 };
 
 }  // namespace lns

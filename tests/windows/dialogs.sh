@@ -150,8 +150,30 @@ check "missing: standard error" \
   "$(sed 's/file .*\\Sample.LNS: /file DIR\\Sample.LNS: /' "$work/missing.err")" \
   'Sample: cannot open script file DIR\Sample.LNS: No such file or directory (started as Sample, lns runs Sample.LNS from the current directory; to run another script: lns run SCRIPT; see lns --help)'
 
+# A run that goes on without a dialog: after 3 s a window captioned Sample
+# says so, with the lines run and a Stop button; Enter on Stop (it has the
+# focus) ends the run as interrupted, status 130.
+press_stop() {
+  local id n=0
+  id=$(window Sample) && xdotool windowfocus --sync "$id" && sleep 0.3 &&
+    /usr/bin/import -window "$id" "$work/still-running.png" && xdotool key Return &&
+    gone "$id" && n=1
+  echo $n
+}
+run_dir=$work/loop
+mkdir -p "$run_dir"
+cp "$exe" "$run_dir/Sample.exe"
+printf 'Go to 1\n' | pack > "$run_dir/Sample.LNS"
+run stopped press_stop 1 --transcript=stopped.jsonl
+check "stopped: Stop pressed" "$boxes" 1
+check "stopped: exit status" "$status" 130
+check "stopped: standard error" "$(cat "$work/stopped.err")" "Sample: interrupted"
+check "stopped: end record" "$(sed 's/,"vars".*//' "$run_dir/stopped.jsonl")" \
+  '{"end":"error","error":"interrupted","message":"Sample: interrupted"'
+
 if [ -n "$shots" ]; then
   for box in message question input error; do cp "$work/bare-$box.png" "$shots/win32-$box.png"; done
+  cp "$work/still-running.png" "$shots/win32-still-running.png"
 fi
 echo "windows-dialogs: $pass passed, $fail failed"
 [ "$fail" = 0 ]

@@ -156,4 +156,12 @@ void Win32Dialogs::ShowErrorReport(const Text& caption, const std::string& repor
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
+bool Win32Dialogs::ShowStillRunning(const Text& caption, uint64_t lines_run) {
+  return still_running_.Show(Wide(caption), lines_run);
+}
+
+void Win32Dialogs::HideStillRunning() {
+  still_running_.Hide();
+}
+
 }  // namespace lns
