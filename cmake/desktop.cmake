@@ -16,6 +16,7 @@ if(GTK3_FOUND)
     src/ui/gtk/gtk_dialogs.cpp
     src/ui/gtk/shown_report.cpp
     src/ui/gtk/still_running_window.cpp
+    src/ui/gtk/script_chooser.cpp
     src/base/text.cpp
   )
   set_target_properties(lns_gtk PROPERTIES

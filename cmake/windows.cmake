@@ -29,5 +29,5 @@ function(lns_windows_program target)
     LNS_VERSION_PATCH=${PROJECT_VERSION_PATCH})
   target_link_options(${target} PRIVATE -mwindows -static -static-libgcc -static-libstdc++
     $<$<CONFIG:Release,MinSizeRel>:-s>)
-  target_link_libraries(${target} PRIVATE comctl32 shell32)
+  target_link_libraries(${target} PRIVATE comctl32 comdlg32 shell32)
 endfunction()

@@ -76,6 +76,18 @@ std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::p
   return std::nullopt;
 }
 
+int TranscriptOverInput(const RunOptions& o, const std::string& input) {
+  return UsageError("the transcript " + o.transcript + " is " + input + "; it would erase it");
+}
+
+// The script file at `path`, its letter case resolved, named whole for the reports.
+fs::path WholeScriptPath(const fs::path& path) {
+  fs::path script = ResolveScriptPath(path);
+  std::error_code ec;
+  if (fs::path full = fs::absolute(script, ec); !ec) script = full;
+  return script;
+}
+
 // Opens the answers file at `path` (none for "" and "-"); what is wrong with it
 // when it cannot be read.
 std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
@@ -184,15 +196,15 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   if (!codec) return UsageError(codec_problem);
 
   // The script, and the caption that goes with it.
-  const bool by_name_rule = o.script.empty();
-  fs::path script = PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script);
-  script = ResolveScriptPath(script);
-  std::error_code ec;
-  if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
-  Text caption =
-      o.title ? FromUtf8(*o.title) : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
+  bool by_name_rule = o.script.empty();
+  fs::path script = WholeScriptPath(PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script));
+  const auto caption_of_script = [&] {
+    return o.title ? FromUtf8(*o.title)
+                   : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
+  };
+  Text caption = caption_of_script();
   if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
-    return UsageError("the transcript " + o.transcript + " is " + *input + "; it would erase it");
+    return TranscriptOverInput(o, *input);
   }
 
   File answers_file;
@@ -203,6 +215,19 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers);
   FrontEndChoice choice = MakeFrontEnd(*ui, answers);
   if (!choice.front_end) return UsageError("--ui=" + o.ui + ": " + choice.error);
+
+  // On the desktop, no script by the name rule lets the user choose one.
+  std::error_code ec;
+  if (by_name_rule && choice.ui == Ui::kGui && !fs::exists(script, ec)) {
+    std::optional<std::string> chosen = choice.front_end->ChooseScript(caption);
+    if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
+    by_name_rule = false;
+    script = WholeScriptPath(PathFromUtf8(*chosen));
+    caption = caption_of_script();
+    if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
+      return TranscriptOverInput(o, *input);
+    }
+  }
 
   // The records go to the transcript once the script has loaded; until then
   // there is nothing to record.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "lang/dialog_facility.h"
@@ -30,6 +31,15 @@ class FrontEnd : public DialogFacility {
 
   /// Takes the still-running window away, when it is shown.
   virtual void HideStillRunning() {}
+
+  /// Lets the user choose a script (or a text source) to run, in the
+  /// platform's own file chooser captioned `caption`; its path as UTF-8, or
+  /// nothing when the user cancelled. Only the desktop front ends have a
+  /// chooser; the others return nothing at once.
+  virtual std::optional<std::string> ChooseScript(const Text& caption) {
+    (void)caption;
+    return std::nullopt;
+  }
 };
 
 }  // namespace lns

@@ -296,6 +296,43 @@ still_running_case Limited box 1 \
   '{"end":"error","error":"step-limit","message":"Limited: step limit reached (60000000 lines run)"' \
   --max-steps=60000000
 
+# No script named and none by the name rule (lns.LNS): the file chooser,
+# titled lns, opens in the current directory. KEYS choose in it (ctrl+l
+# opens the location entry); a chosen script runs under its own name, and
+# Cancel ends the run quietly. GSETTINGS_BACKEND: no session bus here.
+chooser_case() {  # chooser_case NAME KEYS RECORDS
+  local name=$1 dir=$WORK/$1 id box pid key
+  mkdir -p "$dir"
+  printf 'Msgbox chosen\n' >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/Chosen.LNS"
+  (cd "$dir" && LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory exec timeout 60 "$LNS" --ui=gui \
+    --transcript=transcript.jsonl </dev/null >out.txt 2>err.txt) &
+  pid=$!
+  id=$(win lns) || { check "$name chooser appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  xdotool windowfocus --sync "$id"
+  sleep 0.3
+  /usr/bin/import -window "$id" "$SHOTS/$name.png"
+  for key in $2; do
+    case $key in
+      type:*) xdotool type --delay 20 "${key#type:}" ;;
+      *) xdotool key "$key"; sleep 0.2 ;;
+    esac
+  done
+  gone "$id" || check "$name chooser closes" "still open" "closed"
+  if [ -n "$3" ]; then
+    box=$(win Chosen) && xdotool windowfocus --sync "$box" && xdotool key Return ||
+      check "$name chosen script's box appears" "no window" "a window"
+  fi
+  wait $pid
+  check "$name exit status" "$?" 0
+  check "$name transcript" "$(cat "$dir/transcript.jsonl" 2>/dev/null)" "$3"
+  check "$name output" "$(cat "$dir/out.txt" "$dir/err.txt")" ""
+}
+chooser_case gtk-chooser "ctrl+l type:Chosen.LNS Return" \
+  '{"dialog":"message","caption":"Chosen","prompt":"chosen"}
+{"end":"finished","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}'
+chooser_case ChooserCancelled "Escape" ""
+
 echo "timing: all desktop cases: $(ms_since "$T_ALL") ms"
 rm -rf "$WORK"
 finish

@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include "ui/gtk/gui_module.h"
+#include "ui/gtk/script_chooser.h"
 #include "ui/gtk/shown_report.h"
 
 namespace lns {
@@ -288,6 +289,10 @@ bool GtkDialogs::ShowStillRunning(const Text& caption, uint64_t lines_run) {
 
 void GtkDialogs::HideStillRunning() {
   still_running_.Hide();
+}
+
+std::optional<std::string> GtkDialogs::ChooseScript(const Text& caption) {
+  return ChooseScriptFile(GTK_WINDOW(owner_), WidgetText(caption));
 }
 
 }  // namespace lns

@@ -12,6 +12,7 @@
 #include "base/failure.h"
 #include "base/utf16.h"
 #include "lang/dialog_facility.h"
+#include "ui/win32/script_chooser.h"
 
 namespace lns {
 
@@ -162,6 +163,12 @@ bool Win32Dialogs::ShowStillRunning(const Text& caption, uint64_t lines_run) {
 
 void Win32Dialogs::HideStillRunning() {
   still_running_.Hide();
+}
+
+std::optional<std::string> Win32Dialogs::ChooseScript(const Text& caption) {
+  const std::optional<std::wstring> path = ChooseScriptFile(Wide(caption));
+  if (!path) return std::nullopt;
+  return ToUtf8(FromUtf16(std::u16string(path->begin(), path->end())));
 }
 
 }  // namespace lns

@@ -26,6 +26,9 @@ class Win32Dialogs : public FrontEnd {
   bool ShowStillRunning(const Text& caption, uint64_t lines_run) override;
   void HideStillRunning() override;
 
+  /// The common Open dialog, showing scripts and text sources.
+  std::optional<std::string> ChooseScript(const Text& caption) override;
+
  private:
   StillRunningWindow still_running_;
 };
