@@ -109,6 +109,20 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
                      "SCRIPT; see lns --help)";
 }
 
+// A file that is not a script file at all (its first record's type code is
+// none that a script has: a text file, say): what it is, and how to make one.
+void ExplainNotAScript(Outcome& outcome, const fs::path& script) {
+  static const std::string kAtStart = " at byte offset 0";
+  const std::string& m = outcome.message;
+  const bool first_record = m.size() >= kAtStart.size() &&
+                            m.compare(m.size() - kAtStart.size(), kAtStart.size(), kAtStart) == 0;
+  if (outcome.ending != Ending::kError || outcome.failure != Failure::kBadRecord || !first_record) {
+    return;
+  }
+  outcome.message += " (" + Utf8Of(script.filename()) +
+                     " is not a script file; lns pack TEXT writes a script from a text source)";
+}
+
 // The report of how the run ended, on standard error (and in an error box on
 // the desktop), and the exit status that goes with it.
 int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
@@ -270,6 +284,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     watch.RunEnded();
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
+    ExplainNotAScript(*outcome, script);
     if (transcript_out) transcript.End(*outcome, machine.state);
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
       throw WriteError(nullptr, errno);
