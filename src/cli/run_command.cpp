@@ -16,9 +16,12 @@
 #include "cli/front_ends.h"
 #include "cli/platform.h"
 #include "cli/still_running_watch.h"
+#include "cli/text_file.h"
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
+#include "tools/check.h"
+#include "tools/text_source.h"
 #include "ui/checked_output.h"
 #include "ui/transcript.h"
 
@@ -80,14 +83,6 @@ int TranscriptOverInput(const RunOptions& o, const std::string& input) {
   return UsageError("the transcript " + o.transcript + " is " + input + "; it would erase it");
 }
 
-// The script file at `path`, its letter case resolved, named whole for the reports.
-fs::path WholeScriptPath(const fs::path& path) {
-  fs::path script = ResolveScriptPath(path);
-  std::error_code ec;
-  if (fs::path full = fs::absolute(script, ec); !ec) script = full;
-  return script;
-}
-
 // Opens the answers file at `path` (none for "" and "-"); what is wrong with it
 // when it cannot be read.
 std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
@@ -123,15 +118,81 @@ void ExplainNotAScript(Outcome& outcome, const fs::path& script) {
                      " is not a script file; lns pack TEXT writes a script from a text source)";
 }
 
+// What lns check says about the line whose statement stopped the run, one
+// text per finding; nothing for a failure that is not the line's own (an
+// answer, a signal, the memory).
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
+  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
+  switch (outcome.failure) {
+    case Failure::kNoAnswer:
+    case Failure::kBadAnswer:
+    case Failure::kOutOfMemory:
+    case Failure::kInterrupted:
+      return {};
+    default:
+      break;
+  }
+  std::vector<std::string> explanation;
+  for (Finding& f : CheckProgram(program, false)) {
+    if (f.line == outcome.line && f.severity != Severity::kNote) {
+      explanation.push_back(std::move(f.message));
+    }
+  }
+  return explanation;
+}
+
+// The whole report: the outcome's message, then the explanation's lines.
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
+  std::string report = outcome.message;
+  for (const std::string& line : explanation) report += "\n" + line;
+  return report;
+}
+
 // The report of how the run ended, on standard error (and in an error box on
-// the desktop), and the exit status that goes with it.
-int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
+// the desktop), and the exit status that goes with it. The first line is the
+// outcome's message, made safe for the terminal; the explanation's lines are
+// safe already.
+int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
+           FrontEnd& dialogs) {
   if (outcome.ending != Ending::kError) return 0;
   std::fprintf(stderr, "%s\n", VisibleText(FromUtf8(outcome.message)).c_str());
+  for (const std::string& line : explanation) std::fprintf(stderr, "%s\n", line.c_str());
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
-  dialogs.ShowErrorReport(caption, outcome.message);
+  dialogs.ShowErrorReport(caption, WholeReport(outcome, explanation));
   return 1;
+}
+
+// A text source that packing refuses: reported as packing reports it, and
+// nothing runs.
+int RefuseText(const std::string& path, const std::optional<std::string>& unreadable,
+               const std::vector<LineProblem>& problems) {
+  if (unreadable) {
+    std::fprintf(stderr, "lns: %s\n", VisibleText(FromUtf8(*unreadable)).c_str());
+    return 1;
+  }
+  for (const LineProblem& p : problems) {
+    std::fprintf(stderr, "%s\n", LineProblemText(VisibleText(FromUtf8(path)), p).c_str());
+  }
+  return 1;
+}
+
+// Loads the text source at `path` into the machine as the script file that
+// packing it makes; its refusal's exit status when packing refuses it.
+std::optional<int> LoadText(Machine& machine, const Text& caption, const std::string& path,
+                            Codec& codec, const RunOptions& o,
+                            std::optional<Outcome>& load_failure) {
+  TextFile text;
+  std::optional<std::string> unreadable = text.Open(path);
+  std::vector<LineProblem> problems;
+  if (!unreadable) {
+    load_failure = LoadLines(machine, caption, text.Size(), [&](const auto& add) {
+      problems = ReadTextSource(text.Source(), codec, o.encoding, o.from, add);
+    });
+    unreadable = text.ReadProblem();
+  }
+  if (unreadable || !problems.empty()) return RefuseText(path, unreadable, problems);
+  return std::nullopt;
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -178,6 +239,11 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   command.add_option("--encoding", o.encoding, "Code page of the script file")
       ->default_val("CP932");
   command
+      .add_option("--from", o.from,
+                  "Encoding of a text source without a byte-order mark: UTF-8 (the default), "
+                  "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932")
+      ->default_val(kDefaultTextEncoding);
+  command
       .add_option("--seed", o.seed,
                   "Reproducible random draws: each line's reseed takes N and the number of "
                   "lines run so far instead of the clock")
@@ -191,9 +257,11 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       .add_option("--max-steps", o.max_steps,
                   "End the run with the error step-limit when line N+1 would start")
       ->check(kWholeNumber);
-  command.add_option("SCRIPT", o.script,
-                     "Script file to run (default: NAME.LNS in the current directory, NAME being "
-                     "the name the program was invoked as)");
+  command.add_option("FILE", o.script,
+                     "Script to run: a script file when its name ends in .LNS (any letter case), "
+                     "else a text source, run as the script file that lns pack makes of it "
+                     "(default: NAME.LNS in the current directory, NAME being the name the "
+                     "program was invoked as)");
 }
 
 int RunCommand(const RunOptions& o, const std::string& program_name) {
@@ -208,15 +276,25 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::string codec_problem;
   std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
   if (!codec) return UsageError(codec_problem);
+  if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
 
   // The script, and the caption that goes with it.
   bool by_name_rule = o.script.empty();
-  fs::path script = WholeScriptPath(PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script));
-  const auto caption_of_script = [&] {
-    return o.title ? FromUtf8(*o.title)
-                   : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
+  std::string named;  // the file as the user named it, for a text source's reports
+  bool text_source = false;
+  fs::path script;
+  Text caption;
+  const auto name_script = [&](const std::string& path) {
+    named = path;
+    text_source = !by_name_rule && !IsScriptFileName(PathFromUtf8(path));
+    script = PathFromUtf8(path);
+    if (!text_source) script = ResolveScriptPath(script);
+    std::error_code ec;
+    if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
+    caption = o.title ? FromUtf8(*o.title)
+                      : FromUtf8(by_name_rule ? program_name : Utf8Of(script.stem()));
   };
-  Text caption = caption_of_script();
+  name_script(by_name_rule ? program_name + ".LNS" : o.script);
   if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
     return TranscriptOverInput(o, *input);
   }
@@ -236,8 +314,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     std::optional<std::string> chosen = choice.front_end->ChooseScript(caption);
     if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
     by_name_rule = false;
-    script = WholeScriptPath(PathFromUtf8(*chosen));
-    caption = caption_of_script();
+    name_script(*chosen);
     if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
       return TranscriptOverInput(o, *input);
     }
@@ -263,7 +340,13 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   machine.observer = desktop ? &watch : traced;
 
   StopOnSignals();
-  std::optional<Outcome> load_failure = LoadScript(machine, caption, script, *codec);
+  std::optional<Outcome> load_failure;
+  if (!text_source) {
+    load_failure = LoadScript(machine, caption, script, *codec);
+  } else if (std::optional<int> refused =
+                 LoadText(machine, caption, named, *codec, o, load_failure)) {
+    return *refused;
+  }
   File transcript_file;
   std::FILE* transcript_out = recorded ? stdout : nullptr;
   if (!o.transcript.empty()) {
@@ -280,12 +363,19 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   transcript = Transcript(transcript_out);
 
   std::optional<Outcome> outcome;
+  std::vector<std::string> explanation;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     watch.RunEnded();
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
     ExplainNotAScript(*outcome, script);
-    if (transcript_out) transcript.End(*outcome, machine.state);
+    explanation = ExplanationOf(*outcome, machine.form.List1);
+    if (transcript_out) {
+      // The transcript's message holds the whole report, its lines joined.
+      Outcome recorded_outcome = *outcome;
+      recorded_outcome.message = WholeReport(*outcome, explanation);
+      transcript.End(recorded_outcome, machine.state);
+    }
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
       throw WriteError(nullptr, errno);
     }
@@ -296,10 +386,10 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
         e.stream() == stdout ? "standard output" : "transcript file " + o.transcript;
     std::fprintf(stderr, "lns: cannot write %s: %s\n", stream.c_str(),
                  std::strerror(e.error_number()));
-    if (outcome) Report(*outcome, caption, *dialogs);
+    if (outcome) Report(*outcome, explanation, caption, *dialogs);
     return 1;
   }
-  return Report(*outcome, caption, *dialogs);
+  return Report(*outcome, explanation, caption, *dialogs);
 }
 
 }  // namespace lns
