@@ -104,20 +104,6 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
                      "SCRIPT; see lns --help)";
 }
 
-// A file that is not a script file at all (its first record's type code is
-// none that a script has: a text file, say): what it is, and how to make one.
-void ExplainNotAScript(Outcome& outcome, const fs::path& script) {
-  static const std::string kAtStart = " at byte offset 0";
-  const std::string& m = outcome.message;
-  const bool first_record = m.size() >= kAtStart.size() &&
-                            m.compare(m.size() - kAtStart.size(), kAtStart.size(), kAtStart) == 0;
-  if (outcome.ending != Ending::kError || outcome.failure != Failure::kBadRecord || !first_record) {
-    return;
-  }
-  outcome.message += " (" + Utf8Of(script.filename()) +
-                     " is not a script file; lns pack TEXT writes a script from a text source)";
-}
-
 // What lns check says about the line whose statement stopped the run, one
 // text per finding; nothing for a failure that is not the line's own (an
 // answer, a signal, the memory).
@@ -368,7 +354,6 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     watch.RunEnded();
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
-    ExplainNotAScript(*outcome, script);
     explanation = ExplanationOf(*outcome, machine.form.List1);
     if (transcript_out) {
       // The transcript's message holds the whole report, its lines joined.
