@@ -149,25 +149,33 @@ int Report(const Outcome& outcome, const std::vector<std::string>& explanation, 
   return 1;
 }
 
-// A text source that packing refuses: reported as packing reports it, and
-// nothing runs.
-int RefuseText(const std::string& path, const std::optional<std::string>& unreadable,
-               const std::vector<LineProblem>& problems) {
+// A text source that cannot be read or that packing refuses ends the run as a
+// script file that cannot be opened, so that a transcript still ends with its
+// end record; the report is the one packing gives, its first line in the
+// message and any further ones in `more`.
+Outcome TextRefusal(const Text& caption, const std::string& path,
+                    const std::optional<std::string>& unreadable,
+                    const std::vector<LineProblem>& problems, std::vector<std::string>& more) {
+  Outcome refusal;
+  refusal.ending = Ending::kError;
+  refusal.failure = Failure::kCannotOpen;
   if (unreadable) {
-    std::fprintf(stderr, "lns: %s\n", VisibleText(FromUtf8(*unreadable)).c_str());
-    return 1;
+    refusal.message = "lns: " + *unreadable;
+    return refusal;
   }
-  for (const LineProblem& p : problems) {
-    std::fprintf(stderr, "%s\n", LineProblemText(VisibleText(FromUtf8(path)), p).c_str());
+  const std::string shown_path = VisibleText(FromUtf8(path));
+  refusal.message = LineProblemText(shown_path, problems.front());
+  for (size_t i = 1; i < problems.size(); ++i) {
+    more.push_back(LineProblemText(shown_path, problems[i]));
   }
-  return 1;
+  return refusal;
 }
 
 // Loads the text source at `path` into the machine as the script file that
-// packing it makes; its refusal's exit status when packing refuses it.
-std::optional<int> LoadText(Machine& machine, const Text& caption, const std::string& path,
-                            Codec& codec, const RunOptions& o,
-                            std::optional<Outcome>& load_failure) {
+// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
+              const RunOptions& o, std::optional<Outcome>& load_failure,
+              std::vector<std::string>& more) {
   TextFile text;
   std::optional<std::string> unreadable = text.Open(path);
   std::vector<LineProblem> problems;
@@ -177,8 +185,9 @@ std::optional<int> LoadText(Machine& machine, const Text& caption, const std::st
     });
     unreadable = text.ReadProblem();
   }
-  if (unreadable || !problems.empty()) return RefuseText(path, unreadable, problems);
-  return std::nullopt;
+  if (unreadable || !problems.empty()) {
+    load_failure = TextRefusal(caption, path, unreadable, problems, more);
+  }
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -327,11 +336,11 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
 
   StopOnSignals();
   std::optional<Outcome> load_failure;
+  std::vector<std::string> refusal_lines;  // a refused text source's further problems
   if (!text_source) {
     load_failure = LoadScript(machine, caption, script, *codec);
-  } else if (std::optional<int> refused =
-                 LoadText(machine, caption, named, *codec, o, load_failure)) {
-    return *refused;
+  } else {
+    LoadText(machine, caption, named, *codec, o, load_failure, refusal_lines);
   }
   File transcript_file;
   std::FILE* transcript_out = recorded ? stdout : nullptr;
@@ -354,7 +363,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     watch.RunEnded();
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
-    explanation = ExplanationOf(*outcome, machine.form.List1);
+    explanation = load_failure ? refusal_lines : ExplanationOf(*outcome, machine.form.List1);
     if (transcript_out) {
       // The transcript's message holds the whole report, its lines joined.
       Outcome recorded_outcome = *outcome;

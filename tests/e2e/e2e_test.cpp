@@ -2,6 +2,7 @@
 // compares its transcript, standard error and exit status with the case's:
 // once from its script file, once from its text.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -122,11 +123,20 @@ TEST_P(EndToEnd, SameFromItsText) {
     pack.insert(pack.end(), encoding.begin(), encoding.end());
     pack.push_back("Sample.txt");
     const ProcessResult packed = RunLns(pack, dir);
-    const ProcessResult from_packed =
-        packed.status == 0 ? RunCase(c, dir, "packed/Sample.LNS") : ProcessResult{};
-    EXPECT_EQ(from_text.out, from_packed.out) << c.name;
-    EXPECT_EQ(from_text.err, packed.status == 0 ? from_packed.err : packed.err) << c.name;
-    EXPECT_EQ(from_text.status, packed.status == 0 ? from_packed.status : packed.status) << c.name;
+    if (packed.status == 0) {
+      const ProcessResult from_packed = RunCase(c, dir, "packed/Sample.LNS");
+      EXPECT_EQ(from_text.out, from_packed.out) << c.name;
+      EXPECT_EQ(from_text.err, from_packed.err) << c.name;
+      EXPECT_EQ(from_text.status, from_packed.status) << c.name;
+    } else {
+      // Refused as pack refuses it; the transcript still ends with its end
+      // record, as for a script file that cannot be opened.
+      EXPECT_EQ(from_text.err, packed.err) << c.name;
+      EXPECT_EQ(from_text.status, packed.status) << c.name;
+      const nlohmann::json end = nlohmann::json::parse(from_text.out);
+      EXPECT_EQ(end.value("error", ""), "cannot-open") << c.name;
+      EXPECT_EQ(end.value("message", "") + "\n", packed.err) << c.name;
+    }
   }
   fs::remove_all(dir);
 }
