@@ -1,9 +1,9 @@
 # The Linux desktop: the GTK front end as a module that lns loads only when a
 # run chooses it, and the files that make scripts open with lns.
 
-set(LNS_MODULE_DIR ${CMAKE_INSTALL_FULL_LIBDIR}/lns)
+# lns finds the module from its own place (bin/../lib/lns), so that an
+# install can be moved: the directory is the same under every prefix.
 target_sources(lns_cli PRIVATE src/cli/desktop_front_end_module.cpp)
-target_compile_definitions(lns_cli PRIVATE LNS_MODULE_DIR="${LNS_MODULE_DIR}")
 target_link_libraries(lns_cli PRIVATE ${CMAKE_DL_LIBS})
 
 find_package(PkgConfig)
@@ -15,6 +15,8 @@ if(GTK3_FOUND)
   add_library(lns_gtk MODULE
     src/ui/gtk/gtk_dialogs.cpp
     src/ui/gtk/shown_report.cpp
+    src/ui/gtk/still_running_window.cpp
+    src/ui/gtk/script_chooser.cpp
     src/base/text.cpp
   )
   set_target_properties(lns_gtk PROPERTIES
@@ -24,7 +26,7 @@ if(GTK3_FOUND)
   target_include_directories(lns_gtk PRIVATE src)
   target_link_libraries(lns_gtk PRIVATE PkgConfig::GTK3 nlohmann_json::nlohmann_json)
   add_dependencies(lns lns_gtk)
-  install(TARGETS lns_gtk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/lns)
+  install(TARGETS lns_gtk LIBRARY DESTINATION lib/lns)
 else()
   message(STATUS "GTK 3 not found: lns is built without the desktop front end")
 endif()

@@ -13,4 +13,9 @@ namespace lns {
 /// why when there is no display or the front end is not installed.
 std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(std::string& error);
 
+/// True when the user is at a desktop and not at a terminal (a display is
+/// open and standard input is not a terminal): a terminal front end would show
+/// nobody anything.
+bool DesktopExpected();
+
 }  // namespace lns

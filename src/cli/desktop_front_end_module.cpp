@@ -1,6 +1,8 @@
-// The desktop front end on Linux: the GTK module, found next to the lns
-// binary (a build tree) or in the installed module directory, opened with dlopen.
+// The desktop front end on Linux: the GTK module, found from the running lns
+// binary's own place (beside it in a build tree, ../lib/lns in an install, wherever
+// that install was put), opened with dlopen.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,14 +25,13 @@ bool HasDisplay() {
   return false;
 }
 
-// Where the module may be, in the order tried.
+// Where the module may be, in the order tried: the installed place first,
+// then beside the binary.
 std::vector<fs::path> ModuleCandidates() {
-  std::vector<fs::path> found;
   std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) found.push_back(self.parent_path() / kGuiModuleFile);
-  found.push_back(fs::path(LNS_MODULE_DIR) / kGuiModuleFile);
-  return found;
+  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) return {};
+  return {(bin / ".." / "lib" / "lns" / kGuiModuleFile).lexically_normal(), bin / kGuiModuleFile};
 }
 
 }  // namespace
@@ -62,8 +63,14 @@ std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(std::string& error) {
     std::unique_ptr<FrontEnd> front_end(open(&error));
     return front_end;
   }
-  error = "the desktop front end is not installed (looked for " + looked_in + ")";
+  error = looked_in.empty()
+              ? "cannot find the running lns (/proc/self/exe)"
+              : "the desktop front end is not installed (looked for " + looked_in + ")";
   return nullptr;
+}
+
+bool DesktopExpected() {
+  return HasDisplay() && !isatty(STDIN_FILENO);
 }
 
 }  // namespace lns

@@ -9,4 +9,8 @@ std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(std::string&) {
   return std::make_unique<Win32Dialogs>();
 }
 
+bool DesktopExpected() {
+  return true;
+}
+
 }  // namespace lns

@@ -10,13 +10,10 @@ FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
   FrontEndChoice choice;
   switch (ui) {
     case Ui::kAuto: {
-      // The desktop when a display opens, else the terminal.
-      std::string why_not;
-      if (auto desktop = OpenDesktopFrontEnd(why_not)) {
-        choice.ui = Ui::kGui;
-        choice.front_end = std::move(desktop);
-        break;
-      }
+      // The desktop when a display opens, else the terminal when there is one.
+      choice.ui = Ui::kGui;
+      choice.front_end = OpenDesktopFrontEnd(choice.error);
+      if (choice.front_end || DesktopExpected()) break;
       return MakeFrontEnd(Ui::kTty, answers);
     }
     case Ui::kGui:

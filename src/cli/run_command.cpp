@@ -17,6 +17,7 @@
 #include "cli/front_ends.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
+#include "cli/still_running_watch.h"
 #include "cli/text_file.h"
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
@@ -79,6 +80,10 @@ std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::p
     return "the answers file";
   }
   return std::nullopt;
+}
+
+int TranscriptOverInput(const RunOptions& o, const std::string& input) {
+  return UsageError("the transcript " + o.transcript + " is " + input + "; it would erase it");
 }
 
 // Opens the answers file at `path` (none for "" and "-"); what is wrong with it
@@ -327,21 +332,30 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
 
   // The script, and the caption that goes with it.
-  const bool by_name_rule = o.script.empty();
+  bool by_name_rule = o.script.empty();
   const bool from_stdin = o.script == "-";
   if (from_stdin && o.answers == "-") {
     return UsageError("the script and the answers cannot both be standard input");
   }
-  const bool text_source =
-      !by_name_rule && !from_stdin && !IsScriptFileName(PathFromUtf8(o.script));
-  fs::path script = PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script);
-  if (!text_source && !from_stdin) script = ResolveScriptPath(script);
-  std::error_code ec;
-  if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
-  const std::string name = by_name_rule ? program_name : from_stdin ? "lns" : Utf8Of(script.stem());
-  Text caption = FromUtf8(o.title ? *o.title : name);
+  std::string named;  // the file as the user named it, for a text source's reports
+  bool text_source = false;
+  fs::path script;
+  Text caption;
+  const auto name_script = [&](const std::string& path) {
+    named = path;
+    text_source = !by_name_rule && !from_stdin && !IsScriptFileName(PathFromUtf8(path));
+    script = PathFromUtf8(path);
+    if (!text_source && !from_stdin) script = ResolveScriptPath(script);
+    std::error_code ec;
+    if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
+    const std::string name = by_name_rule ? program_name
+                             : from_stdin ? "lns"
+                                          : Utf8Of(script.stem());
+    caption = FromUtf8(o.title ? *o.title : name);
+  };
+  name_script(by_name_rule ? program_name + ".LNS" : o.script);
   if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
-    return UsageError("the transcript " + o.transcript + " is " + *input + "; it would erase it");
+    return TranscriptOverInput(o, *input);
   }
 
   File answers_file;
@@ -353,18 +367,36 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   FrontEndChoice choice = MakeFrontEnd(*ui, answers);
   if (!choice.front_end) return UsageError("--ui=" + o.ui + ": " + choice.error);
 
+  // On the desktop, no script by the name rule lets the user choose one.
+  std::error_code ec;
+  if (by_name_rule && choice.ui == Ui::kGui && !fs::exists(script, ec)) {
+    std::optional<std::string> chosen = choice.front_end->ChooseScript(caption);
+    if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
+    by_name_rule = false;
+    name_script(*chosen);
+    if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
+      return TranscriptOverInput(o, *input);
+    }
+  }
+
   // The records go to the transcript once the script has loaded; until then
   // there is nothing to record.
   const bool recorded = !o.transcript.empty() || choice.ui == Ui::kBatch;
   Transcript transcript(nullptr);
-  RecordingDialogs recording(*choice.front_end, transcript);
-  FrontEnd* dialogs = recorded ? &recording : choice.front_end.get();
+  Tracer tracer(recorded ? &transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
+  RunObserver* traced = o.trace ? &tracer : nullptr;
+  // On the desktop, a run that goes on without dialogs shows that it does.
+  StillRunningWatch watch(*choice.front_end, caption, traced);
+  WatchedDialogs watched(*choice.front_end, watch);
+  const bool desktop = choice.ui == Ui::kGui;
+  FrontEnd& shown = desktop ? watched : *choice.front_end;
+  RecordingDialogs recording(shown, transcript);
+  FrontEnd* dialogs = recorded ? &recording : &shown;
 
   SeededGenerator generator(SystemClock(), o.seed);
   Machine machine(*dialogs, generator);
   machine.max_steps = o.max_steps;
-  Tracer tracer(recorded ? &transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
-  if (o.trace) machine.observer = &tracer;
+  machine.observer = desktop ? &watch : traced;
 
   StopOnSignals();
   std::optional<Outcome> load_failure;
@@ -374,7 +406,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   } else if (!text_source) {
     load_failure = LoadScript(machine, caption, script, *codec);
   } else {
-    LoadText(machine, caption, o.script, *codec, o, load_failure, refusal_lines);
+    LoadText(machine, caption, named, *codec, o, load_failure, refusal_lines);
   }
   File transcript_file;
   std::FILE* transcript_out = recorded ? stdout : nullptr;
@@ -395,6 +427,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::vector<std::string> explanation;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
+    watch.RunEnded();
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
     explanation = load_failure ? refusal_lines : ExplanationOf(*outcome, machine.form.List1);
     if (transcript_out) {

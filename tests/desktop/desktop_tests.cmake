@@ -5,8 +5,7 @@ set(LNS_HAS_GTK_MODULE $<IF:$<TARGET_EXISTS:lns_gtk>,1,0>)
 foreach(name dialogs libraries)
   add_test(NAME desktop.${name}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/desktop/${name}_test.sh
-      $<TARGET_FILE:lns> $<TARGET_FILE:pack_lines> ${LNS_HAS_GTK_MODULE} ${LNS_DESKTOP_SHOTS}
-      ${LNS_MODULE_DIR})
+      $<TARGET_FILE:lns> $<TARGET_FILE:pack_lines> ${LNS_HAS_GTK_MODULE} ${LNS_DESKTOP_SHOTS})
   set_tests_properties(desktop.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/desktop/lsan.supp:print_suppressions=0")
 endforeach()

@@ -254,6 +254,86 @@ min_width_case() {
 }
 min_width_case
 
+# Waits (at most 120 s: a sanitized build runs lines slowly) until window ID is gone.
+gone_slowly() {  # gone_slowly ID
+  local _
+  for _ in $(seq 6); do gone "$1" && return 0; done
+  return 1
+}
+
+# A run that goes on without a dialog shows, after 3 s, a window captioned
+# like its dialogs with a Stop button; Stop ends the run as interrupted
+# (status 130). ARGS come before the script; the window must close by itself
+# when ENDS_BY is "box" (the next box opens) and by Stop when it is "stop".
+still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
+  local name=$1 ends_by=$2 status=$3 record=$4 dir=$WORK/$1 id box pid
+  shift 4
+  mkdir -p "$dir"
+  printf 'Go to 1\n' >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/$name.LNS"
+  (cd "$dir" && LC_ALL=C.UTF-8 exec timeout 150 "$LNS" --ui=gui --transcript=transcript.jsonl "$@" \
+    "$name.LNS" </dev/null >/dev/null 2>err.txt) &
+  pid=$!
+  id=$(win "$name") || { check "$name still-running window appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  xdotool windowfocus --sync "$id"
+  if [ "$ends_by" = stop ]; then
+    click_default "$id" "$SHOTS/gtk-still-running.png" || check "$name Stop button is on the screen" no yes
+    gone "$id" || check "$name still-running window closes on Stop" "still open" "closed"
+  else
+    gone_slowly "$id" || check "$name still-running window closes when the box opens" "still open" "closed"
+    box=$(win "$name" "$id") || check "$name error box appears" "no window" "a window"
+    check "$name shows one window at a time" "$(xdotool search --onlyvisible --name "^$name\$" | wc -l)" 1
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+  fi
+  wait $pid
+  check "$name exit status" "$?" "$status"
+  check "$name end record" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" "$record"
+}
+still_running_case Stopped stop 130 '{"end":"error","error":"interrupted","message":"Stopped: interrupted"'
+check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted"
+# 60 million lines take more than 3 s (about 17 million lines a second here).
+still_running_case Limited box 1 \
+  '{"end":"error","error":"step-limit","message":"Limited: step limit reached (60000000 lines run)"' \
+  --max-steps=60000000
+
+# No script named and none by the name rule (lns.LNS): the file chooser,
+# titled lns, opens in the current directory. KEYS choose in it (ctrl+l
+# opens the location entry); a chosen script runs under its own name, and
+# Cancel ends the run quietly. GSETTINGS_BACKEND: no session bus here.
+chooser_case() {  # chooser_case NAME KEYS RECORDS
+  local name=$1 dir=$WORK/$1 id box pid key
+  mkdir -p "$dir"
+  printf 'Msgbox chosen\n' >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/Chosen.LNS"
+  (cd "$dir" && LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory exec timeout 60 "$LNS" --ui=gui \
+    --transcript=transcript.jsonl </dev/null >out.txt 2>err.txt) &
+  pid=$!
+  id=$(win lns) || { check "$name chooser appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  xdotool windowfocus --sync "$id"
+  sleep 0.3
+  /usr/bin/import -window "$id" "$SHOTS/$name.png"
+  for key in $2; do
+    case $key in
+      type:*) xdotool type --delay 20 "${key#type:}" ;;
+      *) xdotool key "$key"; sleep 0.2 ;;
+    esac
+  done
+  gone "$id" || check "$name chooser closes" "still open" "closed"
+  if [ -n "$3" ]; then
+    box=$(win Chosen) && xdotool windowfocus --sync "$box" && xdotool key Return ||
+      check "$name chosen script's box appears" "no window" "a window"
+  fi
+  wait $pid
+  check "$name exit status" "$?" 0
+  check "$name transcript" "$(cat "$dir/transcript.jsonl" 2>/dev/null)" "$3"
+  check "$name output" "$(cat "$dir/out.txt" "$dir/err.txt")" ""
+}
+chooser_case gtk-chooser "ctrl+l type:Chosen.LNS Return" \
+  '{"dialog":"message","caption":"Chosen","prompt":"chosen"}
+{"end":"finished","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}'
+chooser_case ChooserCancelled "Escape" ""
+
 echo "timing: all desktop cases: $(ms_since "$T_ALL") ms"
 rm -rf "$WORK"
 finish

@@ -2,7 +2,8 @@
 # The installed desktop files: after installing into a scratch prefix, a
 # file manager looking only there takes *.LNS and *.lns files for LNS scripts
 # and opens them with "lns %f"; the man page is there and reads cleanly, and
-# the language guide is beside it.
+# the language guide is beside it; moved elsewhere, the install still shows
+# its boxes on a desktop (Xvfb).
 # Usage: integration_test.sh BUILD_DIR OPEN_WITH
 set -uo pipefail
 BUILD=$1 OPEN_WITH=$(realpath "$2")
@@ -35,6 +36,33 @@ check "files opened with lns" "$opened" "Dice.LNS application/x-lns-script lns %
 dice.lns application/x-lns-script lns %f
 Dice.Lns application/x-lns-script lns %f
 Dice.txt application/octet-stream (none)"
+
+# The install moved elsewhere still finds its desktop front end: a run with
+# --ui=gui and one with --ui=auto (standard input not a terminal) each show
+# their box, which Return answers.
+if [ -n "$(find "$WORK/prefix" -name lns-gtk.so)" ]; then
+  require_tools
+  start_xvfb "$WORK"
+  mv "$WORK/prefix" "$WORK/moved"
+  printf '\x08\x00\x08\x00Msgbox 1\x08\x00\x04\x00End!' >"$WORK/Moved.LNS"
+  for ui in gui auto; do
+    (cd "$WORK" && exec timeout 60 "$WORK/moved/bin/lns" --ui=$ui --transcript=$ui.jsonl Moved.LNS \
+      </dev/null >/dev/null 2>"$WORK/$ui.err") &
+    pid=$!
+    if id=$(win Moved); then
+      xdotool windowfocus --sync "$id"
+      xdotool key Return
+    else
+      kill $pid
+    fi
+    wait $pid
+    check "moved install, --ui=$ui: status" "$?" 0
+    check "moved install, --ui=$ui: standard error" "$(cat "$WORK/$ui.err")" ""
+    check "moved install, --ui=$ui: transcript" "$(head -1 "$WORK/$ui.jsonl")" \
+      '{"dialog":"message","caption":"Moved","prompt":"1"}'
+  done
+  mv "$WORK/moved" "$WORK/prefix"
+fi
 
 if command -v man >/dev/null; then
   warnings=$(MANWIDTH=80 man --warnings -l "$(find "$WORK/prefix" -name lns.1)" 2>&1 >/dev/null)

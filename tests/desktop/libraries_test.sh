@@ -4,9 +4,9 @@
 # without the desktop, and --ui=gui without a display or without its module
 # fails with status 2. Libraries are seen through the dynamic loader's own
 # record (LD_DEBUG=libs), which also lists what dlopen loads.
-# Usage: libraries_test.sh LNS PACK_LINES HAS_GTK_MODULE SHOTS_DIR MODULE_DIR
+# Usage: libraries_test.sh LNS PACK_LINES HAS_GTK_MODULE SHOTS_DIR
 set -uo pipefail
-LNS=$(realpath "$1") PACK=$(realpath "$2") HAS_MODULE=$3 MODULE_DIR=$5
+LNS=$(realpath "$1") PACK=$(realpath "$2") HAS_MODULE=$3
 . "$(dirname "$0")/desktop_lib.sh"
 require_tools
 require "lns was built without the GTK module (libgtk-3-dev missing)" test "$HAS_MODULE" = 1
@@ -67,15 +67,18 @@ traced gui-bad -u WAYLAND_DISPLAY "DISPLAY=:9999" -- --ui=gui Quiet.LNS
 check "gui run on a display that is not there: status" "$RC" 2
 check "gui run on a display that is not there: message" "$ERR" \
   "lns: --ui=gui: cannot open a display (DISPLAY=:9999)"
-if [ -e "$MODULE_DIR/lns-gtk.so" ]; then
-  echo "note: a module is installed in $MODULE_DIR; not checking a missing one"
-else
-  mkdir bin && cp "$LNS" bin/lns
-  BIN=$WORK/bin/lns traced gui-lonely "DISPLAY=$DISPLAY" -- --ui=gui Quiet.LNS
-  check "gui run without its module: status" "$RC" 2
-  check "gui run without its module: message" "$ERR" \
-    "lns: --ui=gui: the desktop front end is not installed (looked for $WORK/bin/lns-gtk.so, $MODULE_DIR/lns-gtk.so)"
-fi
+mkdir bin && cp "$LNS" bin/lns
+BIN=$WORK/bin/lns traced gui-lonely "DISPLAY=$DISPLAY" -- --ui=gui Quiet.LNS
+check "gui run without its module: status" "$RC" 2
+check "gui run without its module: message" "$ERR" \
+  "lns: --ui=gui: the desktop front end is not installed (looked for $WORK/lib/lns/lns-gtk.so, $WORK/bin/lns-gtk.so)"
+# auto at the desktop (a display, standard input not a terminal) says why
+# rather than run in a terminal that nobody sees.
+BIN=$WORK/bin/lns traced auto-lonely "DISPLAY=$DISPLAY" -- --transcript=t.lonely Quiet.LNS
+check "auto run at the desktop without its module: status" "$RC" 2
+check "auto run at the desktop without its module: message" "$ERR" \
+  "lns: --ui=auto: the desktop front end is not installed (looked for $WORK/lib/lns/lns-gtk.so, $WORK/bin/lns-gtk.so)"
+check "auto run at the desktop without its module: runs nothing" "$(test -e t.lonely && echo ran)" ""
 
 cd / && rm -rf "$WORK"
 finish

@@ -4,8 +4,8 @@
 # text), must show each box captioned Sample, take the keys, show the error
 # report in an error box and exit 1; a second run of the same script with
 # --transcript must write exactly expected.jsonl, and a third that answers No
-# exactly expected-no.jsonl; in a folder without the script, the report goes to
-# an error box.
+# exactly expected-no.jsonl; in a folder without the script, the Open dialog
+# chooses one or is cancelled; a loop without dialogs is stopped with Stop.
 #
 # usage: dialogs.sh LNS_EXE WORK_DIR [SHOTS_DIR]
 # Wine must be set up by the caller (WINEPREFIX with Managed=N, DISPLAY);
@@ -134,25 +134,72 @@ check "declined: boxes answered" "$boxes" 2
 check "declined: exit status" "$status" 0
 check_transcript declined "$here/expected-no.jsonl" "$run_dir/no.jsonl"
 
-# No script beside the program: the report goes to standard error and into
-# an error box captioned like the others.
-answer_report() {
-  local n=0
-  answer none Return >/dev/null && n=1
+# No script beside the program: the Open dialog, captioned Sample, shows
+# the folder; a script typed into it runs under its own name (caption Other),
+# and Cancel ends the run quietly.
+chooser() {  # chooser KEYS...: answers the chooser; prints 1 when it closed
+  local id
+  id=$(window Sample) && xdotool windowfocus --sync "$id" && sleep 0.3 &&
+    /usr/bin/import -window "$id" "$work/chooser.png" || { echo 0; return; }
+  for key in "$@"; do
+    case $key in
+      type:*) xdotool type --delay 50 "${key#type:}" ;;
+      *) xdotool key "$key" ;;
+    esac
+  done
+  gone "$id" && echo 1 || echo 0
+}
+cancel_chooser() { chooser Escape; }
+# Chooses Other.LNS, then answers its box (captioned Other).
+choose_other() {
+  local n id
+  n=$(chooser type:Other.LNS Return)
+  id=$(window Other) && xdotool windowfocus --sync "$id" && xdotool key Return && gone "$id" ||
+    n=0
   echo $n
 }
 run_dir=$work/empty
 mkdir -p "$run_dir"
 cp "$exe" "$run_dir/Sample.exe"
-run missing answer_report 1
-check "missing: boxes answered" "$boxes" 1
-check "missing: exit status" "$status" 1
-check "missing: standard error" \
-  "$(sed 's/file .*\\Sample.LNS: /file DIR\\Sample.LNS: /' "$work/missing.err")" \
-  'Sample: cannot open script file DIR\Sample.LNS: No such file or directory (started as Sample, lns runs Sample.LNS from the current directory; to run another script: lns run SCRIPT; see lns --help)'
+printf 'Msgbox chosen\n' | pack > "$run_dir/Other.LNS"
+run cancelled cancel_chooser 1 --transcript=cancelled.jsonl
+check "cancelled: chooser shown" "$boxes" 1
+check "cancelled: exit status" "$status" 0
+# Wine's Open dialog says on standard error that it cannot read Z:'s volume label.
+check "cancelled: output" "$(cat "$work/cancelled.out" "$work/cancelled.err" | grep -v '^wine: ')" ""
+check "cancelled: no transcript" "$(test -e "$run_dir/cancelled.jsonl" && echo written)" ""
+run chosen choose_other 1 --transcript=chosen.jsonl
+check "chosen: chooser shown" "$boxes" 1
+check "chosen: exit status" "$status" 0
+check "chosen: standard error" "$(grep -v '^wine: ' "$work/chosen.err")" ""
+check "chosen: transcript" "$(head -1 "$run_dir/chosen.jsonl")" \
+  '{"dialog":"message","caption":"Other","prompt":"chosen"}'
+
+# A run that goes on without a dialog: after 3 s a window captioned Sample
+# says so, with the lines run and a Stop button; Enter on Stop (it has the
+# focus) ends the run as interrupted, status 130.
+press_stop() {
+  local id n=0
+  id=$(window Sample) && xdotool windowfocus --sync "$id" && sleep 0.3 &&
+    /usr/bin/import -window "$id" "$work/still-running.png" && xdotool key Return &&
+    gone "$id" && n=1
+  echo $n
+}
+run_dir=$work/loop
+mkdir -p "$run_dir"
+cp "$exe" "$run_dir/Sample.exe"
+printf 'Go to 1\n' | pack > "$run_dir/Sample.LNS"
+run stopped press_stop 1 --transcript=stopped.jsonl
+check "stopped: Stop pressed" "$boxes" 1
+check "stopped: exit status" "$status" 130
+check "stopped: standard error" "$(cat "$work/stopped.err")" "Sample: interrupted"
+check "stopped: end record" "$(sed 's/,"vars".*//' "$run_dir/stopped.jsonl")" \
+  '{"end":"error","error":"interrupted","message":"Sample: interrupted"'
 
 if [ -n "$shots" ]; then
   for box in message question input error; do cp "$work/bare-$box.png" "$shots/win32-$box.png"; done
+  cp "$work/still-running.png" "$shots/win32-still-running.png"
+  cp "$work/chooser.png" "$shots/win32-chooser.png"
 fi
 echo "windows-dialogs: $pass passed, $fail failed"
 [ "$fail" = 0 ]

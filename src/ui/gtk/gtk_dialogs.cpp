@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include "ui/gtk/gui_module.h"
+#include "ui/gtk/script_chooser.h"
 #include "ui/gtk/shown_report.h"
 
 namespace lns {
@@ -282,6 +283,18 @@ void GtkDialogs::ShowErrorReport(const Text& caption, const std::string& report)
   Close(d);
 }
 
+bool GtkDialogs::ShowStillRunning(const Text& caption, uint64_t lines_run) {
+  return still_running_.Show(WidgetText(caption), lines_run);
+}
+
+void GtkDialogs::HideStillRunning() {
+  still_running_.Hide();
+}
+
+std::optional<std::string> GtkDialogs::ChooseScript(const Text& caption) {
+  return ChooseScriptFile(GTK_WINDOW(owner_), WidgetText(caption));
+}
+
 }  // namespace lns
 
 namespace {
@@ -296,7 +309,7 @@ std::string DisplayName() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_front_end_v1(
+extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_front_end_v2(
     std::string* error) {
   g_set_prgname("lns");
   if (!gtk_init_check(nullptr, nullptr)) {
@@ -310,4 +323,4 @@ extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_fr
 }
 
 // The loader looks the factory up by this type; a mismatch fails to compile here.
-static_assert(std::is_same_v<decltype(&lns_open_gtk_front_end_v1), lns::GuiFactory>);
+static_assert(std::is_same_v<decltype(&lns_open_gtk_front_end_v2), lns::GuiFactory>);

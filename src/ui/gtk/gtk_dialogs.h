@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/front_end.h"
+#include "ui/gtk/still_running_window.h"
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -29,6 +30,13 @@ class GtkDialogs : public FrontEnd {
   /// An error box with OK, captioned like the other dialogs.
   void ShowErrorReport(const Text& caption, const std::string& report) override;
 
+  /// A window of its own, not modal, with the Stop button focused.
+  bool ShowStillRunning(const Text& caption, uint64_t lines_run) override;
+  void HideStillRunning() override;
+
+  /// GtkFileChooserNative, showing scripts and text sources.
+  std::optional<std::string> ChooseScript(const Text& caption) override;
+
  private:
   // Captions a dialog and runs it modally until answered; returns the response.
   int Run(GtkWidget* dialog, const Text& caption);
@@ -36,6 +44,7 @@ class GtkDialogs : public FrontEnd {
   static void Close(GtkWidget* dialog);
 
   GtkWidget* owner_;  // the hidden window that owns every dialog
+  StillRunningWindow still_running_;
 };
 
 }  // namespace lns

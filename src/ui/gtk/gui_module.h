@@ -13,7 +13,7 @@ inline constexpr const char* kGuiModuleFile = "lns-gtk.so";
 
 /// The exported factory's name. The number changes whenever FrontEnd or the
 /// factory's signature does, so that a stale module is refused, not misused.
-inline constexpr const char* kGuiFactorySymbol = "lns_open_gtk_front_end_v1";
+inline constexpr const char* kGuiFactorySymbol = "lns_open_gtk_front_end_v2";
 
 /// Opens the display and returns a new front end (owned by the caller), or
 /// nullptr with `error` saying why, when no display can be opened.

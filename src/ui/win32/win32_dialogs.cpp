@@ -14,6 +14,7 @@
 #include "base/failure.h"
 #include "base/utf16.h"
 #include "lang/dialog_facility.h"
+#include "ui/win32/script_chooser.h"
 
 namespace lns {
 
@@ -316,6 +317,20 @@ Text Win32Dialogs::ShowInputBox(const Text& prompt, const Text& caption) {
 void Win32Dialogs::ShowErrorReport(const Text& caption, const std::string& report) {
   MessageBoxW(nullptr, Wide(FromUtf8(report)).c_str(), Wide(caption).c_str(),
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+bool Win32Dialogs::ShowStillRunning(const Text& caption, uint64_t lines_run) {
+  return still_running_.Show(Wide(caption), lines_run);
+}
+
+void Win32Dialogs::HideStillRunning() {
+  still_running_.Hide();
+}
+
+std::optional<std::string> Win32Dialogs::ChooseScript(const Text& caption) {
+  const std::optional<std::wstring> path = ChooseScriptFile(Wide(caption));
+  if (!path) return std::nullopt;
+  return ToUtf8(FromUtf16(std::u16string(path->begin(), path->end())));
 }
 
 }  // namespace lns

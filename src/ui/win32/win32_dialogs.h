@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/front_end.h"
+#include "ui/win32/still_running_window.h"
 
 namespace lns {
 
@@ -20,6 +21,16 @@ class Win32Dialogs : public FrontEnd {
 
   /// An error box (MB_ICONERROR) with the report.
   void ShowErrorReport(const Text& caption, const std::string& report) override;
+
+  /// A window of its own, not modal, with the Stop button focused.
+  bool ShowStillRunning(const Text& caption, uint64_t lines_run) override;
+  void HideStillRunning() override;
+
+  /// The common Open dialog, showing scripts and text sources.
+  std::optional<std::string> ChooseScript(const Text& caption) override;
+
+ private:
+  StillRunningWindow still_running_;
 };
 
 }  // namespace lns

@@ -1,0 +1,16 @@
+// The file chooser through which a desktop run without a script gets one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+typedef struct _GtkWindow GtkWindow;
+
+namespace lns {
+
+/// The platform's file chooser (a portal's where there is one), titled
+/// `title` (UTF-8), showing scripts and text sources; the chosen file's path,
+/// or nothing when cancelled.
+std::optional<std::string> ChooseScriptFile(GtkWindow* owner, const std::string& title);
+
+}  // namespace lns
