@@ -24,6 +24,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <unistd.h>
 #endif
@@ -51,9 +53,16 @@ std::string ForTerminal(const std::string& path) {
   return VisibleText(FromUtf8(path));
 }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's isatty says yes for every standard stream; Node itself knows.
+EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
+#endif
+
 bool StdoutIsTerminal() {
 #ifdef _WIN32
   return _isatty(_fileno(stdout)) != 0;
+#elif defined(__EMSCRIPTEN__)
+  return NodeStdoutIsTerminal() != 0;
 #else
   return isatty(fileno(stdout)) != 0;
 #endif
