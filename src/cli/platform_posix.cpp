@@ -33,6 +33,7 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 #ifdef __EMSCRIPTEN__
 // Under Node (the web build) the standard streams are Emscripten's own, with
 // nothing of the file behind them: Node's fstat tells.
+// clang-format off
 EM_JS(int, NodeIsStandardInput, (const char* path), {
   try {
     const fs = require('fs');
@@ -42,6 +43,7 @@ EM_JS(int, NodeIsStandardInput, (const char* path), {
     return 0;
   }
 });
+// clang-format on
 #endif
 
 bool IsStandardInput(const std::string& path) {

@@ -55,7 +55,9 @@ std::string ForTerminal(const std::string& path) {
 
 #ifdef __EMSCRIPTEN__
 // Emscripten's isatty says yes for every standard stream; Node itself knows.
+// clang-format off
 EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
+// clang-format on
 #endif
 
 bool StdoutIsTerminal() {
