@@ -57,13 +57,18 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
       "question and input dialogs.\n\n"
       "  lns                  runs NAME.LNS from the current directory, NAME being the name the "
       "program was invoked as\n"
-      "  lns SCRIPT           the same as lns run SCRIPT\n",
+      "  lns FILE             the same as lns run FILE\n\n"
+      "FILE is a script file when its name ends in .LNS (any letter case); any other name is a "
+      "text source (UTF-8, or UTF-16 with a byte-order mark, or --from=NAME), run and checked "
+      "as the script file that lns pack makes of it.\n"
+      "The author's loop: edit Game.txt, lns check Game.txt, lns Game.txt, then lns pack "
+      "Game.txt to ship Game.LNS.\n",
       "lns"};
   app.set_version_flag("--version", std::string("lns ") + LNS_VERSION);
   app.require_subcommand(1);
 
   lns::RunOptions run_options;
-  CLI::App* run = app.add_subcommand("run", "Run a script");
+  CLI::App* run = app.add_subcommand("run", "Run a script file or a text source");
   lns::AddRunOptions(*run, run_options);
   const lns::ToolCommands tools(app);
 

@@ -15,9 +15,12 @@
 #include "base/visible_text.h"
 #include "cli/front_ends.h"
 #include "cli/platform.h"
+#include "cli/text_file.h"
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
 #include "lang/script_file.h"
+#include "tools/check.h"
+#include "tools/text_source.h"
 #include "ui/checked_output.h"
 #include "ui/transcript.h"
 
@@ -96,15 +99,90 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
                      "SCRIPT; see lns --help)";
 }
 
+// What lns check says about the line whose statement stopped the run, one
+// text per finding; nothing for a failure that is not the line's own (an
+// answer, a signal, the memory).
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
+  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
+  switch (outcome.failure) {
+    case Failure::kNoAnswer:
+    case Failure::kBadAnswer:
+    case Failure::kOutOfMemory:
+    case Failure::kInterrupted:
+      return {};
+    default:
+      break;
+  }
+  std::vector<std::string> explanation;
+  for (Finding& f : CheckProgram(program, false)) {
+    if (f.line == outcome.line && f.severity != Severity::kNote) {
+      explanation.push_back(std::move(f.message));
+    }
+  }
+  return explanation;
+}
+
+// The whole report: the outcome's message, then the explanation's lines.
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
+  std::string report = outcome.message;
+  for (const std::string& line : explanation) report += "\n" + line;
+  return report;
+}
+
 // The report of how the run ended, on standard error (and in an error box on
-// the desktop), and the exit status that goes with it.
-int Report(const Outcome& outcome, const Text& caption, FrontEnd& dialogs) {
+// the desktop), and the exit status that goes with it. The first line is the
+// outcome's message, made safe for the terminal; the explanation's lines are
+// safe already.
+int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
+           FrontEnd& dialogs) {
   if (outcome.ending != Ending::kError) return 0;
   std::fprintf(stderr, "%s\n", VisibleText(FromUtf8(outcome.message)).c_str());
+  for (const std::string& line : explanation) std::fprintf(stderr, "%s\n", line.c_str());
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
-  dialogs.ShowErrorReport(caption, outcome.message);
+  dialogs.ShowErrorReport(caption, WholeReport(outcome, explanation));
   return 1;
+}
+
+// A text source that cannot be read or that packing refuses ends the run as a
+// script file that cannot be opened, so that a transcript still ends with its
+// end record; the report is the one packing gives, its first line in the
+// message and any further ones in `more`.
+Outcome TextRefusal(const Text& caption, const std::string& path,
+                    const std::optional<std::string>& unreadable,
+                    const std::vector<LineProblem>& problems, std::vector<std::string>& more) {
+  Outcome refusal;
+  refusal.ending = Ending::kError;
+  refusal.failure = Failure::kCannotOpen;
+  if (unreadable) {
+    refusal.message = "lns: " + *unreadable;
+    return refusal;
+  }
+  const std::string shown_path = VisibleText(FromUtf8(path));
+  refusal.message = LineProblemText(shown_path, problems.front());
+  for (size_t i = 1; i < problems.size(); ++i) {
+    more.push_back(LineProblemText(shown_path, problems[i]));
+  }
+  return refusal;
+}
+
+// Loads the text source at `path` into the machine as the script file that
+// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
+              const RunOptions& o, std::optional<Outcome>& load_failure,
+              std::vector<std::string>& more) {
+  TextFile text;
+  std::optional<std::string> unreadable = text.Open(path);
+  std::vector<LineProblem> problems;
+  if (!unreadable) {
+    load_failure = LoadLines(machine, caption, text.Size(), [&](const auto& add) {
+      problems = ReadTextSource(text.Source(), codec, o.encoding, o.from, add);
+    });
+    unreadable = text.ReadProblem();
+  }
+  if (unreadable || !problems.empty()) {
+    load_failure = TextRefusal(caption, path, unreadable, problems, more);
+  }
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -151,6 +229,11 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   command.add_option("--encoding", o.encoding, "Code page of the script file")
       ->default_val("CP932");
   command
+      .add_option("--from", o.from,
+                  "Encoding of a text source without a byte-order mark: UTF-8 (the default), "
+                  "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932")
+      ->default_val(kDefaultTextEncoding);
+  command
       .add_option("--seed", o.seed,
                   "Reproducible random draws: each line's reseed takes N and the number of "
                   "lines run so far instead of the clock")
@@ -164,9 +247,11 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       .add_option("--max-steps", o.max_steps,
                   "End the run with the error step-limit when line N+1 would start")
       ->check(kWholeNumber);
-  command.add_option("SCRIPT", o.script,
-                     "Script file to run (default: NAME.LNS in the current directory, NAME being "
-                     "the name the program was invoked as)");
+  command.add_option("FILE", o.script,
+                     "Script to run: a script file when its name ends in .LNS (any letter case), "
+                     "else a text source, run as the script file that lns pack makes of it "
+                     "(default: NAME.LNS in the current directory, NAME being the name the "
+                     "program was invoked as)");
 }
 
 int RunCommand(const RunOptions& o, const std::string& program_name) {
@@ -181,11 +266,13 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::string codec_problem;
   std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
   if (!codec) return UsageError(codec_problem);
+  if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
 
   // The script, and the caption that goes with it.
   const bool by_name_rule = o.script.empty();
+  const bool text_source = !by_name_rule && !IsScriptFileName(PathFromUtf8(o.script));
   fs::path script = PathFromUtf8(by_name_rule ? program_name + ".LNS" : o.script);
-  script = ResolveScriptPath(script);
+  if (!text_source) script = ResolveScriptPath(script);
   std::error_code ec;
   if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
   Text caption =
@@ -217,7 +304,13 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   if (o.trace) machine.observer = &tracer;
 
   StopOnSignals();
-  std::optional<Outcome> load_failure = LoadScript(machine, caption, script, *codec);
+  std::optional<Outcome> load_failure;
+  std::vector<std::string> refusal_lines;  // a refused text source's further problems
+  if (!text_source) {
+    load_failure = LoadScript(machine, caption, script, *codec);
+  } else {
+    LoadText(machine, caption, o.script, *codec, o, load_failure, refusal_lines);
+  }
   File transcript_file;
   std::FILE* transcript_out = recorded ? stdout : nullptr;
   if (!o.transcript.empty()) {
@@ -234,10 +327,17 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   transcript = Transcript(transcript_out);
 
   std::optional<Outcome> outcome;
+  std::vector<std::string> explanation;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
-    if (transcript_out) transcript.End(*outcome, machine.state);
+    explanation = load_failure ? refusal_lines : ExplanationOf(*outcome, machine.form.List1);
+    if (transcript_out) {
+      // The transcript's message holds the whole report, its lines joined.
+      Outcome recorded_outcome = *outcome;
+      recorded_outcome.message = WholeReport(*outcome, explanation);
+      transcript.End(recorded_outcome, machine.state);
+    }
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
       throw WriteError(nullptr, errno);
     }
@@ -248,10 +348,10 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
         e.stream() == stdout ? "standard output" : "transcript file " + o.transcript;
     std::fprintf(stderr, "lns: cannot write %s: %s\n", stream.c_str(),
                  std::strerror(e.error_number()));
-    if (outcome) Report(*outcome, caption, *dialogs);
+    if (outcome) Report(*outcome, explanation, caption, *dialogs);
     return 1;
   }
-  return Report(*outcome, caption, *dialogs);
+  return Report(*outcome, explanation, caption, *dialogs);
 }
 
 }  // namespace lns

@@ -15,10 +15,12 @@
 #include "base/path_text.h"
 #include "base/visible_text.h"
 #include "cli/platform.h"
+#include "cli/text_file.h"
 #include "cli/usage_error.h"
 #include "tools/check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
+#include "tools/text_source.h"
 #include "ui/checked_output.h"
 
 #ifdef _WIN32
@@ -39,6 +41,7 @@ struct ToolCommands::Options {
   CLI::App* pack = nullptr;
   CLI::App* unpack = nullptr;
   std::string encoding = kDefaultEncoding;
+  std::string from = kDefaultTextEncoding;
   bool list = false;
   bool numbered = false;
   std::string out;
@@ -195,17 +198,38 @@ class Replacement {
   std::FILE* file_ = nullptr;
 };
 
+// The lines of the script or text source at `path`, into `lines`; false,
+// after reporting what stops them on standard output, when they cannot all be read.
+bool LoadForCheck(const ToolCommands::Options& o, Codec& codec, const std::string& path,
+                  ProgramList& lines) {
+  const auto add = [&](Text line) { lines.AddLine(std::move(line), lines.CountLines()); };
+  if (IsScriptFileName(PathFromUtf8(path))) {
+    const LoadEnd end = StreamScriptFile(
+        path, codec, [&](const Text& line, const std::optional<std::string>&) { add(line); });
+    if (!end.failure) return true;
+    WriteOut(stdout, ForTerminal(path) +
+                         ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
+    return false;
+  }
+  TextFile text;
+  std::optional<std::string> unreadable = text.Open(path);
+  std::vector<LineProblem> problems;
+  if (!unreadable) {
+    problems = ReadTextSource(text.Source(), codec, o.encoding, o.from, add);
+    unreadable = text.ReadProblem();
+  }
+  if (unreadable) problems = {{0, *unreadable}};
+  for (const LineProblem& p : problems) {
+    WriteOut(stdout, LineProblemText(ForTerminal(path), {p.line, ForTerminal(p.message)}) + "\n");
+  }
+  return problems.empty();
+}
+
 int Check(const ToolCommands::Options& o, Codec& codec) {
   bool any_error = false;
   for (const std::string& path : o.scripts) {
     ProgramList lines;
-    const LoadEnd end =
-        StreamScriptFile(path, codec, [&](const Text& line, const std::optional<std::string>&) {
-          lines.AddLine(line, lines.CountLines());
-        });
-    if (end.failure) {
-      WriteOut(stdout, ForTerminal(path) + ": error: " +
-                           VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
+    if (!LoadForCheck(o, codec, path, lines)) {
       any_error = true;
       continue;
     }
@@ -219,12 +243,7 @@ int Check(const ToolCommands::Options& o, Codec& codec) {
 
 void ReportLineProblems(const std::string& path, const std::vector<LineProblem>& problems) {
   for (const LineProblem& p : problems) {
-    if (p.line == 0) {
-      std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(), p.message.c_str());
-    } else {
-      std::fprintf(stderr, "%s:%d: error: %s\n", ForTerminal(path).c_str(), p.line,
-                   p.message.c_str());
-    }
+    std::fprintf(stderr, "%s\n", LineProblemText(ForTerminal(path), p).c_str());
   }
 }
 
@@ -236,11 +255,8 @@ int Refusal(const std::string& message) {
 int Pack(const ToolCommands::Options& o, Codec& codec) {
   const fs::path text_path = PathFromUtf8(o.text);
   std::error_code ec;
-  if (fs::is_directory(text_path, ec)) {
-    return Refusal("cannot read " + o.text + ": " + SystemReason(EISDIR));
-  }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> text(OpenFile(o.text, "rb"), std::fclose);
-  if (!text) return Refusal("cannot read " + o.text + ": " + SystemReason(errno));
+  TextFile text;
+  if (std::optional<std::string> why = text.Open(o.text)) return Refusal(*why);
   fs::path out =
       o.out.empty() ? fs::path(text_path).replace_extension(".LNS") : PathFromUtf8(o.out);
   if (o.out != "-" && fs::equivalent(out, text_path, ec)) {
@@ -248,12 +264,6 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
                       "; name another "
                       "file with -o");
   }
-  int read_error = 0;
-  const TextSource source = [&](char* into, size_t n) {
-    const size_t got = std::fread(into, 1, n, text.get());
-    if (got < n && std::ferror(text.get())) read_error = errno;
-    return got;
-  };
   // Standard output, or OUT through a temporary file.
   std::optional<Replacement> replacement;
   std::string why;
@@ -264,15 +274,17 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
     if (!replacement->Open(why)) return Refusal(why);
   }
   bool written = true;
-  const std::vector<LineProblem> problems =
-      PackStream(source, codec, o.encoding, [&](std::string_view record) {
+  const std::vector<LineProblem> problems = PackStream(
+      text.Source(), codec, o.encoding,
+      [&](std::string_view record) {
         if (!replacement) {
           WriteOut(stdout, record);
         } else {
           written = written && replacement->Write(record, why);
         }
-      });
-  if (read_error) return Refusal("cannot read " + o.text + ": " + SystemReason(read_error));
+      },
+      o.from);
+  if (std::optional<std::string> why_not = text.ReadProblem()) return Refusal(*why_not);
   ReportLineProblems(o.text, problems);
   if (!problems.empty()) return 1;
   if (!replacement) {
@@ -318,19 +330,34 @@ ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()
                                "Report what each line of a script runs as, what is "
                                "certain to stop the run and what is probably a mistake");
   o.pack = app.add_subcommand("pack",
-                              "Write a script file from a UTF-8 text file, one script "
-                              "line per text line");
+                              "Write a script file from a text file, one script line "
+                              "per text line");
   o.unpack = app.add_subcommand("unpack", "Print the lines of a script file as UTF-8 text");
   for (CLI::App* c : {o.check, o.pack, o.unpack}) {
     c->add_option("--encoding", o.encoding, "Code page of the script file")
         ->default_val(kDefaultEncoding);
   }
+  for (CLI::App* c : {o.check, o.pack}) {
+    c->add_option("--from", o.from,
+                  "Encoding of a text without a byte-order mark: UTF-8 (the default), UTF-16, "
+                  "UTF-16LE, UTF-16BE or a code page such as CP932")
+        ->default_val(kDefaultTextEncoding);
+  }
   o.check->add_flag("--list", o.list, "Also note what every line runs as");
-  o.check->add_option("SCRIPT", o.scripts, "Script files to check")->required();
+  o.check
+      ->add_option("FILE", o.scripts,
+                   "Scripts to check: script files (names ending in .LNS, any letter case) and "
+                   "text sources (any other name), checked as the script files that lns pack "
+                   "makes of them")
+      ->required();
   o.pack->add_option("-o", o.out,
                      "The script file to write (- for standard output; default: TEXT with the "
                      "extension .LNS)");
-  o.pack->add_option("TEXT", o.text, "UTF-8 text file")->required();
+  o.pack
+      ->add_option("TEXT", o.text,
+                   "Text file (UTF-8 unless --from or a byte-order mark says "
+                   "otherwise)")
+      ->required();
   o.unpack->add_flag("--numbered", o.numbered, "Put each line's number (from 1) before it");
   o.unpack->add_option("SCRIPT", o.scripts, "Script file")->required()->expected(1);
 }
@@ -343,6 +370,7 @@ std::optional<int> ToolCommands::RunChosen() const {
   std::string codec_problem;
   std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
   if (!codec) return UsageError(codec_problem);
+  if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
   if (*o.check) return Check(o, *codec);
   if (*o.pack) return Pack(o, *codec);
   return Unpack(o, *codec);

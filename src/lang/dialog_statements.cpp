@@ -6,11 +6,26 @@
 
 namespace lns {
 
-void ExecuteQuestion(Machine& m) {
-  EditBuffer& buffer = m.form.Text7;
-  buffer.SetText(m.form.List1.SelectedText());
+void CutQuestionPrompt(EditBuffer& buffer, TextView line) {
+  buffer.SetText(line);
   buffer.CutHead(cut::kQuestionHead);
   buffer.CutTailMark(cut::kQuestionTail);
+}
+
+void CutMessageText(EditBuffer& buffer, TextView line) {
+  buffer.SetText(line);
+  buffer.CutHead(cut::kMessageHead);
+}
+
+void CutInputPrompt(EditBuffer& buffer, TextView line) {
+  buffer.SetText(line);
+  buffer.CutHead(cut::kInputHead);
+  buffer.CutLastChar();
+}
+
+void ExecuteQuestion(Machine& m) {
+  EditBuffer& buffer = m.form.Text7;
+  CutQuestionPrompt(buffer, m.form.List1.SelectedText());
   const int answer = m.dialogs.ShowMessageBox(buffer.text(), kButtonsYesNo, m.state.AppTitle);
   StoreByTargetLetter(m, Value::Integer16(answer == kAnswerYes ? 1 : 2));
   buffer.SetText({});
@@ -18,8 +33,7 @@ void ExecuteQuestion(Machine& m) {
 
 void ExecuteMessage(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
-  buffer.SetText(m.form.List1.SelectedText());
-  buffer.CutHead(cut::kMessageHead);
+  CutMessageText(buffer, m.form.List1.SelectedText());
   SubstituteVariable(m.state, buffer.mutable_text());
   m.dialogs.ShowMessageBox(buffer.text(), kButtonsOk, m.state.AppTitle);
   buffer.SetText({});
@@ -27,9 +41,7 @@ void ExecuteMessage(Machine& m) {
 
 void ExecuteInput(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
-  buffer.SetText(m.form.List1.SelectedText());
-  buffer.CutHead(cut::kInputHead);
-  buffer.CutLastChar();
+  CutInputPrompt(buffer, m.form.List1.SelectedText());
   Text answer = m.dialogs.ShowInputBox(buffer.text(), m.state.AppTitle);
   StoreByTargetLetter(m, Value::OfText(std::move(answer)));
   buffer.SetText({});

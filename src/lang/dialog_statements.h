@@ -5,6 +5,20 @@
 
 namespace lns {
 
+// The cuts that make a dialog's text out of its line, into `buffer` (the
+// statements cut in Text7, the checker in a buffer of its own).
+
+/// The question's prompt: the line less its first 11 characters and the first
+/// occurrence of its own last 4; an empty remainder is invalid position.
+void CutQuestionPrompt(EditBuffer& buffer, TextView line);
+
+/// The message before substitution: the line less its first 7 characters.
+void CutMessageText(EditBuffer& buffer, TextView line);
+
+/// The input box's prompt: the line less its first 13 characters and its
+/// last; an empty remainder is invalid position.
+void CutInputPrompt(EditBuffer& buffer, TextView line);
+
 /// "A = Ms Continue? Ok?": a Yes/No box; stores the small integer 1 for Yes, else 2.
 void ExecuteQuestion(Machine& m);
 

@@ -100,16 +100,30 @@ Outcome RunProgram(Machine& m) {
   return out;
 }
 
-std::optional<Outcome> LoadScript(Machine& m, const Text& caption,
-                                  const std::filesystem::path& script, Codec& codec) {
+namespace {
+
+// Start-up as `start_up` does it, its failures as an outcome.
+std::optional<Outcome> Loaded(const Text& caption, const std::function<void()>& start_up) {
   try {
-    StartUp(m, caption, script, codec);
+    start_up();
     return std::nullopt;
   } catch (const RunError& e) {
     return Failed(e, caption, 0, {});
   } catch (const std::bad_alloc&) {
     return Failed(RunError(Failure::kOutOfMemory), caption, 0, {});
   }
+}
+
+}  // namespace
+
+std::optional<Outcome> LoadScript(Machine& m, const Text& caption,
+                                  const std::filesystem::path& script, Codec& codec) {
+  return Loaded(caption, [&] { StartUp(m, caption, script, codec); });
+}
+
+std::optional<Outcome> LoadLines(Machine& m, const Text& caption, uint64_t size,
+                                 const LineReader& read) {
+  return Loaded(caption, [&] { StartUpWith(m, caption, size, read); });
 }
 
 Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,

@@ -2,7 +2,9 @@
 // stepping through its lines until the run ends.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -43,6 +45,15 @@ Outcome RunProgram(Machine& m);
 /// them): nothing when the script has loaded.
 std::optional<Outcome> LoadScript(Machine& m, const Text& caption,
                                   const std::filesystem::path& script, Codec& codec);
+
+/// Hands each line to `add`, in order.
+using LineReader = std::function<void(const std::function<void(Text)>& add)>;
+
+/// Start-up from the lines that `read` hands over one at a time (a text
+/// source, read through packing), with its failures as an outcome like
+/// LoadScript; `size` is the text's size in bytes, 0 when unknown.
+std::optional<Outcome> LoadLines(Machine& m, const Text& caption, uint64_t size,
+                                 const LineReader& read);
 
 /// Start-up followed by the run; load failures end it like any other.
 Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& script,

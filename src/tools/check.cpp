@@ -15,7 +15,33 @@ CheckContext::CheckContext(ProgramList program)
     : trial(std::move(program)),
       scans(trial.list()),
       error(size_t(Count()), false),
-      stored(size_t(Count()), true) {}
+      stored(size_t(Count()), true),
+      if_of_else(size_t(Count()), kNone),
+      next_if_with_else(size_t(Count()) + 1, kNone),
+      jumped_to(size_t(Count()) + 1, false) {
+  for (int i = Count(); i-- > 0;) {
+    const bool takes_jump = StatementAt(i) == Statement::kIf && scans.IfElse(i) != kNone;
+    if (takes_jump) if_of_else[size_t(scans.IfElse(i))] = i;
+    next_if_with_else[size_t(i)] = takes_jump ? i : next_if_with_else[size_t(i) + 1];
+  }
+  for (int i = 0; i < Count(); ++i) {
+    int to = kNone;
+    if (StatementAt(i) == Statement::kExitDo && scans.ExitDoTarget(i) != kNone) {
+      to = scans.ExitDoTarget(i) + 1;
+    } else if (StatementAt(i) == Statement::kLoop && scans.LoopTarget(i) != kNone) {
+      to = scans.LoopTarget(i) + 1;
+    } else if (StatementAt(i) == Statement::kGoTo) {
+      try {
+        if (const std::optional<Text> target = TailCut(Line(i), cut::kGoToTail)) {
+          const double n = StrictNumberOf(*target);
+          if (n >= 1 && n <= Count()) to = int(n) - 1;
+        }
+      } catch (const RunError&) {
+      }
+    }
+    if (to >= 0 && to < Count()) jumped_to[size_t(to)] = true;
+  }
+}
 
 std::string Quote(TextView text) {
   return "'" + VisibleText(text) + "'";
@@ -72,7 +98,9 @@ std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list) {
 std::string FormatFinding(const std::string& file, const Finding& finding) {
   static constexpr const char* kSeverity[] = {"error", "warning", "note"};
   static_assert(std::size(kSeverity) == size_t(Severity::kNote) + 1, "a name per severity");
-  return file + ":" + std::to_string(finding.line) + ": " +
+  const std::string column =
+      finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
+  return file + ":" + std::to_string(finding.line) + column + ": " +
          kSeverity[static_cast<int>(finding.severity)] + ": " + finding.message;
 }
 

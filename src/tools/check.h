@@ -13,11 +13,14 @@ namespace lns {
 
 enum class Severity { kError, kWarning, kNote };
 
-/// One finding about one line; `line` counts from 1.
+/// One finding about one line; `line` counts from 1, `column` in characters
+/// from 1 when the finding is about a position in the line (0 when it is
+/// about the whole line).
 struct Finding {
   int line = 0;
   Severity severity = Severity::kNote;
   std::string message;
+  int column = 0;
 };
 
 /// The findings for a program, in line order; for each line its errors, then
@@ -27,7 +30,8 @@ std::vector<Finding> CheckProgram(ProgramList lines, bool list);
 /// The same for lines not yet in a program list.
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
 
-/// "FILE:LINE: error: message", as compilers write it.
+/// "FILE:LINE: error: message", or "FILE:LINE:COLUMN: warning: message" for a
+/// finding about a position, as compilers write it.
 std::string FormatFinding(const std::string& file, const Finding& finding);
 
 }  // namespace lns

@@ -14,6 +14,14 @@
 
 namespace lns {
 
+/// What a finding says, and the column (from 1) it is about; 0 for the whole line.
+struct Said {
+  Said(std::string text, size_t at = 0) : message(std::move(text)), column(at) {}
+  Said(const char* text) : Said(std::string(text)) {}
+  std::string message;
+  size_t column;
+};
+
 struct CheckContext {
   explicit CheckContext(ProgramList program);
 
@@ -21,14 +29,25 @@ struct CheckContext {
   Text Line(int index) const { return Text(trial.list().LineAt(index)); }
   Statement StatementAt(int index) const { return trial.list().KindsAt(index).statement; }
   StatementKind KindAt(int index) const { return RowOf(StatementAt(index)).kind; }
-  void Add(int index, Severity severity, std::string message) {
-    findings.push_back({index + 1, severity, std::move(message)});
+  /// A finding about the line at `index`; `column` (from 1) when it is about
+  /// a position in the line.
+  void Add(int index, Severity severity, std::string message, size_t column = 0) {
+    findings.push_back({index + 1, severity, std::move(message), int(column)});
+  }
+  void Add(int index, Severity severity, Said said) {
+    Add(index, severity, std::move(said.message), said.column);
   }
 
-  LineTrial trial;               // holds the program as the runner does; runs single lines
-  ProgramScans scans;            // where every scan of the program ends
-  std::vector<bool> error;       // by line: the errors pass found one
-  std::vector<bool> stored;      // by line: its trial run stored a value
+  LineTrial trial;              // holds the program as the runner does; runs single lines
+  ProgramScans scans;           // where every scan of the program ends
+  std::vector<bool> error;      // by line: the errors pass found one
+  std::vector<bool> stored;     // by line: its trial run stored a value
+  std::vector<int> if_of_else;  // by line: an If whose first scan keeps it as its Else, or kNone
+  /// By line: the first If at or below it whose block has an Else line (such
+  /// an If takes over the pending jump of a block around it), or kNone.
+  std::vector<int> next_if_with_else;
+  /// By line: a Go to, Exit Do or Loop may lead to it.
+  std::vector<bool> jumped_to;
   bool fractional_goto = false;  // some Go to target has a fraction
   std::vector<Finding> findings;
 };

@@ -34,10 +34,11 @@ std::string PlainAssignmentHint(TextView line) {
   return {};
 }
 
-std::optional<std::string> IfError(const CheckContext& c, int index) {
+std::optional<Said> IfError(const CheckContext& c, int index) {
   if (c.trial.ConditionFailure(index)) {
-    return "an If line needs an operand after character " + std::to_string(cut::kIfHead) +
-           ": the operand cut finds nothing (invalid position)";
+    return Said("an If line needs an operand after character " + std::to_string(cut::kIfHead) +
+                    ": the operand cut finds nothing (invalid position)",
+                cut::kIfHead + 1);
   }
   if (c.scans.IfEnd(index) == kNone) {
     return "no line below starts with 'En' to end this If block: its scan runs off the end "
@@ -46,8 +47,17 @@ std::optional<std::string> IfError(const CheckContext& c, int index) {
   return std::nullopt;
 }
 
-std::optional<std::string> ElseError(const CheckContext& c, int index) {
+std::optional<Said> ElseError(const CheckContext& c, int index) {
   const int if_line = c.scans.ElseIfLine(index);
+  // The Else of an If that the scans do not see ("if" in lower case) runs
+  // only when a block in that If's then-branch took its pending jump over, or
+  // a jump leads to it; otherwise a warning says so.
+  const int owner = c.if_of_else[size_t(index)];
+  const int inner = owner == kNone ? kNone : c.next_if_with_else[size_t(owner) + 1];
+  if (if_line == kNone && owner != kNone && (inner == kNone || inner > index) &&
+      !c.jumped_to[size_t(index)]) {
+    return std::nullopt;
+  }
   if (if_line == kNone) {
     return "no If line above this Else: its backward scan runs off the start of the program "
            "(invalid selection)";
@@ -60,7 +70,7 @@ std::optional<std::string> ElseError(const CheckContext& c, int index) {
   return std::nullopt;
 }
 
-std::optional<std::string> ScanError(const CheckContext& c, int index) {
+std::optional<Said> ScanError(const CheckContext& c, int index) {
   switch (c.StatementAt(index)) {
     case Statement::kIf:
       return IfError(c, index);
@@ -77,7 +87,7 @@ std::optional<std::string> ScanError(const CheckContext& c, int index) {
   }
 }
 
-std::string StatementFailure(const CheckContext& c, int index, const RunError& e) {
+Said StatementFailure(const CheckContext& c, int index, const RunError& e) {
   const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   const Failure failure = e.failure();
@@ -96,20 +106,26 @@ std::string StatementFailure(const CheckContext& c, int index, const RunError& e
            ": nothing is left for the prompt" + name;
   }
   if (statement == Statement::kRandomNumber && failure == Failure::kTypeMismatch) {
-    return "the random-number bound " + Quote(CharacterAt(line, cut::kRandomBound)) +
-           AtCharacter(cut::kRandomBound) + " is not a digit" + name;
+    return Said("the random-number bound " + Quote(CharacterAt(line, cut::kRandomBound)) +
+                    AtCharacter(cut::kRandomBound) + " is not a digit" + name,
+                cut::kRandomBound);
   }
   if (statement == Statement::kArithmetic && failure == Failure::kTypeMismatch) {
-    return "the second operand " + Quote(CharacterAt(line, cut::kSecondOperand)) +
-           AtCharacter(cut::kSecondOperand) + " is neither a variable A to D nor a digit" + name;
+    return Said("the second operand " + Quote(CharacterAt(line, cut::kSecondOperand)) +
+                    AtCharacter(cut::kSecondOperand) + " is neither a variable A to D nor a digit" +
+                    name,
+                cut::kSecondOperand);
   }
   if (statement == Statement::kArithmetic && failure == Failure::kDivisionByZero) {
-    return "division by a second operand that is always 0" + name;
+    return Said(
+        "division by a second operand that is always 0 (division by zero, or overflow "
+        "when the first operand is 0 too)",
+        cut::kSecondOperand);
   }
   return "runs as " + RunsAs(statement) + " and always stops the run" + name;
 }
 
-std::string GoToFailure(const CheckContext& c, int index, const RunError& e) {
+Said GoToFailure(const CheckContext& c, int index, const RunError& e) {
   const Text line = c.Line(index);
   const std::optional<Text> target = TailCut(line, cut::kGoToTail);
   if (!target) return "a Go to line needs a target after 'Go to'" + FailureSuffix(e);
@@ -125,10 +141,10 @@ std::string GoToFailure(const CheckContext& c, int index, const RunError& e) {
     message +=
         "; the blanks after the target shift it: without them it would be " + Quote(*without);
   }
-  return message;
+  return Said(message, line.size() - target->size() + 1);
 }
 
-std::optional<std::string> ErrorOf(CheckContext& c, int index) {
+std::optional<Said> ErrorOf(CheckContext& c, int index) {
   switch (c.KindAt(index)) {
     case StatementKind::kScans:
       return ScanError(c, index);
@@ -157,9 +173,9 @@ std::optional<std::string> ErrorOf(CheckContext& c, int index) {
 
 void FindErrors(CheckContext& c) {
   for (int i = 0; i < c.Count(); ++i) {
-    if (std::optional<std::string> error = ErrorOf(c, i)) {
+    if (std::optional<Said> error = ErrorOf(c, i)) {
       c.error[size_t(i)] = true;
-      c.Add(i, Severity::kError, *error);
+      c.Add(i, Severity::kError, std::move(*error));
     }
   }
   for (int i = 0; i < c.Count(); ++i) {

@@ -1,9 +1,11 @@
 // The warnings pass of lns check: lines and blocks that run other than they
 // look. Each line gets at most one line warning, the first that applies.
+#include <algorithm>
 #include <cmath>
 
 #include "base/visible_text.h"
 #include "lang/assignment.h"
+#include "lang/dialog_statements.h"
 #include "lang/variables.h"
 #include "tools/check_context.h"
 
@@ -22,16 +24,17 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   const Statement statement = c.StatementAt(index);
   const TextView go_to = Left(line, cut::kGoToWord);
   if (SameIgnoringAsciiCase(go_to, TextView(U"go to")) && go_to != U"Go to") {
-    c.Add(
-        index, Severity::kWarning,
-        Quote(go_to) + " is not Go to: letter case counts; the line runs as " + RunsAs(statement));
+    c.Add(index, Severity::kWarning,
+          Quote(go_to) + " is not Go to: letter case counts; the line runs as " + RunsAs(statement),
+          1);
     return true;
   }
   const TextView msgbox = Left(line, cut::kTagEnd);  // "Msgbox": its tag "box" ends it
   if (SameIgnoringAsciiCase(msgbox, TextView(U"msgbox")) && statement != Statement::kMessage) {
     c.Add(index, Severity::kWarning,
           Quote(msgbox) + " shows no message: only 'box' in lower case at " +
-              CharactersEndingAt(cut::kTagEnd) + " does; the line runs as " + RunsAs(statement));
+              CharactersEndingAt(cut::kTagEnd) + " does; the line runs as " + RunsAs(statement),
+          1);
     return true;
   }
   const TextView if_word = Left(line, cut::kBlockHead);
@@ -39,11 +42,13 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   if (SameIgnoringAsciiCase(if_word, TextView(U"if")) && if_word != U"If" && word_ends) {
     if (statement == Statement::kIf) {
       c.Add(index, Severity::kWarning,
-            Quote(if_word) + " runs as If, but the If scans count only lines that start with 'If'");
+            Quote(if_word) + " runs as If, but the If scans count only lines that start with 'If'",
+            1);
     } else {
       c.Add(
           index, Severity::kWarning,
-          Quote(if_word) + " is not If: letter case counts; the line runs as " + RunsAs(statement));
+          Quote(if_word) + " is not If: letter case counts; the line runs as " + RunsAs(statement),
+          1);
     }
     return true;
   }
@@ -58,15 +63,431 @@ bool WarnKeywordCase(CheckContext& c, int index) {
     if (statement == k.runs) {
       if (!k.scan_rule) return false;
       c.Add(index, Severity::kWarning,
-            Quote(line) + " runs as " + VisibleText(k.text) + ", but " + k.scan_rule);
+            Quote(line) + " runs as " + VisibleText(k.text) + ", but " + k.scan_rule, 1);
     } else {
       c.Add(index, Severity::kWarning,
             Quote(line) + " is not " + VisibleText(k.text) + ": letter case counts; it runs as " +
-                RunsAs(statement));
+                RunsAs(statement),
+            1);
     }
     return true;
   }
   return WarnKeywordHead(c, index);
+}
+
+// ---- Lines that look like another statement, or like no statement ------------
+
+bool IsBlankCharacter(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\u00a0' || c == U'\u3000';
+}
+
+bool IsAsciiLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+bool IsDigit(char32_t c) {
+  return c >= U'0' && c <= U'9';
+}
+
+bool StartsIgnoringCase(TextView text, TextView word) {
+  return SameIgnoringAsciiCase(Left(text, word.size()), word);
+}
+
+TextView SkipBlanks(TextView text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == U' ') ++i;
+  return text.substr(i);
+}
+
+// What a plain assignment line stores: "stores the text 'X' in A".
+std::string WhatItStores(TextView line) {
+  if (VariableIndexOf(Left(line, cut::kTargetLetter)) < 0) return "stores nothing";
+  return "stores the text " + Quote(TailCut(line, cut::kAssignmentTail).value_or(Text())) + " in " +
+         VisibleText(Left(line, cut::kTargetLetter));
+}
+
+// What the line does when it runs, for the warnings that say so.
+std::string WhatItDoes(TextView line, Statement statement) {
+  if (statement == Statement::kPlainAssignment) {
+    return "runs as plain assignment and " + WhatItStores(line);
+  }
+  if (RowOf(statement).kind == StatementKind::kNothing) {
+    return "runs as " + RunsAs(statement) + ", which does nothing";
+  }
+  return "runs as " + RunsAs(statement);
+}
+
+// What a line that looks like no statement looks like: a comment, a label or
+// a blank line; nullptr for any other line.
+const char* LooksLikeNoStatement(TextView line) {
+  if (!line.empty() && std::all_of(line.begin(), line.end(), IsBlankCharacter)) {
+    return "a blank line";
+  }
+  const TextView t = SkipBlanks(line);
+  for (TextView mark :
+       {TextView(U"'"), TextView(U"//"), TextView(U"#"), TextView(U";"), TextView(U"--")}) {
+    if (t.starts_with(mark)) return "a comment";
+  }
+  if (StartsIgnoringCase(t, U"rem") && (t.size() == 3 || t[3] == U' ')) return "a comment";
+  size_t digits = 0;
+  while (digits < t.size() && IsDigit(t[digits])) ++digits;
+  if (digits > 0 && digits < t.size() && t[digits] == U' ') return "a numbered line";
+  const TextView word = TrimBlanks(t);
+  if (word.size() >= 2 && word.back() == U':' &&
+      std::all_of(word.begin(), word.end() - 1,
+                  [](char32_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == U'_'; })) {
+    return "a label";
+  }
+  return nullptr;
+}
+
+// Whether a line that stores into a variable is written as no assignment
+// ("Add 1 to C" stores into A): a note, unless the If scans count it.
+bool LooksLikeNote(TextView line, Statement statement) {
+  if (statement != Statement::kPlainAssignment || BlockLineOf(line) != BlockLine::kOther) {
+    return false;
+  }
+  if (VariableIndexOf(Left(line, cut::kTargetLetter)) < 0) return false;
+  return !SkipBlanks(line.substr(1)).starts_with(U"=");
+}
+
+std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement) {
+  const char* looks = LooksLikeNoStatement(line);
+  if (!looks && LooksLikeNote(line, statement)) looks = "a comment";
+  if (!looks) return std::nullopt;
+  const std::string kind = looks;
+  const std::string none =
+      kind == "a comment"         ? "a script has no comments"
+      : kind == "a label"         ? "a script has no labels (Go to takes a line number)"
+      : kind == "a numbered line" ? "lines carry no numbers (Go to counts the lines from 1)"
+                                  : "only the empty line is empty";
+  return Said(Quote(line) + " looks like " + kind + ", but " + none + ": the line " +
+                  WhatItDoes(line, statement),
+              1);
+}
+
+// A keyword of a dialog or random-number request as it is meant, in the
+// letter case the tag needs: "inputbox(" becomes "InputBox(".
+Text MeantRequest(TextView value) {
+  for (TextView word : {TextView(U"InputBox"), TextView(U"MsgBox"), TextView(U"Int")}) {
+    if (!StartsIgnoringCase(value, word)) continue;
+    const TextView rest = SkipBlanks(value.substr(word.size()));
+    if (rest.starts_with(U"(")) return Text(word) + Text(rest);
+  }
+  return Text(value);
+}
+
+// The line as its author most likely meant it: without the blanks at its
+// start, with one blank on each side of the equals sign of an assignment or
+// an If, and with the keywords in the letter case the runner needs. Nothing
+// when the line has no such shape.
+std::optional<Text> MeantLine(TextView line) {
+  const TextView t = SkipBlanks(line);
+  if (t.empty()) return std::nullopt;
+  // "A=5", "a = 5": a target letter, an equals sign, a value.
+  if (VariableIndexOf(char32_t(t[0] & ~0x20)) >= 0 && t[0] < 0x80) {
+    const TextView after = SkipBlanks(t.substr(1));
+    if (after.starts_with(U"=")) {
+      return Text(1, char32_t(t[0] & ~0x20)) + U" = " + MeantRequest(SkipBlanks(after.substr(1)));
+    }
+  }
+  // "If A=5 Then".
+  if (StartsIgnoringCase(t, U"if ")) {
+    const TextView rest = SkipBlanks(t.substr(3));
+    if (!rest.empty() && VariableIndexOf(rest[0]) >= 0) {
+      const TextView after = SkipBlanks(rest.substr(1));
+      if (after.starts_with(U"=")) {
+        return U"If " + Text(1, rest[0]) + U" = " + Text(SkipBlanks(after.substr(1)));
+      }
+    }
+  }
+  if (StartsIgnoringCase(t, U"msgbox ")) return U"Msgbox " + Text(t.substr(7));
+  if (StartsIgnoringCase(t, U"go")) {
+    const TextView rest = SkipBlanks(t.substr(2));
+    if (StartsIgnoringCase(rest, U"to")) {
+      const TextView target = TrimBlanks(rest.substr(2));
+      if (!target.empty() && IsDigit(target[0])) return U"Go to " + Text(target);
+    }
+  }
+  // Keywords with blanks inside them missing, doubled or around them.
+  Text squeezed;
+  for (char32_t ch : TrimBlanks(t)) {
+    if (ch != U' ') squeezed.push_back(ch);
+  }
+  for (const Keyword& k : kKeywords) {
+    Text key;
+    for (char32_t ch : k.text) {
+      if (ch != U' ') key.push_back(ch);
+    }
+    if (SameIgnoringAsciiCase(TextView(squeezed), TextView(key))) return Text(k.text);
+  }
+  return Text(t);
+}
+
+size_t FirstDifference(TextView a, TextView b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  return i + 1;
+}
+
+// Why the runner reads a line that is written other than its statement needs.
+std::string WhyItRunsSo(TextView line, Statement statement) {
+  if (!line.empty() && line[0] == U' ') {
+    return "the blanks at its start move every character the runner reads";
+  }
+  if (statement == Statement::kGoTo || StartsIgnoringCase(line, U"go")) {
+    return "only a line whose first " + std::to_string(cut::kGoToWord) +
+           " characters are 'Go to' is a Go to line";
+  }
+  return "the runner tells statements apart by " + CharactersEndingAt(cut::kTagEnd) + ", here " +
+         Quote(StatementTag(line));
+}
+
+std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement) {
+  const std::optional<Text> meant = MeantLine(line);
+  if (!meant || *meant == line) return std::nullopt;
+  const Statement meant_statement = Recognize(*meant);
+  const size_t column = FirstDifference(line, *meant);
+  if (meant_statement != statement) {
+    return Said(Quote(line) + " looks like " + RunsAs(meant_statement) + " (" + Quote(*meant) +
+                    "), but " + WhyItRunsSo(line, statement) + ": it " +
+                    WhatItDoes(line, statement),
+                column);
+  }
+  if (statement != Statement::kPlainAssignment) return std::nullopt;
+  const std::string stores = WhatItStores(line), meant_stores = WhatItStores(*meant);
+  if (stores == meant_stores) return std::nullopt;
+  const std::string why = line[0] == U' '
+                              ? WhyItRunsSo(line, statement)
+                              : "the value is what follows the first " +
+                                    std::to_string(cut::kAssignmentTail) + " characters";
+  return Said(why + ": the line " + WhatItDoes(line, statement) + " (written " + Quote(*meant) +
+                  " it would store " + meant_stores.substr(std::string("stores ").size()) + ")",
+              column);
+}
+
+// ---- Texts that look like arithmetic, dialogs, random bounds -------------------
+
+// Whether a text reads as "X op Y": operands a variable letter or a number.
+bool LooksLikeArithmetic(TextView text) {
+  size_t i = 0;
+  auto blanks = [&] {
+    while (i < text.size() && text[i] == U' ') ++i;
+  };
+  auto operand = [&] {
+    if (i < text.size() && VariableIndexOf(text[i]) >= 0) {
+      ++i;
+      return i == text.size() || !IsAsciiLetter(text[i]);
+    }
+    const size_t start = i;
+    while (i < text.size() && (IsDigit(text[i]) || text[i] == U'.')) ++i;
+    return i > start;
+  };
+  blanks();
+  if (!operand()) return false;
+  blanks();
+  if (i == text.size() || !IsArithmeticOperator(text[i])) return false;
+  ++i;
+  blanks();
+  if (!operand()) return false;
+  blanks();
+  return i == text.size();
+}
+
+std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement) {
+  if (statement != Statement::kPlainAssignment) return std::nullopt;
+  const std::optional<Text> value = TailCut(line, cut::kAssignmentTail);
+  if (!value || !LooksLikeArithmetic(*value)) return std::nullopt;
+  return Said("the line " + WhatItDoes(line, statement) +
+                  ": it computes nothing; arithmetic needs a variable A to D at character " +
+                  std::to_string(cut::kFirstOperand) + " and the operator at character " +
+                  std::to_string(cut::kOperator) +
+                  ", with a blank on each side (as in 'C = C + 1')",
+              line.size() - value->size() + 1);
+}
+
+// The second operand of an arithmetic line as the runner cuts it, against the
+// variable or number written after the operator.
+std::optional<Said> ArithmeticOperandWarning(TextView line, Statement statement) {
+  if (statement != Statement::kArithmetic) return std::nullopt;
+  const ArithmeticCuts cuts = CutArithmetic(line);
+  if (!cuts.op || line.size() < cut::kOperator) return std::nullopt;
+  const TextView written = TrimBlanks(line.substr(cut::kOperator));
+  std::string read;
+  if (cuts.literal_form) {
+    if (!cuts.literal_reads) return std::nullopt;
+    if (written == TextOfNumber(cuts.literal)) return std::nullopt;
+    try {
+      if (StrictNumberOf(written) == cuts.literal) return std::nullopt;
+    } catch (const RunError&) {
+    }
+    read = "the number " + VisibleText(TextOfNumber(cuts.literal)) + ", read from character " +
+           std::to_string(cut::kLiteralHead + 1) + " on";
+  } else {
+    const Text second(1, cuts.second.character);
+    if (written == second) return std::nullopt;
+    read = Quote(second) + ", the single character " + std::to_string(cut::kSecondOperand) +
+           " (the line ends in no digit)";
+  }
+  return Said("the second operand is " + read + ", not " + Quote(written), cut::kOperator + 1);
+}
+
+// The number that starts at the first digit at or after `from` (counted from 0).
+TextView NumberAt(TextView line, size_t from, size_t& start) {
+  start = from;
+  while (start < line.size() && !IsDigit(line[start])) ++start;
+  size_t end = start;
+  while (end < line.size() && (IsDigit(line[end]) || line[end] == U'.')) ++end;
+  return line.substr(start, end - start);
+}
+
+std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
+  if (statement != Statement::kRandomNumber) return std::nullopt;
+  const TextView bound = CharacterAt(line, cut::kRandomBound);
+  size_t start = 0;
+  const TextView named = NumberAt(line, cut::kSecondTagEnd, start);
+  const size_t plus = line.rfind(U'+');
+  size_t added_at = 0;
+  const TextView added = plus == TextView::npos ? TextView() : NumberAt(line, plus, added_at);
+  const bool bound_differs = named != bound;
+  const bool addend_differs = added != U"1";
+  if (!bound_differs && !addend_differs) return std::nullopt;
+  std::string message = "draws a whole number from 1 to " + VisibleText(bound) +
+                        ": the bound is character " + std::to_string(cut::kRandomBound) +
+                        " alone, " + Quote(bound);
+  if (bound_differs) message += ", not " + Quote(named);
+  message += ", and 1 is always added";
+  if (addend_differs)
+    message += added.empty() ? ", though none is written" : ", not " + Quote(added);
+  return Said(message, bound_differs            ? start + 1
+                       : plus == TextView::npos ? line.size()
+                                                : added_at + 1);
+}
+
+struct DialogCut {
+  Statement statement;
+  size_t head;
+  size_t tail_mark;  // the question's mark of its own last characters; 0 for none
+  size_t last = 0;   // the input box loses its last character too
+};
+constexpr DialogCut kDialogCuts[] = {
+    {Statement::kInput, cut::kInputHead, 0, 1},
+    {Statement::kQuestion, cut::kQuestionHead, cut::kQuestionTail},
+    {Statement::kMessage, cut::kMessageHead, 0},
+};
+
+// How the statement cuts its text out of the line, in words.
+std::string CutRule(const DialogCut& d) {
+  std::string rule = d.statement == Statement::kMessage ? "the message" : "the prompt";
+  rule += " is the line less its first " + std::to_string(d.head) + " characters";
+  if (d.last) rule += " and its last";
+  if (d.tail_mark) {
+    rule += " and the first place where its own last " + std::to_string(d.tail_mark) + " occur";
+  }
+  return rule;
+}
+
+// The text a dialog shows, cut by the statement's own cut; nothing when the cut fails.
+std::optional<Text> ShownText(TextView line, Statement statement) {
+  EditBuffer buffer;
+  try {
+    if (statement == Statement::kInput) CutInputPrompt(buffer, line);
+    if (statement == Statement::kQuestion) CutQuestionPrompt(buffer, line);
+    if (statement == Statement::kMessage) CutMessageText(buffer, line);
+  } catch (const RunError&) {
+    return std::nullopt;
+  }
+  return buffer.text();
+}
+
+TextView WithoutQuotes(TextView text) {
+  const TextView t = TrimBlanks(text);
+  if (t.size() >= 2 && t.front() == U'"' && t.back() == U'"') return t.substr(1, t.size() - 2);
+  return t;
+}
+
+// Whether the text after a comma, up to the next one, reads as an argument
+// of a dialog: a number or a quoted text.
+bool LooksLikeArgument(TextView text) {
+  const TextView t = TrimBlanks(text.substr(0, text.find(U',')));
+  if (t.empty()) return true;
+  return t[0] == U'"' || std::all_of(t.begin(), t.end(), [](char32_t c) {
+           return IsDigit(c) || c == U'.' || c == U'-';
+         });
+}
+
+std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
+  const DialogCut* dialog = nullptr;
+  for (const DialogCut& d : kDialogCuts) {
+    if (d.statement == statement) dialog = &d;
+  }
+  if (!dialog) return std::nullopt;
+  // Only a dialog that opens its parentheses at its keyword.
+  const size_t open = line.find(U'(');
+  if (open == TextView::npos || open > dialog->head) return std::nullopt;
+  const std::optional<Text> shown = ShownText(line, statement);
+  if (!shown) return std::nullopt;
+  const size_t close = line.rfind(U')');
+  const TextView inside = line.substr(
+      open + 1, close == TextView::npos || close < open ? TextView::npos : close - open - 1);
+  // A message's parentheses are its own only when the keyword takes them in,
+  // or when they hold a quoted text.
+  if (statement == Statement::kMessage && open >= dialog->head &&
+      !TrimBlanks(inside).starts_with(U"\"")) {
+    return std::nullopt;
+  }
+  const size_t column = open + 2;  // where the text between them starts
+  // The arguments start at the first comma that a number or a quoted text
+  // follows; the question takes one (its buttons), the others none.
+  // A quoted prompt ends at its first comma.
+  size_t arguments = inside.find(U',');
+  while (arguments != TextView::npos && !LooksLikeArgument(inside.substr(arguments + 1)) &&
+         !TrimBlanks(inside.substr(0, arguments)).ends_with(U"\"")) {
+    arguments = inside.find(U',', arguments + 1);
+  }
+  const size_t extra = arguments == TextView::npos || statement != Statement::kQuestion
+                           ? arguments
+                           : inside.find(U',', arguments + 1);
+  if (extra != TextView::npos) {
+    return Said("the text from the comma on, " + Quote(inside.substr(extra)) +
+                    ", is no argument but part of the prompt: the box shows " + Quote(*shown) +
+                    "; " + CutRule(*dialog),
+                column + extra);
+  }
+  const TextView meant = WithoutQuotes(inside.substr(0, arguments));
+  if (TrimBlanks(*shown) == meant) return std::nullopt;
+  return Said("the box shows " + Quote(*shown) + ", not " + Quote(meant) + ": " + CutRule(*dialog),
+              column);
+}
+
+// A message of a variable letter with more text after it shows the letter.
+std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
+  if (statement != Statement::kMessage) return std::nullopt;
+  const std::optional<Text> message = ShownText(line, statement);
+  if (!message) return std::nullopt;
+  const TextView trimmed = TrimBlanks(*message);
+  if (trimmed.empty() || VariableIndexOf(trimmed[0]) < 0) return std::nullopt;
+  if (trimmed == *message && trimmed.size() == 1) return std::nullopt;
+  if (trimmed.size() > 1 && IsAsciiLetter(trimmed[1])) return std::nullopt;
+  const size_t letter = cut::kMessageHead + size_t(message->find(trimmed[0])) + 1;
+  return Said("the message " + Quote(*message) +
+                  " is shown as it stands: only a text that is exactly one of the letters A to D "
+                  "shows the value of a variable",
+              letter);
+}
+
+bool WarnLooks(CheckContext& c, int index) {
+  const Text line = c.Line(index);
+  const Statement statement = c.StatementAt(index);
+  for (auto warning :
+       {LooksLikeNoStatementWarning, LooksLikeAnotherStatement, StoresArithmeticAsText,
+        ArithmeticOperandWarning, RandomBoundWarning, DialogTextWarning, MessageLetterWarning}) {
+    if (std::optional<Said> said = warning(line, statement)) {
+      c.Add(index, Severity::kWarning, std::move(*said));
+      return true;
+    }
+  }
+  return false;
 }
 
 bool WarnBlockLine(CheckContext& c, int index) {
@@ -107,15 +528,18 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
   const std::optional<Text> read = TailCut(line, tail),
                             meant = TailCut(TrimTrailingBlanks(line), tail);
   if (!read || !meant || *read == *meant) return false;
+  const size_t blanks = TrimTrailingBlanks(line).size() + 1;
   if (statement == Statement::kGoTo) {
     c.Add(index, Severity::kWarning,
           "the blanks after the Go to target shift it: the runner reads " + Quote(*read) +
               " and goes to line " + VisibleText(TextOfNumber(StrictNumberOf(*read))) + ", not " +
-              Quote(*meant));
+              Quote(*meant),
+          blanks);
   } else {
     c.Add(index, Severity::kWarning,
           "the blanks after the value shift it: the runner reads " + Quote(*read) + ", not " +
-              Quote(*meant));
+              Quote(*meant),
+          blanks);
   }
   return true;
 }
@@ -150,18 +574,6 @@ bool WarnOperand(CheckContext& c, int index) {
               std::to_string(cut::kIfTail) + ", here " + Quote(operand.text()));
     return true;
   }
-  if (statement == Statement::kMessage) {
-    EditBuffer message(line);
-    message.CutHead(cut::kMessageHead);
-    const TextView trimmed = TrimBlanks(message.text());
-    if (trimmed != message.text() && VariableIndexOf(trimmed) >= 0) {
-      c.Add(index, Severity::kWarning,
-            "the message " + Quote(message.text()) +
-                " is shown as it stands: only a text that is exactly one of the letters A to D "
-                "shows the value of a variable");
-      return true;
-    }
-  }
   return false;
 }
 
@@ -173,7 +585,8 @@ bool WarnOther(CheckContext& c, int index) {
           "the line does nothing: " + CharactersEndingAt(cut::kTagEnd) + " are ' In', and " +
               CharactersEndingAt(cut::kSecondTagEnd) + " " +
               Quote(Right(Left(line, cut::kSecondTagEnd), cut::kTagLength)) +
-              " are neither 'Inp' nor 'Int'");
+              " are neither 'Inp' nor 'Int'",
+          cut::kSecondTagEnd - cut::kTagLength + 1);
     return true;
   }
   if (statement == Statement::kGoTo) {
@@ -181,7 +594,8 @@ bool WarnOther(CheckContext& c, int index) {
     if (target != std::floor(target)) {
       c.Add(index, Severity::kWarning,
             "the Go to target " + VisibleText(TextOfNumber(target)) +
-                " is no whole number: the counter keeps the fraction from here on");
+                " is no whole number: the counter keeps the fraction from here on",
+            line.size() - TailCut(line, cut::kGoToTail)->size() + 1);
       return true;
     }
   }
@@ -189,38 +603,29 @@ bool WarnOther(CheckContext& c, int index) {
   if (VariableIndexOf(Left(line, cut::kTargetLetter)) >= 0) {
     c.Add(index, Severity::kWarning,
           "runs as arithmetic and stores nothing: character " + std::to_string(cut::kOperator) +
-              " " + Quote(CharacterAt(line, cut::kOperator)) + " is none of the operators + - * /");
+              " " + Quote(CharacterAt(line, cut::kOperator)) + " is none of the operators + - * /",
+          cut::kOperator);
   } else {
     c.Add(index, Severity::kWarning,
           "runs as " + RunsAs(statement) + " and stores nothing: character " +
               std::to_string(cut::kTargetLetter) + " " + Quote(Left(line, cut::kTargetLetter)) +
-              " names no variable A to D");
+              " names no variable A to D",
+          cut::kTargetLetter);
   }
   return true;
 }
 
 void WarnLine(CheckContext& c, int index) {
   if (WarnKeywordCase(c, index)) return;
+  if (WarnLoopLine(c, index)) return;
+  if (WarnLooks(c, index)) return;
   if (WarnBlockLine(c, index)) return;
   if (WarnTrailingBlanks(c, index)) return;
-  if (WarnLoopLine(c, index)) return;
   if (WarnOperand(c, index)) return;
   WarnOther(c, index);
 }
 
-// For each line, the first If at or below it whose block has an Else line
-// (such an If takes over the pending jump of a block around it).
-std::vector<int> NextIfWithElse(const CheckContext& c) {
-  std::vector<int> next(size_t(c.Count()) + 1, kNone);
-  for (int i = c.Count(); i-- > 0;) {
-    const bool takes_jump = c.StatementAt(i) == Statement::kIf && c.scans.IfElse(i) != kNone;
-    next[size_t(i)] = takes_jump ? i : next[size_t(i) + 1];
-  }
-  return next;
-}
-
 void WarnIfBlocks(CheckContext& c) {
-  const std::vector<int> next_if_with_else = NextIfWithElse(c);
   std::vector<bool> two_deep_told(size_t(c.Count()), false), end_told(size_t(c.Count()), false);
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kIf || c.error[size_t(i)]) continue;
@@ -232,7 +637,12 @@ void WarnIfBlocks(CheckContext& c) {
                 ", whose If scans do not pass over it: they take the Else and End If lines after "
                 "its End If for their own");
     }
-    if (c.StatementAt(end) == Statement::kEnd && !end_told[size_t(end)]) {
+    // "If … / End / End If": the End that ends the run closes the block, and
+    // the End If right after it is where the run goes on all the same.
+    const bool end_if_follows = end + 1 < c.Count() &&
+                                c.StatementAt(end + 1) == Statement::kEndIf &&
+                                c.trial.list().KindsAt(end + 1).block == BlockLine::kEnd;
+    if (c.StatementAt(end) == Statement::kEnd && !end_told[size_t(end)] && !end_if_follows) {
       end_told[size_t(end)] = true;
       c.Add(end, Severity::kWarning,
             "the If scans take this End line for the End If line of the block of line " +
@@ -240,7 +650,7 @@ void WarnIfBlocks(CheckContext& c) {
     }
     if (else_line == kNone) continue;
     const int fallback_end = c.scans.NextEnd(else_line);
-    const int inner = next_if_with_else[size_t(i) + 1];
+    const int inner = c.next_if_with_else[size_t(i) + 1];
     if (fallback_end < end && inner != kNone && inner < else_line) {
       c.Add(else_line, Severity::kWarning,
             "after the block nested in the then-branch at line " + LineNumber(inner) +
@@ -253,6 +663,16 @@ void WarnIfBlocks(CheckContext& c) {
 void WarnElseLines(CheckContext& c) {
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kElse || c.error[size_t(i)]) continue;
+    if (c.scans.ElseIfLine(i) == kNone) {
+      const int owner = c.if_of_else[size_t(i)];
+      c.Add(i, Severity::kWarning,
+            "the If of line " + LineNumber(owner) +
+                " passes over this Else line, so it does not run; were it to run, its scan back "
+                "would not count line " +
+                LineNumber(owner) + " (" + Quote(Left(c.Line(owner), cut::kBlockHead)) +
+                " is not 'If') and would stop the run (invalid selection)");
+      continue;
+    }
     if (c.scans.NextEnd(i) != kNone) continue;
     c.Add(i, Severity::kWarning,
           "no line at or below this Else starts with 'En': when the condition of line " +

@@ -1,8 +1,11 @@
 // Packing and unpacking script files.
 #include "tools/pack.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "lang/program_list.h"
 #include "lang/script_file.h"
@@ -17,15 +20,163 @@ std::string CodePoint(char32_t c) {
   return buffer;
 }
 
+// How a text's bytes are read as characters.
+enum class TextForm { kUtf8, kUtf16Le, kUtf16Be, kCodePage };
+
+std::string UpperCase(std::string name) {
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::optional<TextForm> UnicodeFormNamed(const std::string& name) {
+  const std::string upper = UpperCase(name);
+  if (upper == "UTF-8" || upper == "UTF8") return TextForm::kUtf8;
+  if (upper == "UTF-16" || upper == "UTF16" || upper == "UTF-16LE") return TextForm::kUtf16Le;
+  if (upper == "UTF-16BE") return TextForm::kUtf16Be;
+  return std::nullopt;
+}
+
+// Appends the UTF-8 of one character (below U+110000, no surrogate).
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+  } else if (c < 0x10000) {
+    out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+  } else {
+    out += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+  }
+}
+
+// The bytes of a text as UTF-8 (or, for a code page, as they are), after the
+// byte-order mark at its start, which decides the form over the name given:
+// UTF-16 is converted as it streams by, a surrogate without its other half
+// and an odd last byte each becoming the byte 0xFF, which no UTF-8 holds, so
+// that the line's check finds it at its column. Holds one chunk of the text.
+class DecodedSource {
+ public:
+  DecodedSource(const TextSource& source, TextForm named) : source_(source), form_(named) {}
+
+  TextForm form() const { return form_; }
+  bool had_byte_order_mark() const { return had_mark_; }
+
+  size_t Read(char* out, size_t n) {
+    if (!started_) Start();
+    while (next_ == ready_.size()) {
+      if (!Refill()) return 0;
+    }
+    const size_t got = std::min(n, ready_.size() - next_);
+    std::memcpy(out, ready_.data() + next_, got);
+    next_ += got;
+    return got;
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 16;
+
+  // Reads the first bytes (at least three, when the text has them) and
+  // passes over a byte-order mark.
+  void Start() {
+    started_ = true;
+    std::string first(kChunk, '\0');
+    size_t have = 0;
+    while (have < 3) {
+      const size_t got = source_(first.data() + have, first.size() - have);
+      if (got == 0) break;
+      have += got;
+    }
+    first.resize(have);
+    struct Mark {
+      std::string_view bytes;
+      TextForm form;
+    };
+    for (const Mark& m :
+         {Mark{"\xEF\xBB\xBF", TextForm::kUtf8}, Mark{"\xFF\xFE", TextForm::kUtf16Le},
+          Mark{"\xFE\xFF", TextForm::kUtf16Be}}) {
+      if (first.starts_with(m.bytes)) {
+        form_ = m.form;
+        had_mark_ = true;
+        first.erase(0, m.bytes.size());
+        break;
+      }
+    }
+    Convert(first);
+  }
+
+  bool Refill() {
+    raw_.resize(kChunk);
+    raw_.resize(source_(raw_.data(), raw_.size()));
+    if (raw_.empty()) {
+      if (at_end_) return false;
+      at_end_ = true;
+      ready_.clear();
+      next_ = 0;
+      if (odd_ || high_) ready_ += '\xFF';  // an unfinished character at the end
+      odd_ = std::nullopt;
+      high_ = 0;
+      return !ready_.empty();
+    }
+    Convert(raw_);
+    return true;
+  }
+
+  void Convert(const std::string& bytes) {
+    ready_.clear();
+    next_ = 0;
+    if (form_ != TextForm::kUtf16Le && form_ != TextForm::kUtf16Be) {
+      ready_ = bytes;
+      return;
+    }
+    for (const char byte : bytes) {
+      if (!odd_) {
+        odd_ = uint8_t(byte);
+        continue;
+      }
+      const uint8_t first = *odd_, second = uint8_t(byte);
+      odd_ = std::nullopt;
+      Unit(form_ == TextForm::kUtf16Le ? char16_t(first | second << 8)
+                                       : char16_t(first << 8 | second));
+    }
+  }
+
+  void Unit(char16_t u) {
+    const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+    if (high_ && low) {
+      AppendUtf8(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (char32_t(u) - 0xDC00), ready_);
+      high_ = 0;
+      return;
+    }
+    if (high_) ready_ += '\xFF';
+    high_ = 0;
+    if (high) {
+      high_ = u;
+    } else if (low) {
+      ready_ += '\xFF';
+    } else {
+      AppendUtf8(u, ready_);
+    }
+  }
+
+  const TextSource& source_;
+  TextForm form_;
+  bool started_ = false, had_mark_ = false, at_end_ = false;
+  std::string raw_, ready_;
+  size_t next_ = 0;
+  std::optional<uint8_t> odd_;
+  char16_t high_ = 0;
+};
+
 // The lines of a text that a source gives, one at a time, holding at most
 // one line and one chunk of the text: split at line feeds (the line feed
 // dropped, a carriage return before it kept); a last line without a line feed
-// still counts; a byte-order mark at the very start is passed over.
+// still counts.
 class TextLineReader {
  public:
   enum class Got { kLine, kEnd, kTooLong };
 
-  explicit TextLineReader(const TextSource& source) : source_(source) {}
+  explicit TextLineReader(DecodedSource& source) : source_(source) {}
 
   Got Next(std::string& line) {
     line.clear();
@@ -35,46 +186,69 @@ class TextLineReader {
       if (line.size() > kMaxTextLineBytes) return Got::kTooLong;
       if (end != std::string::npos) {
         next_ = end + 1;
-        PassOverByteOrderMark(line);
         return Got::kLine;
       }
-      if (!Refill()) {
-        PassOverByteOrderMark(line);
-        return line.empty() ? Got::kEnd : Got::kLine;
-      }
+      if (!Refill()) return line.empty() ? Got::kEnd : Got::kLine;
     }
   }
 
  private:
   bool Refill() {
     chunk_.resize(1 << 16);
-    chunk_.resize(source_(chunk_.data(), chunk_.size()));
+    chunk_.resize(source_.Read(chunk_.data(), chunk_.size()));
     next_ = 0;
     return !chunk_.empty();
   }
 
-  // A byte-order mark that an editor put at the start is no part of the first line.
-  void PassOverByteOrderMark(std::string& line) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (first_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-    first_ = false;
-  }
-
-  const TextSource& source_;
+  DecodedSource& source_;
   std::string chunk_;
   size_t next_ = 0;
-  bool first_ = true;
+};
+
+// The characters of one line of a text source, or why it has none: strict
+// UTF-8 (and UTF-16, converted on the way), or a code page's characters.
+class LineDecoder {
+ public:
+  LineDecoder(const DecodedSource& source, Codec* code_page, const std::string& from)
+      : source_(source), code_page_(code_page), from_(from) {}
+
+  bool Decode(std::string_view line, Text& text, std::string& why) {
+    size_t bad = 0;
+    if (source_.form() == TextForm::kCodePage) {
+      text = code_page_->Decode(line);
+      bad = text.find(U'\uFFFD');
+      if (bad == Text::npos) return true;
+      why = "invalid " + from_ + " at column " + std::to_string(bad + 1);
+      return false;
+    }
+    if (FromUtf8Strict(line, text, bad)) return true;
+    const bool utf16 = source_.form() != TextForm::kUtf8;
+    why = std::string(utf16 ? "invalid UTF-16" : "invalid UTF-8") + " at column " +
+          std::to_string(FromUtf8(line.substr(0, bad)).size() + 1);
+    if (!utf16 && !source_.had_byte_order_mark() && ReadsAsCp932(line)) {
+      why += " (the file reads as CP932: try --from=CP932)";
+    }
+    return false;
+  }
+
+ private:
+  // Whether the bytes are all characters in CP932, as the texts of older
+  // Windows editors are.
+  bool ReadsAsCp932(std::string_view line) {
+    if (!cp932_) cp932_ = OpenCodec("CP932");
+    return cp932_ && cp932_->Decode(line).find(U'\uFFFD') == Text::npos;
+  }
+
+  const DecodedSource& source_;
+  Codec* code_page_;
+  const std::string& from_;
+  std::unique_ptr<Codec> cp932_;
 };
 
 // The record text of one line, or why there can be none.
-bool EncodeLine(std::string_view utf8, Codec& codec, const std::string& encoding,
-                std::string& encoded, std::string& why) {
-  Text text;
+bool EncodeLine(const Text& text, Codec& codec, const std::string& encoding, std::string& encoded,
+                std::string& why) {
   size_t bad = 0;
-  if (!FromUtf8Strict(utf8, text, bad)) {
-    why = "invalid UTF-8 at column " + std::to_string(FromUtf8(utf8.substr(0, bad)).size() + 1);
-    return false;
-  }
   if (!text.empty() && text.back() == U'\r') {
     // Left over when the line ended in two carriage returns: unpack writes it
     // back before the line feed, where reading the text again drops it.
@@ -108,10 +282,28 @@ bool EncodeLine(std::string_view utf8, Codec& codec, const std::string& encoding
 
 }  // namespace
 
+std::optional<std::string> TextEncodingProblem(const std::string& name) {
+  if (UnicodeFormNamed(name)) return std::nullopt;
+  std::string why;
+  if (OpenScriptCodec(name, why)) return std::nullopt;
+  return "--from=" + name + ": " + why;
+}
+
 std::vector<LineProblem> PackStream(const TextSource& source, Codec& codec,
-                                    const std::string& encoding, const RecordSink& sink) {
+                                    const std::string& encoding, const RecordSink& sink,
+                                    const std::string& from) {
   std::vector<LineProblem> problems;
-  TextLineReader reader(source);
+  std::unique_ptr<Codec> code_page;
+  const std::optional<TextForm> unicode = UnicodeFormNamed(from);
+  if (!unicode) {
+    std::string why;
+    code_page = OpenScriptCodec(from, why);
+    if (!code_page) return {{0, "--from=" + from + ": " + why}};
+  }
+  DecodedSource decoded(source, unicode.value_or(TextForm::kCodePage));
+  TextLineReader reader(decoded);
+  LineDecoder decoder(decoded, code_page.get(), from);
+  Text text;
   std::string line, encoded, why;
   for (int number = 1;; ++number) {
     const TextLineReader::Got got = reader.Next(line);
@@ -130,7 +322,7 @@ std::vector<LineProblem> PackStream(const TextSource& source, Codec& codec,
       return problems;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!EncodeLine(line, codec, encoding, encoded, why)) {
+    if (!decoder.Decode(line, text, why) || !EncodeLine(text, codec, encoding, encoded, why)) {
       problems.push_back({number, why});
     } else if (problems.empty()) {
       sink(TextRecord(encoded));

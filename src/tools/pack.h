@@ -30,18 +30,30 @@ using RecordSink = std::function<void(std::string_view record)>;
 /// return: a longer one cannot fit a record in any code page.
 inline constexpr size_t kMaxTextLineBytes = 4 * 0xFFFF + 1;
 
+/// The encoding a text is read in when no byte-order mark starts it.
+inline constexpr const char* kDefaultTextEncoding = "UTF-8";
+
+/// Why `name` cannot be a text's encoding (--from): UTF-8, UTF-16 (taken as
+/// UTF-16LE), UTF-16LE, UTF-16BE, in any letter case, or a code page that
+/// writes ASCII as single bytes (CP932); nothing when it can.
+std::optional<std::string> TextEncodingProblem(const std::string& name);
+
 /// Packs the text that `source` gives, line by line, holding one line at a
 /// time: its lines (split at line feeds, a trailing carriage return dropped,
-/// a last line without a line feed counted, a byte-order mark at the start
-/// passed over) as text records, then the end record. Records go to `sink`
+/// a last line without a line feed counted) as text records, then the end
+/// record. The text is read in the encoding `from` names, unless a
+/// byte-order mark at its start names one (UTF-8, UTF-16LE or UTF-16BE); the
+/// mark is passed over. Records go to `sink`
 /// only while no problem has been found, the end record only when none was.
-/// Refuses invalid UTF-8, characters the code page cannot hold or would
+/// Refuses invalid UTF-8 (saying so when the line reads as CP932), invalid
+/// UTF-16 or invalid bytes of the code page `from`, characters the code page cannot hold or would
 /// read back as others, a line that is exactly the end record's text, a line
 /// too long for its record and more lines than a program holds; stops
 /// reading at a line longer than kMaxTextLineBytes and at the first line
 /// past what a program holds.
 std::vector<LineProblem> PackStream(const TextSource& source, Codec& codec,
-                                    const std::string& encoding, const RecordSink& sink);
+                                    const std::string& encoding, const RecordSink& sink,
+                                    const std::string& from = kDefaultTextEncoding);
 
 struct PackResult {
   std::string bytes;  // the script file; meaningful only without problems

@@ -139,12 +139,13 @@ B = A + x
 Msgbox never
 --- boxes
 Return ;; {"title":"Failing","texts":["0"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
-shot:gtk-error + Return ;; {"title":"Failing","texts":["Failing: type mismatch at line 2: B = A + x"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}
+shot:gtk-error + Return ;; {"title":"Failing","texts":["Failing: type mismatch at line 2: B = A + x\nthe second operand 'x' at character 9 is neither a variable A to D nor a digit (type mismatch)"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}
 --- transcript
 {"dialog":"message","caption":"Failing","prompt":"0"}
-{"end":"error","error":"type-mismatch","line":2,"message":"Failing: type mismatch at line 2: B = A + x","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+{"end":"error","error":"type-mismatch","line":2,"message":"Failing: type mismatch at line 2: B = A + x\nthe second operand 'x' at character 9 is neither a variable A to D nor a digit (type mismatch)","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
 --- stderr
 Failing: type mismatch at line 2: B = A + x
+the second operand 'x' at character 9 is neither a variable A to D nor a digit (type mismatch)
 CASE
 
 # A long prompt wraps into a box of several lines instead of running off the screen.

@@ -6,7 +6,8 @@
 //
 // The fenced text must be that file's text, and packed and run with that seed
 // and the answers file beside it (examples/Quiz.answers) it must print the
-// transcript beside it (examples/Quiz.transcript). Any other fence with a
+// transcript beside it (examples/Quiz.transcript), and so must the text
+// itself, run as a text source. Any other fence with a
 // file= (the answers and transcripts the guide shows) must be that file's text.
 // Every text source in examples/ runs the same way, a script file there must be
 // what packing its text source gives and run the same, and lns check must find
@@ -248,6 +249,10 @@ TEST_P(Program, RunsAsItsTranscriptShows) {
   const std::string script = Packed(r, dir);
   ExpectRunGivesTranscript(r, dir, script);
   if (r.check_silent) ExpectCheckSilent(r.label, dir, script);
+  // The text itself, as an author runs and checks it before packing.
+  const std::string text = r.stem + ".txt";
+  ExpectRunGivesTranscript(r, dir, text);
+  if (r.check_silent) ExpectCheckSilent(r.label + " as text", dir, text);
 }
 
 std::string NameOf(const ::testing::TestParamInfo<ScriptRun>& info) {

@@ -1,6 +1,8 @@
 // Runs every end-to-end case through the real lns binary in batch mode and
-// compares its transcript, standard error and exit status with the case's.
+// compares its transcript, standard error and exit status with the case's:
+// once from its script file, once from its text.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -43,29 +45,99 @@ std::string Substitute(std::string text, const std::string& dir, bool json) {
 
 class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(EndToEnd, TranscriptAndStatus) {
-  const CaseFile c = ReadCaseFile(GetParam());
-  const std::string dir = MakeTempDir();
-  if (c.script_bytes) WriteFile(dir + "/Sample.LNS", *c.script_bytes);
+// The case's options that name the script's code page, for pack and unpack.
+std::vector<std::string> EncodingArgs(const CaseFile& c) {
+  std::vector<std::string> args;
+  for (const std::string& a : c.args) {
+    if (a.rfind("--encoding=", 0) == 0) args.push_back(a);
+  }
+  return args;
+}
+
+// lns with `args`, run in `dir`.
+ProcessResult RunLns(const std::vector<std::string>& args, const std::string& dir) {
   std::vector<std::string> argv = LnsCommand();
-  argv.push_back("run");
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProcess(argv, dir);
+}
+
+// The case run in `dir` with its options and answers, `script` naming what
+// lns runs (a script file or a text source).
+ProcessResult RunCase(const CaseFile& c, const std::string& dir, const std::string& script) {
+  std::vector<std::string> args = {"run"};
   bool has_ui = false;
   for (const std::string& a : c.args)
     has_ui |= a.rfind("--ui", 0) == 0 || a.rfind("--answers", 0) == 0;
-  if (!has_ui) argv.push_back("--ui=batch");
+  if (!has_ui) args.push_back("--ui=batch");
   if (c.answers) {
     WriteFile(dir + "/answers.txt", *c.answers);
-    argv.push_back("--answers=answers.txt");
+    args.push_back("--answers=answers.txt");
   }
-  argv.insert(argv.end(), c.args.begin(), c.args.end());
-  argv.push_back("Sample.LNS");
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  args.push_back(script);
+  return RunLns(args, dir);
+}
 
-  const ProcessResult r = RunProcess(argv, dir);
+void ExpectCaseResult(const CaseFile& c, const std::string& dir, const ProcessResult& r) {
   EXPECT_EQ(r.out, Substitute(c.transcript, dir, true)) << c.name;
   if (c.stderr_text) {
     EXPECT_EQ(r.err, Substitute(*c.stderr_text, dir, false)) << c.name;
   }
   EXPECT_EQ(r.status, c.status) << c.name << "\nstderr: " << r.err;
+}
+
+TEST_P(EndToEnd, TranscriptAndStatus) {
+  const CaseFile c = ReadCaseFile(GetParam());
+  const std::string dir = MakeTempDir();
+  if (c.script_bytes) WriteFile(dir + "/Sample.LNS", *c.script_bytes);
+  ExpectCaseResult(c, dir, RunCase(c, dir, "Sample.LNS"));
+  fs::remove_all(dir);
+}
+
+// The case once more from its text: what lns unpack writes of its script
+// file, run as a text source. A text that packs back to the script file
+// must give the case's very transcript, report and status; any other (the
+// script file has records that no text gives, or there is none) must run
+// exactly as what lns pack makes of it, or be refused as pack refuses it.
+TEST_P(EndToEnd, SameFromItsText) {
+  const CaseFile c = ReadCaseFile(GetParam());
+  const std::string dir = MakeTempDir();
+  std::vector<std::string> encoding = EncodingArgs(c);
+  bool faithful = false;
+  if (c.script_bytes) {
+    WriteFile(dir + "/Sample.LNS", *c.script_bytes);
+    std::vector<std::string> unpack = {"unpack"};
+    unpack.insert(unpack.end(), encoding.begin(), encoding.end());
+    unpack.push_back("Sample.LNS");
+    const ProcessResult text = RunLns(unpack, dir);
+    faithful = text.status == 0;
+    WriteFile(dir + "/Sample.txt", text.out);
+    fs::remove(dir + "/Sample.LNS");
+  }
+  const ProcessResult from_text = RunCase(c, dir, "Sample.txt");
+  if (faithful) {
+    ExpectCaseResult(c, dir, from_text);
+  } else {
+    fs::create_directory(dir + "/packed");
+    std::vector<std::string> pack = {"pack", "-o", "packed/Sample.LNS"};
+    pack.insert(pack.end(), encoding.begin(), encoding.end());
+    pack.push_back("Sample.txt");
+    const ProcessResult packed = RunLns(pack, dir);
+    if (packed.status == 0) {
+      const ProcessResult from_packed = RunCase(c, dir, "packed/Sample.LNS");
+      EXPECT_EQ(from_text.out, from_packed.out) << c.name;
+      EXPECT_EQ(from_text.err, from_packed.err) << c.name;
+      EXPECT_EQ(from_text.status, from_packed.status) << c.name;
+    } else {
+      // Refused as pack refuses it; the transcript still ends with its end
+      // record, as for a script file that cannot be opened.
+      EXPECT_EQ(from_text.err, packed.err) << c.name;
+      EXPECT_EQ(from_text.status, packed.status) << c.name;
+      const nlohmann::json end = nlohmann::json::parse(from_text.out);
+      EXPECT_EQ(end.value("error", ""), "cannot-open") << c.name;
+      EXPECT_EQ(end.value("message", "") + "\n", packed.err) << c.name;
+    }
+  }
   fs::remove_all(dir);
 }
 

@@ -53,15 +53,16 @@ class HostileFiles : public ::testing::Test {
 TEST_F(HostileFiles, EveryTypeCode) {
   // Line 1 shows a message; line 2 is the record under test; a refused record
   // is reported at its offset, 12. Accepted numbers become their text forms,
-  // too short for a plain assignment, so line 2 fails and its report shows the text.
+  // too short for a plain assignment, so line 2 fails and its report shows the text
+  // (and, on its next line, why).
   const std::string head = TextRecordOf("Msgbox x");
   const std::map<int, std::pair<std::string, std::string>> accepted = {
       {0, {"", R"({"end":"finished")"}},
-      {2, {std::string("\x07\x00", 2), "at line 2: 7\""}},
-      {3, {std::string("\x7B\x00\x00\x00", 4), "at line 2: 123\""}},
-      {4, {std::string("\x00\x00\x00\x3F", 4), "at line 2: 0.5\""}},
-      {5, {std::string("\x00\x00\x00\x00\x00\x00\x04\x40", 8), "at line 2: 2.5\""}},
-      {8, {std::string("\x01\x00", 2) + "7", "at line 2: 7\""}},
+      {2, {std::string("\x07\x00", 2), "at line 2: 7\\n"}},
+      {3, {std::string("\x7B\x00\x00\x00", 4), "at line 2: 123\\n"}},
+      {4, {std::string("\x00\x00\x00\x3F", 4), "at line 2: 0.5\\n"}},
+      {5, {std::string("\x00\x00\x00\x00\x00\x00\x04\x40", 8), "at line 2: 2.5\\n"}},
+      {8, {std::string("\x01\x00", 2) + "7", "at line 2: 7\\n"}},
   };
   for (int code = 0; code <= 20; ++code) {
     const auto it = accepted.find(code);

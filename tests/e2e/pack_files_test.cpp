@@ -96,18 +96,30 @@ TEST_F(PackFiles, ReadErrorsAreRefusalsWithTheReason) {
     EXPECT_EQ(Files(), (std::set<std::string>{"d", "keep.LNS"}));
     EXPECT_TRUE(fs::is_empty(Path("d")));
   }
-  // The script readers: an I/O error is cannot-open with the reason, not truncated.
-  const std::string reason = "cannot open script file /proc/self/mem: Input/output error";
-  ProcessResult r = Lns({"run", "--answers=/dev/null", "/proc/self/mem"});
+  // The script readers (through a name that ends in .LNS): an I/O error is
+  // cannot-open with the reason, not truncated.
+  fs::create_symlink("/proc/self/mem", Path("mem.LNS"));
+  const std::string reason = "cannot open script file mem.LNS: Input/output error";
+  ProcessResult r = Lns({"run", "--answers=/dev/null", "mem.LNS"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find(R"("error":"cannot-open")"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(reason), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Input/output error"), std::string::npos) << r.out;
+  r = Lns({"check", "mem.LNS"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "mem.LNS: error: cannot-open: " + reason + "\n");
+  r = Lns({"unpack", "mem.LNS"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "mem.LNS: error: cannot-open: " + reason + "\n");
+  // The same file as a text source: refused as pack refuses it, nothing run.
+  const std::string text_reason = "cannot read /proc/self/mem: Input/output error";
+  r = Lns({"run", "--answers=/dev/null", "--transcript=t.jsonl", "/proc/self/mem"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "lns: " + text_reason + "\n");
+  EXPECT_FALSE(fs::exists(Path("t.jsonl")));
   r = Lns({"check", "/proc/self/mem"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "/proc/self/mem: error: cannot-open: " + reason + "\n");
-  r = Lns({"unpack", "/proc/self/mem"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "/proc/self/mem: error: cannot-open: " + reason + "\n");
+  EXPECT_EQ(r.out, "/proc/self/mem: error: " + text_reason + "\n");
 }
 
 TEST_F(PackFiles, CodePagesWithoutSingleByteAsciiAreRefused) {

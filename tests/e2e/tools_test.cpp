@@ -164,7 +164,7 @@ TEST_F(Tools, CheckStatusAndLoadErrors) {
   ProcessResult r = Lns({"check", "warn.LNS", "good.LNS"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "warn.LNS:2: warning: the blanks after the value shift it: the runner reads "
+            "warn.LNS:2:7: warning: the blanks after the value shift it: the runner reads "
             "'  ', not 'Hi'\n");
   r = Lns({"check", "--list", "good.LNS", "bad.LNS"});
   EXPECT_EQ(r.status, 1);
@@ -339,6 +339,37 @@ TEST_F(Tools, CheckErrorsAreExactlyTheLinesThatStopTheRun) {
                                   << checked.out;
   }
   EXPECT_GT(stopped_lines, 15);
+}
+
+// On a text source check finds what it finds on the script file that packing
+// the text makes, line for line, naming the text: so its errors too are
+// exactly the lines that stop the run.
+TEST_F(Tools, CheckOnATextFindsWhatItFindsOnItsScriptFile) {
+  int texts = 0;
+  for (const Fixture& f : ProjectScripts()) {
+    WriteFile(Path("s.LNS"), f.bytes);
+    const ProcessResult text = Lns({"unpack", "--encoding=" + f.encoding, "s.LNS"});
+    if (text.status != 0) continue;  // no text packs back to this file
+    ++texts;
+    WriteFile(Path("s.txt"), text.out);
+    for (const bool list : {false, true}) {
+      std::vector<std::string> check = {"check", "--encoding=" + f.encoding};
+      if (list) check.push_back("--list");
+      const auto checked = [&](const std::string& file) {
+        std::vector<std::string> args = check;
+        args.push_back(file);
+        return Lns(args);
+      };
+      const ProcessResult script = checked("s.LNS"), source = checked("s.txt");
+      std::string expected = script.out;
+      for (size_t at = 0; (at = expected.find("s.LNS:", at)) != std::string::npos;) {
+        expected.replace(at, 6, "s.txt:");
+      }
+      EXPECT_EQ(source.out, expected) << f.name;
+      EXPECT_EQ(source.status, script.status) << f.name;
+    }
+  }
+  EXPECT_GT(texts, 60);
 }
 
 }  // namespace

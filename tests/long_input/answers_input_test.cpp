@@ -119,18 +119,23 @@ TEST_F(LongAnswers, RunningOutOfMemoryIsAReportNotAnAbort) {
     GTEST_SKIP() << "memory runs out only under the cap, which a sanitizer build cannot take";
   // However the script is read, an endless one ends the command with status 1
   // and a report; a run also with its end record.
-  const ProcessResult run = CappedLns({"--ui=batch", "/dev/zero"}, "/dev/null");
+  fs::create_symlink("/dev/zero", dir_ + "/zero.LNS");
+  const ProcessResult run = CappedLns({"--ui=batch", "zero.LNS"}, "/dev/null");
   EXPECT_EQ(run.status, 1) << run.err;
   nlohmann::json last;
   ASSERT_NO_THROW(last = LastRecord(run.out)) << run.out.substr(0, 200);
   EXPECT_EQ(last.value("end", ""), "error");
   // check reports on standard output, as a finding; unpack on standard error.
-  const ProcessResult check = CappedLns({"check", "/dev/zero"}, "/dev/null");
+  const ProcessResult check = CappedLns({"check", "zero.LNS"}, "/dev/null");
   EXPECT_EQ(check.status, 1) << check.err;
-  EXPECT_NE(check.out.find("/dev/zero: error: "), std::string::npos) << check.out;
-  const ProcessResult unpack = CappedLns({"unpack", "/dev/zero"}, "/dev/null");
+  EXPECT_NE(check.out.find("zero.LNS: error: "), std::string::npos) << check.out;
+  const ProcessResult unpack = CappedLns({"unpack", "zero.LNS"}, "/dev/null");
   EXPECT_EQ(unpack.status, 1) << unpack.err;
-  EXPECT_NE(unpack.err.find("/dev/zero: error: "), std::string::npos) << unpack.err;
+  EXPECT_NE(unpack.err.find("zero.LNS: error: "), std::string::npos) << unpack.err;
+  // Read as a text source, it is refused at its first line's length.
+  const ProcessResult text = CappedLns({"--ui=batch", "/dev/zero"}, "/dev/null");
+  EXPECT_EQ(text.status, 1) << text.err;
+  EXPECT_NE(text.err.find("/dev/zero:1: error: the line is longer"), std::string::npos) << text.err;
 }
 
 }  // namespace

@@ -72,10 +72,13 @@ std::string EndRecord(const std::string& out) {
 }
 
 TEST_F(LongScriptInput, EndlessDevicesEndWithAToken) {
+  // Read as script files through names that end in .LNS.
+  fs::create_symlink("/dev/zero", dir_ + "/zero.LNS");
+  fs::create_symlink("/dev/urandom", dir_ + "/urandom.LNS");
   const struct {
     std::string file;
     std::string token;
-  } cases[] = {{"/dev/zero", "too-many-lines"}, {"/dev/urandom", ""}};
+  } cases[] = {{"zero.LNS", "too-many-lines"}, {"urandom.LNS", ""}};
   for (const auto& c : cases) {
     ProcessResult r = Lns("run --answers=/dev/null " + c.file);
     EXPECT_EQ(r.status, 1) << c.file << r.err;
@@ -90,15 +93,30 @@ TEST_F(LongScriptInput, EndlessDevicesEndWithAToken) {
     r = Lns("unpack " + c.file + " >/dev/null");
     EXPECT_EQ(r.status, 1) << c.file;
     EXPECT_NE(r.err.find(c.file + ": error: "), std::string::npos) << r.err;
-    r = Lns("pack " + c.file + " -o out.LNS");
-    EXPECT_EQ(r.status, 1) << c.file;
-    EXPECT_NE(r.err.find(c.file + ":"), std::string::npos) << r.err;
+  }
+  // As texts: pack, run and check refuse them as pack does, nothing written.
+  for (const std::string file : {"/dev/zero", "/dev/urandom"}) {
+    ProcessResult r = Lns("pack " + file + " -o out.LNS");
+    EXPECT_EQ(r.status, 1) << file;
+    EXPECT_EQ(r.err.rfind(file + ":", 0), 0u) << r.err;
     EXPECT_FALSE(fs::exists(dir_ + "/out.LNS"));
+    r = Lns("run --answers=/dev/null --transcript=t.jsonl " + file);
+    EXPECT_EQ(r.status, 1) << file;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(file + ":", 0), 0u) << r.err.substr(0, 200);
+    EXPECT_NE(r.err.find(": error: "), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_FALSE(fs::exists(dir_ + "/t.jsonl"));
+    r = Lns("check " + file);
+    EXPECT_EQ(r.status, 1) << file;
+    EXPECT_EQ(r.out.rfind(file + ":", 0), 0u) << r.out.substr(0, 200);
   }
   // The endless text line of zeros is refused at its length, as line 1.
-  EXPECT_EQ(Lns("pack /dev/zero -o out.LNS").err,
-            "/dev/zero:1: error: the line is longer than 262141 bytes, more than a record holds "
-            "in any code page\n");
+  const std::string too_long =
+      "/dev/zero:1: error: the line is longer than 262141 bytes, more than a record holds in "
+      "any code page\n";
+  EXPECT_EQ(Lns("pack /dev/zero -o out.LNS").err, too_long);
+  EXPECT_EQ(Lns("run /dev/zero").err, too_long);
+  EXPECT_EQ(Lns("check /dev/zero").out, too_long);
 }
 
 TEST_F(LongScriptInput, ASparseFileEndsAtItsFirstCertainFailure) {

@@ -46,22 +46,27 @@ TEST(Check, ErrorsOfSingleStatements) {
        {U"A = InputBox("},
        {"s:1: error: an input line needs more than 13 characters: nothing is left for the prompt "
         "(invalid position)"}},
-      {"input of 14", {U"A = InputBox(x"}, {}},
+      {"input of 14", {U"A = InputBox(x)"}, {}},
       {"question of 11",
        {U"A = MsgBox("},
        {"s:1: error: a question line needs more than 11 characters: nothing is left for the "
         "prompt (invalid position)"}},
-      {"question of 12", {U"A = MsgBox(x"}, {}},
+      {"question of 12",
+       {U"A = MsgBox(x"},
+       {"s:1:12: warning: the box shows '', not 'x': the prompt is the line less its first 11 "
+        "characters and the first place where its own last 4 occur"}},
       {"bound not a digit",
        {U"C = Int((x * Rnd) + 1)"},
-       {"s:1: error: the random-number bound 'x' at character 10 is not a digit (type mismatch)"}},
+       {"s:1:10: error: the random-number bound 'x' at character 10 is not a digit (type "
+        "mismatch)"}},
       {"second operand",
        {U"B = A + x"},
-       {"s:1: error: the second operand 'x' at character 9 is neither a variable A to D nor a "
+       {"s:1:9: error: the second operand 'x' at character 9 is neither a variable A to D nor a "
         "digit (type mismatch)"}},
       {"literal zero divisor",
        {U"B = A / 0"},
-       {"s:1: error: division by a second operand that is always 0 (division by zero)"}},
+       {"s:1:9: error: division by a second operand that is always 0 (division by zero, or "
+        "overflow when the first operand is 0 too)"}},
       {"literal out of range",
        {U"B = A + 1E999"},
        {"s:1: error: runs as arithmetic and always stops the run (overflow)"}},
@@ -76,17 +81,17 @@ TEST(Check, ErrorsOfGoTo) {
        {"s:1: error: a Go to line needs a target after 'Go to' (invalid argument)"}},
       {"not a number",
        {U"Go to x"},
-       {"s:1: error: the Go to target 'x' is not a number (type mismatch)"}},
+       {"s:1:7: error: the Go to target 'x' is not a number (type mismatch)"}},
       {"zero",
        {U"Go to 0", U"End"},
-       {"s:1: error: the Go to target '0' is outside 1 to 3 (invalid selection)"}},
+       {"s:1:7: error: the Go to target '0' is outside 1 to 3 (invalid selection)"}},
       {"past the end",
        {U"Go to 4", U"End"},
-       {"s:1: error: the Go to target '4' is outside 1 to 3 (invalid selection)"}},
+       {"s:1:7: error: the Go to target '4' is outside 1 to 3 (invalid selection)"}},
       {"one past the last line ends the run", {U"Msgbox a", U"Go to 3"}, {}},
       {"blank shifts the target",
        {U"Go to 1 "},
-       {"s:1: error: the Go to target ' ' is not a number (type mismatch); the blanks after the "
+       {"s:1:8: error: the Go to target ' ' is not a number (type mismatch); the blanks after the "
         "target shift it: without them it would be '1'"}},
   });
 }
@@ -112,7 +117,7 @@ TEST(Check, ErrorsOfScans) {
         "end of the program (invalid selection)"}},
       {"If with nothing after character 7",
        {U"If A = ", U"End If"},
-       {"s:1: error: an If line needs an operand after character 7: the operand cut finds "
+       {"s:1:8: error: an If line needs an operand after character 7: the operand cut finds "
         "nothing (invalid position)"}},
       {"Else without If above",
        {U"Else", U"End If"},
@@ -131,33 +136,33 @@ TEST(Check, WarningsOfKeywordsAndBlanks) {
   ExpectFindings({
       {"loop in lower case",
        {U"Do", U"loop"},
-       {"s:2: warning: 'loop' runs as Loop, but the loop scans count only a line that is "
+       {"s:2:1: warning: 'loop' runs as Loop, but the loop scans count only a line that is "
         "exactly 'Loop'"}},
       {"else in lower case",
        {U"If A = 5 Then", U"Msgbox a", U"else", U"Msgbox b", U"End If"},
-       {"s:3: warning: 'else' runs as Else, but the If scans count only lines that start with "
+       {"s:3:1: warning: 'else' runs as Else, but the If scans count only lines that start with "
         "'El'"}},
       {"LOOP in upper case",
        {U"LOOP"},
-       {"s:1: warning: 'LOOP' is not Loop: letter case counts; it runs as plain assignment"}},
+       {"s:1:1: warning: 'LOOP' is not Loop: letter case counts; it runs as plain assignment"}},
       {"go to in lower case",
        {U"go to 1"},
-       {"s:1: warning: 'go to' is not Go to: letter case counts; the line runs as plain "
+       {"s:1:1: warning: 'go to' is not Go to: letter case counts; the line runs as plain "
         "assignment"}},
       {"MsgBox",
        {U"MsgBox Hi"},
-       {"s:1: warning: 'MsgBox' shows no message: only 'box' in lower case at characters 4-6 "
+       {"s:1:1: warning: 'MsgBox' shows no message: only 'box' in lower case at characters 4-6 "
         "does; the line runs as plain assignment"}},
       {"if in lower case",
        {U"if A = 5 Then", U"End If"},
-       {"s:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'"}},
+       {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'"}},
       {"blank after the value",
        {U"A = Hi  "},
-       {"s:1: warning: the blanks after the value shift it: the runner reads '  ', not 'Hi'"}},
+       {"s:1:7: warning: the blanks after the value shift it: the runner reads '  ', not 'Hi'"}},
       {"blank after the Go to target",
        {U"Go to 11 ", U"Msgbox 2", U"Msgbox 3", U"Msgbox 4", U"Msgbox 5", U"Msgbox 6", U"Msgbox 7",
         U"Msgbox 8", U"Msgbox 9", U"Msgbox 10", U"Msgbox 11"},
-       {"s:1: warning: the blanks after the Go to target shift it: the runner reads '1 ' and "
+       {"s:1:9: warning: the blanks after the Go to target shift it: the runner reads '1 ' and "
         "goes to line 1, not '11'",
         "s:2: warning: this line and the lines down to line 11 can never run"}},
       {"Do with a condition",
@@ -174,28 +179,161 @@ TEST(Check, WarningsOfKeywordsAndBlanks) {
         "the first 7 characters and its own last 5, here ''"}},
       {"a blank after the message variable",
        {U"Msgbox A "},
-       {"s:1: warning: the message 'A ' is shown as it stands: only a text that is exactly one of "
+       {"s:1:8: warning: the message 'A ' is shown as it stands: only a text that is exactly one "
+        "of "
         "the letters A to D shows the value of a variable"}},
       {"a tag that does nothing",
        {U"A = Index"},
-       {"s:1: warning: the line does nothing: characters 4-6 are ' In', and characters 5-7 "
+       {"s:1:5: warning: the line does nothing: characters 4-6 are ' In', and characters 5-7 "
         "'Ind' are neither 'Inp' nor 'Int'"}},
       {"arithmetic without operator",
        {U"A = B C"},
-       {"s:1: warning: runs as arithmetic and stores nothing: character 7 'C' is none of the "
+       {"s:1:7: warning: runs as arithmetic and stores nothing: character 7 'C' is none of the "
         "operators + - * /"}},
       {"no target letter",
        {U"x = Hello"},
-       {"s:1: warning: runs as plain assignment and stores nothing: character 1 'x' names no "
+       {"s:1:1: warning: runs as plain assignment and stores nothing: character 1 'x' names no "
         "variable A to D"}},
       {"a fraction behind a blank: the line after End is reached all the same",
        {U"Go to 12.75 ", U"End", U"Msgbox x"},
-       {"s:1: warning: the blanks after the Go to target shift it: the runner reads '2.75 ' and "
+       {"s:1:12: warning: the blanks after the Go to target shift it: the runner reads '2.75 ' and "
         "goes to line 2.75, not '12.75'"}},
       {"fractional Go to",
        {U"Go to 2.5", U"Msgbox a"},
-       {"s:1: warning: the Go to target 2.5 is no whole number: the counter keeps the fraction "
+       {"s:1:7: warning: the Go to target 2.5 is no whole number: the counter keeps the fraction "
         "from here on"}},
+  });
+}
+
+// One small script per family of lines that run other than they look; each
+// line's finding says what the runner does instead, at the column it is about.
+TEST(Check, WarningsOfWhatRunsOtherThanItLooks) {
+  ExpectFindings({
+      {"the plainly right forms",
+       {U"A = InputBox(Your name?)", U"B = Msgbox(Go on? ,4)", U"C = Int((6 * Rnd) + 1)",
+        U"D = A + 1", U"Msgbox Hello", U"A = MsgBox(Red, green or blue?, 4)",
+        U"D = InputBox(Your guess, from 1 to 6?)", U"Msgbox A", U"Msgbox Again"},
+       {}},
+      {"a shown prompt that differs from the text between the parentheses",
+       {U"A = MsgBox(Go on?,4)", U"A = InputBox(Your name?", U"A = InputBox (Your name?)",
+        U"A = MsgBox(Go on?)", U"A = InputBox(\"Your name?\")", U"Msgbox(Hello)"},
+       {"s:1:12: warning: the box shows 'Go on', not 'Go on?': the prompt is the line less its "
+        "first 11 characters and the first place where its own last 4 occur",
+        "s:2:14: warning: the box shows 'Your name', not 'Your name?': the prompt is the line "
+        "less its first 13 characters and its last",
+        "s:3:15: warning: the box shows '(Your name?', not 'Your name?': the prompt is the line "
+        "less its first 13 characters and its last",
+        "s:4:12: warning: the box shows 'Go ', not 'Go on?': the prompt is the line less its "
+        "first 11 characters and the first place where its own last 4 occur",
+        "s:5:14: warning: the box shows '\"Your name?\"', not 'Your name?': the prompt is the "
+        "line less its first 13 characters and its last",
+        "s:6:8: warning: the box shows 'Hello)', not 'Hello': the message is the line less its "
+        "first 7 characters"}},
+      {"arguments after a comma that become part of the prompt",
+       {U"A = InputBox(Name?, 3)", U"A = InputBox(\"Name?\", \"Title\")",
+        U"A = MsgBox(Go on?, 4, Title)"},
+       {"s:1:19: warning: the text from the comma on, ', 3', is no argument but part of the "
+        "prompt: the box shows 'Name?, 3'; the prompt is the line less its first 13 characters "
+        "and its last",
+        "s:2:21: warning: the text from the comma on, ', \"Title\"', is no argument but part of "
+        "the prompt: the box shows '\"Name?\", \"Title\"'; the prompt is the line less its first "
+        "13 characters and its last",
+        "s:3:21: warning: the text from the comma on, ', Title', is no argument but part of the "
+        "prompt: the box shows 'Go on?, 4, Ti'; the prompt is the line less its first 11 "
+        "characters and the first place where its own last 4 occur"}},
+      {"a line that looks like one statement and runs as another",
+       {U"A=InputBox(Name?)", U"A = msgbox(Go?, 4)", U"If A=5 Then", U"  Msgbox Hi", U"Goto 3",
+        U"EndIf", U"Exit  Do"},
+       {"s:1:2: warning: 'A=InputBox(Name?)' looks like input ('A = InputBox(Name?)'), but the "
+        "runner tells statements apart by characters 4-6, here 'npu': it runs as plain "
+        "assignment and stores the text 'putBox(Name?)' in A",
+        "s:2:5: warning: 'A = msgbox(Go?, 4)' looks like question ('A = MsgBox(Go?, 4)'), but "
+        "the runner tells statements apart by characters 4-6, here ' ms': it runs as plain "
+        "assignment and stores the text 'msgbox(Go?, 4)' in A",
+        "s:3:5: warning: 'If A=5 Then' looks like If ('If A = 5 Then'), but the runner tells "
+        "statements apart by characters 4-6, here 'A=5': it runs as plain assignment and stores "
+        "nothing",
+        "s:4:1: warning: '  Msgbox Hi' looks like message ('Msgbox Hi'), but the blanks at its "
+        "start move every character the runner reads: it runs as plain assignment and stores "
+        "nothing",
+        "s:5:3: warning: 'Goto 3' looks like Go to ('Go to 3'), but only a line whose first 5 "
+        "characters are 'Go to' is a Go to line: it runs as plain assignment and stores nothing",
+        "s:6:4: warning: 'EndIf' looks like End If ('End If'), but the runner tells statements "
+        "apart by characters 4-6, here 'dIf': it runs as plain assignment and stores nothing",
+        "s:7:6: warning: 'Exit  Do' looks like Exit Do ('Exit Do'), but the runner tells "
+        "statements apart by characters 4-6, here 't  ': it runs as plain assignment and stores "
+        "nothing"}},
+      {"an assignment whose value the missing or extra blanks move",
+       {U"A=Hello", U"A  = 5", U"  A = 5"},
+       {"s:1:2: warning: the value is what follows the first 4 characters: the line runs as "
+        "plain assignment and stores the text 'llo' in A (written 'A = Hello' it would store the "
+        "text 'Hello' in A)",
+        "s:2:3: warning: the value is what follows the first 4 characters: the line runs as "
+        "plain assignment and stores the text ' 5' in A (written 'A = 5' it would store the text "
+        "'5' in A)",
+        "s:3:1: warning: the blanks at its start move every character the runner reads: the line "
+        "runs as plain assignment and stores nothing (written 'A = 5' it would store the text "
+        "'5' in A)"}},
+      {"a random bound that is not the number it appears to name",
+       {U"C = Int((10 * Rnd) + 1)", U"C = Int((6 * Rnd) + 0)", U"C = Int((6 * Rnd))",
+        U"C = Int((12 * Rnd) + 2)"},
+       {"s:1:10: warning: draws a whole number from 1 to 1: the bound is character 10 alone, "
+        "'1', not '10', and 1 is always added",
+        "s:2:21: warning: draws a whole number from 1 to 6: the bound is character 10 alone, "
+        "'6', and 1 is always added, not '0'",
+        "s:3:18: warning: draws a whole number from 1 to 6: the bound is character 10 alone, "
+        "'6', and 1 is always added, though none is written",
+        "s:4:10: warning: draws a whole number from 1 to 1: the bound is character 10 alone, "
+        "'1', not '12', and 1 is always added, not '2'"}},
+      {"an arithmetic-looking line that stores a text",
+       {U"C = C+1", U"D = 1 + A", U"A = B/C", U"D = 2 * 3"},
+       {"s:1:5: warning: the line runs as plain assignment and stores the text 'C+1' in C: it "
+        "computes nothing; arithmetic needs a variable A to D at character 5 and the operator at "
+        "character 7, with a blank on each side (as in 'C = C + 1')",
+        "s:2:5: warning: the line runs as plain assignment and stores the text '1 + A' in D: it "
+        "computes nothing; arithmetic needs a variable A to D at character 5 and the operator at "
+        "character 7, with a blank on each side (as in 'C = C + 1')",
+        "s:3:5: warning: the line runs as plain assignment and stores the text 'B/C' in A: it "
+        "computes nothing; arithmetic needs a variable A to D at character 5 and the operator at "
+        "character 7, with a blank on each side (as in 'C = C + 1')",
+        "s:4:5: warning: the line runs as plain assignment and stores the text '2 * 3' in D: it "
+        "computes nothing; arithmetic needs a variable A to D at character 5 and the operator at "
+        "character 7, with a blank on each side (as in 'C = C + 1')"}},
+      {"an arithmetic line whose second operand is not the one written",
+       {U"B = A +2", U"B = A + 12 ", U"B = A + C1", U"B = A + CD", U"B = A +  2", U"B = A - 1.5"},
+       {"s:1:8: warning: the second operand is the number 0, read from character 9 on, not '2'",
+        "s:2:8: warning: the second operand is '1', the single character 9 (the line ends in no "
+        "digit), not '12'",
+        "s:3:8: warning: the second operand is the number 0, read from character 9 on, not 'C1'",
+        "s:4:8: warning: the second operand is 'C', the single character 9 (the line ends in no "
+        "digit), not 'CD'"}},
+      {"a comment, a label, a numbered line or a blank line that runs",
+       {U"' a comment", U"Rem the game", U"REM A + B", U"Again:", U"10 Msgbox Hi", U"\t\t\t\t",
+        U"Add 1 to C"},
+       {"s:1:1: warning: '' a comment' looks like a comment, but a script has no comments: the "
+        "line runs as plain assignment and stores nothing",
+        "s:2:1: warning: 'Rem the game' looks like a comment, but a script has no comments: the "
+        "line runs as plain assignment and stores nothing",
+        "s:3:1: warning: 'REM A + B' looks like a comment, but a script has no comments: the line "
+        "runs as arithmetic",
+        "s:4:1: warning: 'Again:' looks like a label, but a script has no labels (Go to takes a "
+        "line number): the line runs as plain assignment and stores the text 'n:' in A",
+        "s:5:1: warning: '10 Msgbox Hi' looks like a numbered line, but lines carry no numbers (Go "
+        "to counts the lines from 1): the line runs as plain assignment and stores nothing",
+        "s:6:1: warning: '\u2409\u2409\u2409\u2409' looks like a blank line, but only the empty "
+        "line is empty: the line runs as plain assignment and stores nothing",
+        "s:7:1: warning: 'Add 1 to C' looks like a comment, but a script has no comments: the "
+        "line runs as plain assignment and stores the text '1 to C' in A"}},
+      {"a message of a variable letter followed by more text",
+       {U"Msgbox A six!", U"Msgbox B is the answer", U"Msgbox A, B", U"Msgbox  C"},
+       {"s:1:8: warning: the message 'A six!' is shown as it stands: only a text that is exactly "
+        "one of the letters A to D shows the value of a variable",
+        "s:2:8: warning: the message 'B is the answer' is shown as it stands: only a text that is "
+        "exactly one of the letters A to D shows the value of a variable",
+        "s:3:8: warning: the message 'A, B' is shown as it stands: only a text that is exactly one "
+        "of the letters A to D shows the value of a variable",
+        "s:4:9: warning: the message ' C' is shown as it stands: only a text that is exactly one "
+        "of the letters A to D shows the value of a variable"}},
   });
 }
 
@@ -215,12 +353,40 @@ TEST(Check, WarningsOfBlocks) {
         "line, but it runs as plain assignment"}},
       {"End closes an unclosed block",
        {U"If A = 5 Then", U"Msgbox a", U"End"},
-       {"s:3: warning: the If scans take this End line for the End If line of the block of line "
+       {"s:3: warning: the If scans take this End line for the End If line of the block of "
+        "line "
         "1: they count every line that starts with 'En'"}},
+      {"End in a then-branch right before its End If",
+       {U"If A = 0 Then", U"Msgbox zero", U"End", U"End If", U"Msgbox other"},
+       {}},
+      {"the Else of an If that the scans do not see",
+       {U"if A = 0 Then", U"Msgbox zero", U"Else", U"Msgbox other", U"End If"},
+       {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
+        "s:3: warning: the If of line 1 passes over this Else line, so it does not run; were it "
+        "to run, its scan back would not count line 1 ('if' is not 'If') and would stop the run "
+        "(invalid selection)"}},
+      {"the Else of an If that the scans do not see, reached after a nested block",
+       {U"if A = 0 Then", U"If B = 0 Then", U"Msgbox inner", U"Else", U"Msgbox inner else",
+        U"End If", U"Else", U"Msgbox other", U"End If"},
+       {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
+        "s:7: error: no If line above this Else: its backward scan runs off the start of the "
+        "program (invalid selection)"}},
+      {"the Else of an If that the scans do not see, reached by Go to",
+       {U"if A = 0 Then", U"Go to 3", U"Else", U"End If"},
+       {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
+        "s:3: error: no If line above this Else: its backward scan runs off the start of the "
+        "program (invalid selection)"}},
+      {"an Else after an End that closes the block runs and fails",
+       {U"If A = 0 Then", U"End", U"Else", U"Msgbox other", U"End If"},
+       {"s:2: warning: the If scans take this End line for the End If line of the block of line 1: "
+        "they count every line that starts with 'En'",
+        "s:3: error: no If line above this Else: its backward scan runs off the start of the "
+        "program (invalid selection)"}},
       {"two levels deep",
        {U"If A = 1 Then", U"If B = 1 Then", U"If C = 1 Then", U"Msgbox c", U"End If", U"Else",
         U"Msgbox x", U"End If", U"End If"},
-       {"s:3: warning: this If block is nested two levels deep in the block of line 1, whose If "
+       {"s:3: warning: this If block is nested two levels deep in the block of line 1, whose "
+        "If "
         "scans do not pass over it: they take the Else and End If lines after its End If for "
         "their own"}},
       {"one level deep is passed over",
@@ -255,7 +421,8 @@ TEST(Check, ListNotesEveryLineAfterItsFindings) {
 TEST(Check, ScanErrorsAgreeWithTheRunner) {
   const std::vector<Text> vocabulary = {
       U"If A = 0 Then", U"If A = 1 Then", U"Else",     U"End If", U"End",  U"Do",
-      U"Loop",          U"Exit Do",       U"Msgbox x", U"Enter",  U"loop", U"If x"};
+      U"Loop",          U"Exit Do",       U"Msgbox x", U"Enter",  U"loop", U"If x",
+      U"if A = 0 Then", U"End If"};
   std::mt19937 random(7);
   int failing = 0, passing = 0;
   for (int program = 0; program < 400; ++program) {
@@ -281,6 +448,49 @@ TEST(Check, ScanErrorsAgreeWithTheRunner) {
   // Both outcomes are well represented.
   EXPECT_GT(failing, 200);
   EXPECT_GT(passing, 200);
+}
+
+// The lines that check says can never run against runs of the same program:
+// for random programs run with every variable 0 and with every variable 1,
+// no line that a finding calls unreachable ever starts.
+TEST(Check, UnreachableLinesNeverRun) {
+  const std::vector<Text> vocabulary = {
+      U"If A = 0 Then", U"If A = 1 Then", U"Else",      U"End If",   U"End",     U"Do",
+      U"Loop",          U"Exit Do",       U"A = 1",     U"Msgbox x", U"Go to 2", U"Go to 5",
+      U"if A = 0 Then", U"If B = 0 Then", U"A = A + 1", U"Go to 3",  U"Go to 7", U"B = 0",
+      U"else",          U"loop",          U"If A = 1",  U"End If "};
+  std::mt19937 random(11);
+  int ran = 0;
+  for (int program = 0; program < 5000; ++program) {
+    std::vector<Text> lines(1 + random() % 14);
+    for (Text& line : lines) line = vocabulary[random() % vocabulary.size()];
+    std::vector<bool> never(lines.size(), false);
+    for (const Finding& f : CheckProgram(lines, false)) {
+      if (f.message.find("can never run") == std::string::npos) continue;
+      const std::string down = "down to line ";
+      const size_t at = f.message.find(down);
+      const int last =
+          at == std::string::npos ? f.line : std::stoi(f.message.substr(at + down.size()));
+      for (int l = f.line; l <= last; ++l) never[size_t(l - 1)] = true;
+    }
+    for (int fill = 0; fill < 2; ++fill) {
+      testing::FakeRun run(lines);
+      for (Value& v : run.machine.state.vars) v = Value::Number(fill);
+      run.machine.state.ProgramCounter = Value::Integer16(-1);
+      run.machine.state.JumpArmed = Value::Integer16(0);
+      run.machine.state.NestFlag = Value::Integer16(0);
+      run.machine.max_steps = 200;
+      run.Run();
+      std::string shown;
+      for (const Text& l : lines) shown += testing::U8(l) + " / ";
+      for (int number : run.log.lines) {
+        EXPECT_FALSE(never[size_t(number - 1)])
+            << "line " << number << " of " << shown << " fill " << fill;
+        ++ran;
+      }
+    }
+  }
+  EXPECT_GT(ran, 1000);
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ check_transcript() {  # check_transcript NAME EXPECTED FILE
   fi
 }
 
-report='Sample: type mismatch at line 8: D = A + 円'
+report="Sample: type mismatch at line 8: D = A + 円
+the second operand '円' at character 9 is neither a variable A to D nor a digit (type mismatch)"
 
 # No arguments at all: the program's own name picks Sample.LNS and the caption.
 run bare answer_yes 5

@@ -1,0 +1,43 @@
+// A text file read as a stream, for packing it and for running and checking
+// it as a text source.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tools/pack.h"
+
+namespace lns {
+
+/// A text file read a chunk at a time, its read errors kept with the system's reason.
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  /// Opens the file at `path` (UTF-8); why it cannot be read when it cannot
+  /// ("cannot read PATH: REASON").
+  std::optional<std::string> Open(const std::string& path);
+
+  /// Reads the open file; a read error ends the text and is kept.
+  const TextSource& Source() const { return source_; }
+
+  /// Why reading stopped early ("cannot read PATH: REASON"), if it did.
+  std::optional<std::string> ReadProblem() const;
+
+  /// The size of the file in bytes; 0 when it cannot be told.
+  uint64_t Size() const { return size_; }
+
+ private:
+  std::string path_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
+  int read_error_ = 0;
+  uint64_t size_ = 0;
+  TextSource source_;
+};
+
+}  // namespace lns

@@ -1,0 +1,33 @@
+// Text sources: the UTF-8 (or UTF-16, or code page) text that an author
+// edits, run and checked as the script file that packing it makes.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/codec.h"
+#include "base/text.h"
+#include "tools/pack.h"
+
+namespace lns {
+
+/// The rule that tells the two apart: a name that ends in .LNS, in any
+/// letter case, is a script file; any other names a text source.
+bool IsScriptFileName(const std::filesystem::path& path);
+
+/// Reads the text that `source` gives as packing reads it (with the code
+/// page `encoding` and the text encoding `from`), and hands each line to
+/// `add` as the runner reads it back from the script file that packing
+/// makes, one at a time, while no problem has been found; the lines that
+/// packing refuses.
+std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
+                                        const std::string& encoding, const std::string& from,
+                                        const std::function<void(Text)>& add);
+
+/// A problem as packing reports it: "PATH:LINE: error: MESSAGE" ("PATH: error:
+/// MESSAGE" for the file as a whole), `path` as it is to be shown.
+std::string LineProblemText(const std::string& path, const LineProblem& problem);
+
+}  // namespace lns

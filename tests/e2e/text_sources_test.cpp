@@ -1,0 +1,253 @@
+// Text sources as an author meets them, through the real binary: the name
+// rule that tells them from script files, byte-order marks, UTF-16 and
+// --from, and refused lines reported as lns pack reports them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "e2e/case_file.h"
+#include "support/subprocess.h"
+
+namespace lns::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextSources : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ProcessResult Lns(std::vector<std::string> args) {
+    std::vector<std::string> argv = LnsCommand();
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, dir_);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+std::string Utf16(const std::u16string& text, bool big_endian) {
+  std::string bytes;
+  for (const char16_t u : text) {
+    const char high = char(u >> 8), low = char(u & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+const char kVars[] = R"("vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},)"
+                     R"("C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}})";
+
+// The transcript of a run that shows each of `prompts` in a message box.
+std::string Messages(const std::string& caption, const std::vector<std::string>& prompts) {
+  std::string out;
+  for (const std::string& p : prompts) {
+    out += R"({"dialog":"message","caption":")" + caption + R"(","prompt":")" + p + "\"}\n";
+  }
+  return out + R"({"end":"finished",)" + kVars + "}\n";
+}
+
+TEST_F(TextSources, ANameEndingInLnsIsAScriptFileAndAnyOtherATextSource) {
+  const std::string text = "Msgbox Hello\n";
+  const std::string bad_record =
+      R"({"end":"error","error":"bad-record","message":"Game: bad record (type code 29517) at )"
+      R"(byte offset 0",)" +
+      std::string(kVars) + "}\n";
+  const struct {
+    std::string file;
+    bool script_file;
+  } names[] = {{"Game.LNS", true},   {"Game.lns", true},  {"Game.Lns", true},
+               {"Game.txt", false},  {"Game", false},     {"Game.LNS.txt", false},
+               {"Game.lnsx", false}, {"Game.text", false}};
+  for (const auto& n : names) {
+    WriteFile(Path(n.file), text);
+    ProcessResult r = Lns({"run", "--ui=batch", n.file});
+    const std::string caption = fs::path(n.file).stem().string();  // Game.LNS.txt: Game.LNS
+    EXPECT_EQ(r.out, n.script_file ? bad_record : Messages(caption, {"Hello"})) << n.file;
+    EXPECT_EQ(r.status, n.script_file ? 1 : 0) << n.file;
+    r = Lns({"--ui=batch", n.file});  // lns FILE is lns run FILE
+    EXPECT_EQ(r.status, n.script_file ? 1 : 0) << n.file;
+    r = Lns({"check", n.file});
+    EXPECT_EQ(r.status, n.script_file ? 1 : 0) << n.file << r.out;
+    fs::remove(Path(n.file));
+  }
+  // The caption is the base name without its extension, as for a script file.
+  WriteFile(Path("Dice.v2.txt"), text);
+  EXPECT_EQ(Lns({"run", "--ui=batch", "Dice.v2.txt"}).out, Messages("Dice.v2", {"Hello"}));
+  // With no script named, lns runs NAME.LNS and only that: a NAME.txt beside it is no script.
+  WriteFile(Path("Sample.txt"), text);
+  std::vector<std::string> named = LnsCommandNamed(dir_, "Sample");
+  named.push_back("--ui=batch");
+  const ProcessResult r = RunProcess(named, dir_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot open script file"), std::string::npos) << r.err;
+}
+
+TEST_F(TextSources, ByteOrderMarksUtf16AndFromReadTheSameScript) {
+  const std::u16string lines = u"Msgbox こんにちは\r\nMsgbox x\nMsgbox 😀\n";
+  const std::string utf8 = "Msgbox こんにちは\r\nMsgbox x\nMsgbox 😀\n";
+  const struct {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> options;
+  } texts[] = {
+      {"UTF-8", utf8, {}},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, {}},
+      {"UTF-16LE with a byte-order mark", Utf16(u"\uFEFF" + lines, false), {}},
+      {"UTF-16BE with a byte-order mark", Utf16(u"\uFEFF" + lines, true), {}},
+      {"UTF-16 without a mark", Utf16(lines, false), {"--from=UTF-16"}},
+      {"UTF-16LE without a mark", Utf16(lines, false), {"--from=utf-16le"}},
+      {"UTF-16BE without a mark", Utf16(lines, true), {"--from=UTF-16BE"}},
+      {"a byte-order mark over --from", "\xEF\xBB\xBF" + utf8, {"--from=CP932"}},
+  };
+  // UTF-8 as the script's code page holds every one of these characters.
+  WriteFile(Path("plain.txt"), utf8);
+  ASSERT_EQ(Lns({"pack", "--encoding=UTF-8", "plain.txt", "-o", "plain.LNS"}).status, 0);
+  const std::string packed = ReadFile(Path("plain.LNS"));
+  const std::string transcript = Messages("Game", {"こんにちは", "x", "😀"});
+  for (const auto& t : texts) {
+    WriteFile(Path("Game.txt"), t.bytes);
+    std::vector<std::string> pack = {"pack", "--encoding=UTF-8", "-o", "Game.LNS", "Game.txt"};
+    pack.insert(pack.end(), t.options.begin(), t.options.end());
+    const ProcessResult p = Lns(pack);
+    EXPECT_EQ(p.status, 0) << t.what << ": " << p.err;
+    EXPECT_EQ(ReadFile(Path("Game.LNS")), packed) << t.what;
+    std::vector<std::string> run = {"run", "--ui=batch", "--encoding=UTF-8", "Game.txt"};
+    run.insert(run.end(), t.options.begin(), t.options.end());
+    const ProcessResult r = Lns(run);
+    EXPECT_EQ(r.out, transcript) << t.what << ": " << r.err;
+    EXPECT_EQ(r.status, 0) << t.what;
+    std::vector<std::string> check = {"check", "--encoding=UTF-8", "Game.txt"};
+    check.insert(check.end(), t.options.begin(), t.options.end());
+    EXPECT_EQ(Lns(check).status, 0) << t.what;
+  }
+  // A long UTF-16 text, its characters and their halves across every chunk boundary.
+  std::u16string long16;
+  std::string long8;
+  for (int i = 0; i < 6000; ++i) {
+    long16 += u"Msgbox ";
+    long8 += "Msgbox ";
+    for (int k = 0; k < i % 7; ++k) {
+      long16 += u"😀é";
+      long8 += "😀é";
+    }
+    long16 += u"\n";
+    long8 += "\n";
+  }
+  WriteFile(Path("long8.txt"), long8);
+  WriteFile(Path("long16.txt"), Utf16(u"\uFEFF" + long16, true));
+  ASSERT_EQ(Lns({"pack", "--encoding=UTF-8", "long8.txt"}).status, 0);
+  ASSERT_EQ(Lns({"pack", "--encoding=UTF-8", "long16.txt"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("long16.LNS")), ReadFile(Path("long8.LNS")));
+  // A CP932 text, as older Windows editors save it, read with --from=CP932.
+  WriteFile(Path("Old.txt"), "Msgbox \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\r\n");
+  const ProcessResult r = Lns({"run", "--ui=batch", "--from=CP932", "Old.txt"});
+  EXPECT_EQ(r.out, Messages("Old", {"こんにちは"})) << r.err;
+}
+
+TEST_F(TextSources, RefusedLinesAreReportedAsPackReportsThemAndNothingRuns) {
+  const struct {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> options;
+    std::string report;  // for Game.txt, as pack writes it
+  } texts[] = {
+      {"CP932 read as UTF-8",
+       "Msgbox 1\nA = 2\nB = \x82\xa0\x82\xa2\n",
+       {},
+       "Game.txt:3: error: invalid UTF-8 at column 5 (the file reads as CP932: try "
+       "--from=CP932)\n"},
+      {"bytes that are no CP932 either",
+       "Msgbox a\x82\n",
+       {},
+       "Game.txt:1: error: invalid UTF-8 at column 9\n"},
+      {"a byte-order mark says UTF-8",
+       "\xEF\xBB\xBFMsgbox \x82\xa0\n",
+       {},
+       "Game.txt:1: error: invalid UTF-8 at column 8\n"},
+      {"invalid CP932",
+       "Msgbox \x82\xa0\nMsgbox \x82\n",
+       {"--from=CP932"},
+       "Game.txt:2: error: invalid CP932 at column 8\n"},
+      {"a lone surrogate in UTF-16",
+       Utf16(u"\uFEFFMsgbox a\nMsgbox ", false) + std::string("\x00\xD8", 2) + Utf16(u"b\n", false),
+       {},
+       "Game.txt:2: error: invalid UTF-16 at column 8\n"},
+      {"an odd last byte in UTF-16",
+       Utf16(u"Msgbox a", true) + std::string(1, '\0'),
+       {"--from=UTF-16BE"},
+       "Game.txt:1: error: invalid UTF-16 at column 9\n"},
+      {"every refused line, each once",
+       "Msgbox ①\nEnd!\nMsgbox ok\nMsgbox €\n",
+       {"--encoding=CP1252"},
+       "Game.txt:1: error: U+2460 at column 8 cannot be encoded in CP1252\n"
+       "Game.txt:2: error: a line that is exactly End! would end the script here\n"},
+  };
+  for (const auto& t : texts) {
+    WriteFile(Path("Game.txt"), t.bytes);
+    std::vector<std::string> pack = {"pack", "Game.txt"};
+    pack.insert(pack.end(), t.options.begin(), t.options.end());
+    const ProcessResult p = Lns(pack);
+    EXPECT_EQ(p.err, t.report) << t.what;
+    EXPECT_EQ(p.status, 1) << t.what;
+    std::vector<std::string> run = {"run", "--ui=batch", "--transcript=t.jsonl", "Game.txt"};
+    run.insert(run.end(), t.options.begin(), t.options.end());
+    const ProcessResult r = Lns(run);
+    EXPECT_EQ(r.out, "") << t.what;
+    EXPECT_EQ(r.err, t.report) << t.what;
+    EXPECT_EQ(r.status, 1) << t.what;
+    // Nothing ran and nothing was written.
+    EXPECT_EQ(Files(), std::set<std::string>{"Game.txt"}) << t.what;
+    std::vector<std::string> check = {"check", "Game.txt"};
+    check.insert(check.end(), t.options.begin(), t.options.end());
+    const ProcessResult c = Lns(check);
+    EXPECT_EQ(c.out, t.report) << t.what;
+    EXPECT_EQ(c.status, 1) << t.what;
+  }
+}
+
+TEST_F(TextSources, CheckNamesTheTextFile) {
+  WriteFile(Path("Game.txt"), "Msgbox a\nGo to 99\n");
+  WriteFile(Path("Game.LNS"), PackLines({"Msgbox a", "Go to 99"}));
+  const ProcessResult text = Lns({"check", "Game.txt"});
+  const ProcessResult script = Lns({"check", "Game.LNS"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.status, script.status);
+  ASSERT_NE(script.out.find("Game.LNS:2:7: error: "), std::string::npos) << script.out;
+  std::string expected = script.out;
+  for (size_t at; (at = expected.find("Game.LNS:")) != std::string::npos;) {
+    expected.replace(at, 9, "Game.txt:");
+  }
+  EXPECT_EQ(text.out, expected);
+}
+
+TEST_F(TextSources, UnknownTextEncodingsAreUsageErrors) {
+  WriteFile(Path("Game.txt"), "Msgbox a\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string error;  // how standard error starts
+  } cases[] = {
+      {{"run", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
+      {{"check", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
+      {{"pack", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
+      // Unknown to some converters, refused by the others for its ASCII.
+      {{"pack", "--from=UTF-32", "Game.txt"}, "lns: --from=UTF-32: "},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Lns(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0];
+    EXPECT_EQ(r.err.substr(0, c.error.size()), c.error) << c.args[0];
+    EXPECT_EQ(Files(), std::set<std::string>{"Game.txt"});
+  }
+}
+
+}  // namespace
+}  // namespace lns::testing
