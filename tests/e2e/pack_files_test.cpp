@@ -55,9 +55,7 @@ class PackFiles : public ::testing::Test {
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(127);
-      std::string lns;  // the command, each word quoted for sh
-      for (const std::string& word : LnsCommand())
-        lns += (lns.empty() ? "\"" : " \"") + word + "\"";
+      const std::string lns = LnsCommand().back();
       execl(lns.c_str(), lns.c_str(), "pack", "fifo.txt", "-o", "s.LNS", nullptr);
       _exit(127);
     }
@@ -203,7 +201,7 @@ TEST_F(PackFiles, FullAndReadOnlyFileSystems) {
     return RunProcess(
         {"unshare", "-m", "sh", "-c",
          "mount -t tmpfs -o " + mount_options + " tmpfs fs && " + prepare + lns +
-             " pack s.txt -o fs/out.LNS; s=$?; ls -A fs; cat fs/out.LNS " + "2>/dev/null; exit $s"},
+             " pack s.txt -o fs/out.LNS; s=$?; ls -A fs; cat fs/out.LNS 2>/dev/null; exit $s"},
         dir_);
   };
   ProcessResult r = pack_into("size=64k", "echo old >fs/out.LNS && ");
