@@ -3,9 +3,11 @@
 
 include(cmake/host_headers.cmake)
 
-# Makes `target` a GUI-subsystem program that needs no DLL beyond Windows' own,
-# with its icon, version information and manifest.
-function(lns_windows_program target)
+# Makes `target` a program that needs no DLL beyond Windows' own, with its icon,
+# version information and manifest: a desktop program (no console window) when
+# `subsystem` is windows, a console one when it is console. The link stamps no
+# time into the file: the same sources give the same bytes.
+function(lns_windows_program target subsystem)
   enable_language(RC)
   target_sources(${target} PRIVATE src/cli/windows/lns.rc)
   set_source_files_properties(src/cli/windows/lns.rc PROPERTIES
@@ -13,8 +15,9 @@ function(lns_windows_program target)
   target_compile_definitions(${target} PRIVATE
     LNS_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
     LNS_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-    LNS_VERSION_PATCH=${PROJECT_VERSION_PATCH})
-  target_link_options(${target} PRIVATE -mwindows -static -static-libgcc -static-libstdc++
-    $<$<CONFIG:Release,MinSizeRel>:-s>)
+    LNS_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+    $<$<STREQUAL:${subsystem},console>:LNS_CONSOLE_PROGRAM>)
+  target_link_options(${target} PRIVATE -m${subsystem} -static -static-libgcc -static-libstdc++
+    -Wl,--no-insert-timestamp $<$<CONFIG:Release,MinSizeRel>:-s>)
   target_link_libraries(${target} PRIVATE comctl32 shell32)
 endfunction()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/utf16.h"
 #include "fuzz/fuzz_check.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
@@ -16,10 +17,29 @@ using lns::fuzz::Check;
 
 const std::string kEncoding = "CP932";
 
-// The text as unpack writes it back: without a byte-order mark, each line
-// followed by a line feed, a carriage return before a line feed dropped.
+// A text that starts with a UTF-16 byte-order mark, as UTF-8 (pack reads such a
+// text as UTF-16 of that byte order).
+std::string Utf8OfUtf16(std::string_view bytes) {
+  const bool big_endian = bytes.starts_with("\xFE\xFF");
+  std::u16string units;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const auto high = uint8_t(bytes[big_endian ? i : i + 1]);
+    const auto low = uint8_t(bytes[big_endian ? i + 1 : i]);
+    units.push_back(char16_t(high << 8 | low));
+  }
+  return lns::ToUtf8(lns::FromUtf16(units));
+}
+
+// The text as unpack writes it back: UTF-8 without a byte-order mark, each
+// line followed by a line feed, a carriage return before a line feed dropped.
 std::string NormalText(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::string from_utf16;
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    from_utf16 = Utf8OfUtf16(text);
+    text = from_utf16;
+  } else if (text.starts_with("\xEF\xBB\xBF")) {
+    text.remove_prefix(3);
+  }
   std::string out;
   while (!text.empty()) {
     const size_t end = text.find('\n');

@@ -4,16 +4,31 @@
 // looks at it before it reads on.
 #pragma once
 
+#include <atomic>
+
 namespace lns {
+
+/// The signal number of the request; 0 while none came. Only through the
+/// functions below.
+extern std::atomic<int> requested_stop;
 
 /// Asks the run to stop; `signal_number` says why (SIGINT, SIGTERM, SIGHUP).
 /// Safe to call from a signal handler.
 void RequestStop(int signal_number);
 
 /// The signal number of the request, or 0 when none came.
-int StopRequested();
+inline int StopRequested() {
+  return requested_stop.load(std::memory_order_relaxed);
+}
 
-/// Raises `interrupted` when a stop was requested.
-void StopWhenRequested();
+/// Raises `interrupted`; for StopWhenRequested.
+[[noreturn]] void StopNow();
+
+/// Raises `interrupted` when a stop was requested. Inline: the run loop asks
+/// before every line.
+inline void StopWhenRequested() {
+  if (StopRequested() != 0) [[unlikely]]
+    StopNow();
+}
 
 }  // namespace lns

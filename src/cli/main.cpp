@@ -48,7 +48,7 @@ int FlushStandardOutput(int status) {
 
 int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
   if (const std::string* arg = OptionWithoutValue(args)) {
-    std::fprintf(stderr, "lns: %s needs a value after the '='\n", arg->c_str());
+    lns::WriteToStandardError("lns: " + *arg + " needs a value after the '='\n");
     return 2;
   }
 
@@ -62,7 +62,14 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
       "text source (UTF-8, or UTF-16 with a byte-order mark, or --from=NAME), run and checked "
       "as the script file that lns pack makes of it.\n"
       "The author's loop: edit Game.txt, lns check Game.txt, lns Game.txt, then lns pack "
-      "Game.txt to ship Game.LNS.\n",
+      "Game.txt to ship Game.LNS.\n"
+#ifdef _WIN32
+      "\nlns.exe is the desktop program: double-click it or drop a script on it, and it shows "
+      "the dialogs without a console window. lnsc.exe is the same program for cmd and "
+      "PowerShell, which wait for it and show what it writes: use it for check, pack, unpack, "
+      "--help, --ui=batch and --ui=tty.\n"
+#endif
+      ,
       "lns"};
   app.set_version_flag("--version", std::string("lns ") + LNS_VERSION);
   app.require_subcommand(1);

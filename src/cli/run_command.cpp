@@ -46,8 +46,8 @@ class Tracer : public RunObserver {
   void LineStarts(int number, const Text& text) override {
     if (transcript_) transcript_->LineStarts(number);
     if (caption_) {
-      std::fprintf(stderr, "%s:%d: %s\n", VisibleText(*caption_).c_str(), number,
-                   VisibleText(text).c_str());
+      WriteToStandardError(VisibleText(*caption_) + ":" + std::to_string(number) + ": " +
+                           VisibleText(text) + "\n");
     }
   }
 
@@ -136,8 +136,8 @@ std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& 
 int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
            FrontEnd& dialogs) {
   if (outcome.ending != Ending::kError) return 0;
-  std::fprintf(stderr, "%s\n", VisibleText(FromUtf8(outcome.message)).c_str());
-  for (const std::string& line : explanation) std::fprintf(stderr, "%s\n", line.c_str());
+  WriteToStandardError(VisibleText(FromUtf8(outcome.message)) + "\n");
+  for (const std::string& line : explanation) WriteToStandardError(line + "\n");
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
   dialogs.ShowErrorReport(caption, WholeReport(outcome, explanation));
@@ -148,8 +148,7 @@ int Report(const Outcome& outcome, const std::vector<std::string>& explanation, 
 // script file that cannot be opened, so that a transcript still ends with its
 // end record; the report is the one packing gives, its first line in the
 // message and any further ones in `more`.
-Outcome TextRefusal(const Text& caption, const std::string& path,
-                    const std::optional<std::string>& unreadable,
+Outcome TextRefusal(const std::string& path, const std::optional<std::string>& unreadable,
                     const std::vector<LineProblem>& problems, std::vector<std::string>& more) {
   Outcome refusal;
   refusal.ending = Ending::kError;
@@ -181,7 +180,7 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
     unreadable = text.ReadProblem();
   }
   if (unreadable || !problems.empty()) {
-    load_failure = TextRefusal(caption, path, unreadable, problems, more);
+    load_failure = TextRefusal(path, unreadable, problems, more);
   }
 }
 

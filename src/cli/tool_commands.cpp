@@ -243,12 +243,12 @@ int Check(const ToolCommands::Options& o, Codec& codec) {
 
 void ReportLineProblems(const std::string& path, const std::vector<LineProblem>& problems) {
   for (const LineProblem& p : problems) {
-    std::fprintf(stderr, "%s\n", LineProblemText(ForTerminal(path), p).c_str());
+    WriteToStandardError(LineProblemText(ForTerminal(path), p) + "\n");
   }
 }
 
 int Refusal(const std::string& message) {
-  std::fprintf(stderr, "lns: %s\n", ForTerminal(message).c_str());
+  WriteToStandardError("lns: " + ForTerminal(message) + "\n");
   return 1;
 }
 
@@ -316,8 +316,8 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
   }
   ReportLineProblems(path, problems);
   if (end.failure) {
-    std::fprintf(stderr, "%s: error: %s\n", ForTerminal(path).c_str(),
-                 VisibleText(FromUtf8(LoadFailureText(*end.failure))).c_str());
+    WriteToStandardError(ForTerminal(path) +
+                         ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
   }
   return end.failure || !problems.empty() ? 1 : 0;
 }

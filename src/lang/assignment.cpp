@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/failure.h"
+#include "base/hot_path.h"
 #include "lang/statements.h"
 #include "lang/variables.h"
 
@@ -12,7 +13,7 @@ namespace lns {
 namespace {
 
 // What a variable gives as an operand: the number of its text form.
-double NumberOfVariable(const Value& variable) {
+LNS_HOT_INLINE double NumberOfVariable(const Value& variable) {
   if (variable.kind() == Kind::kNumber) return NumberOfTextForm(variable.AsNumber());
   TextFormScratch scratch;
   return NumberOf(TextFormView(variable, scratch));

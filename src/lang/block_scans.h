@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/hot_path.h"
 #include "lang/line_kinds.h"
 #include "lang/program_list.h"
 #include "lang/scan_matches.h"
@@ -114,7 +115,7 @@ struct AnyCounter {
 /// Calls `walk` with the counter's value as the counter type that holds it,
 /// for a list of `count` lines.
 template <class Walk>
-decltype(auto) WithCounter(const Value& counter, int count, Walk&& walk) {
+LNS_HOT_INLINE decltype(auto) WithCounter(const Value& counter, int count, Walk&& walk) {
   if (counter.kind() == Kind::kInteger16) return walk(SmallCounter{counter.AsInteger16()});
   if (counter.kind() == Kind::kNumber) {
     const double x = counter.AsNumber();
@@ -166,7 +167,8 @@ Counter WalkBlockScan(const ProgramList& list, Counter start, int direction, boo
 /// -1, and returns the line it stopped on, which is left selected. A scan from
 /// a line index passes over the lines from a remembered one to its stop at once.
 template <class Counter>
-Counter WalkLoopScan(ProgramList& list, Counter i, bool backward, LoopScanStops& memory) {
+LNS_HOT_INLINE Counter WalkLoopScan(ProgramList& list, Counter i, bool backward,
+                                    LoopScanStops& memory) {
   const int direction = backward ? -1 : +1;
   if constexpr (Counter::kRemembered) memory.Begin(list.CountLines());
   for (int depth = 0; depth != -1;) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "base/hot_path.h"
 #include "lang/block_scans.h"
 #include "lang/statements.h"
 #include "lang/variables.h"
@@ -27,7 +28,7 @@ bool IsWholeTextForm(const Text& text, double& whole) {
 
 // The comparison of the text forms, made without building them; a whole
 // number tested against a whole operand is compared as a number.
-bool Holds(const RunState& s, const IfCuts& cuts) {
+LNS_HOT_INLINE bool Holds(const RunState& s, const IfCuts& cuts) {
   const TextView letter(&cuts.letter, 1);
   const Value* tested = SubstitutedVariable(s, letter);
   const Value* operand = SubstitutedVariable(s, cuts.operand);

@@ -1,6 +1,7 @@
 // The statement table, recognition and the dispatcher.
 #include "lang/statements.h"
 
+#include <array>
 #include <iterator>
 
 #include "lang/assignment.h"
@@ -51,16 +52,49 @@ static_assert(
 
 constexpr TextView kGoTo = kTable[size_t(Statement::kGoTo)].tag;
 
-// Whether a text matches a tag of the table, '#' matching a variable letter.
-bool MatchesTag(TextView text, TextView tag) {
-  if (text.size() != tag.size()) return false;
-  for (size_t i = 0; i < tag.size(); ++i) {
-    const bool matches =
-        tag[i] == U'#' ? VariableIndexOf(text.substr(i, 1)) >= 0 : text[i] == tag[i];
-    if (!matches) return false;
+// A tag of up to five ASCII characters packed into a number with its length,
+// so that recognition compares numbers; equal keys mean equal texts. Any
+// other text gets kNoTag, which no tag of the table has.
+constexpr uint64_t kNoTag = ~uint64_t(0);
+
+constexpr uint64_t TagKey(TextView tag) {
+  if (tag.size() > 5) return kNoTag;
+  uint64_t key = tag.size();
+  for (const char32_t c : tag) {
+    if (c >= 0x80) return kNoTag;
+    key = key << 8 | c;
   }
-  return true;
+  return key;
 }
+
+// Each tag of the table as a key, a tag with '#' once for each variable letter.
+struct TagKeyOfRow {
+  uint64_t key = kNoTag;
+  Statement statement = Statement::kEmpty;
+};
+
+constexpr size_t kTagKeyCount = [] {
+  size_t n = 0;
+  for (const StatementRow& row : kTable) {
+    if (!row.tag.empty()) n += row.tag.find(U'#') == TextView::npos ? 1 : 4;
+  }
+  return n;
+}();
+
+constexpr std::array<TagKeyOfRow, kTagKeyCount> kTagKeys = [] {
+  std::array<TagKeyOfRow, kTagKeyCount> keys{};
+  size_t n = 0;
+  for (const StatementRow& row : kTable) {
+    if (row.tag.empty()) continue;
+    const size_t hole = row.tag.find(U'#');
+    for (char32_t letter = U'A'; letter <= (hole == TextView::npos ? U'A' : U'D'); ++letter) {
+      char32_t tag[5] = {};
+      for (size_t i = 0; i < row.tag.size(); ++i) tag[i] = i == hole ? letter : row.tag[i];
+      keys[n++] = {TagKey(TextView(tag, row.tag.size())), row.statement};
+    }
+  }
+  return keys;
+}();
 
 }  // namespace
 
@@ -76,10 +110,11 @@ TextView StatementTag(TextView line) {
 Statement Recognize(TextView line) {
   // The tags of the rows all differ, so at most one row matches; rows that
   // share a tag are told apart by the second tag.
-  const TextView tag = StatementTag(line);
-  const TextView second = Right(Left(line, cut::kSecondTagEnd), cut::kTagLength);
-  for (const StatementRow& row : kTable) {
-    if (row.tag.empty() || !MatchesTag(tag, row.tag)) continue;
+  const uint64_t key = TagKey(StatementTag(line));
+  for (const TagKeyOfRow& tag : kTagKeys) {
+    if (tag.key != key) continue;
+    const StatementRow& row = RowOf(tag.statement);
+    const TextView second = Right(Left(line, cut::kSecondTagEnd), cut::kTagLength);
     if (row.second_tag.empty() || row.second_tag == second) return row.statement;
   }
   return line.empty() ? Statement::kEmpty : Statement::kPlainAssignment;

@@ -19,8 +19,19 @@ constexpr int VariableIndexOf(TextView character) {
 /// What substituting the variable letters makes of a text: for each letter A,
 /// B, C, D in turn, a text that is exactly that letter becomes that variable's
 /// value, as it is at that moment (its text form, for a later letter). The
-/// variable reached last, or nullptr when the text stays itself.
-const Value* SubstitutedVariable(const RunState& state, TextView text);
+/// variable reached last, or nullptr when the text stays itself. Inline: each
+/// If takes it twice.
+inline const Value* SubstitutedVariable(const RunState& state, TextView text) {
+  // Only a text can be a letter: a number's text form never is one.
+  if (text.size() != 1) return nullptr;
+  const Value* reached = nullptr;
+  for (size_t i = 0; i < state.vars.size(); ++i) {
+    const TextView now =
+        reached ? (reached->IsText() ? TextView(reached->AsText()) : TextView()) : text;
+    if (VariableIndexOf(now) == int(i)) reached = &state.vars[i];
+  }
+  return reached;
+}
 
 /// The substitution on a text: a text that names a variable becomes the text
 /// form of the variable SubstitutedVariable reaches.

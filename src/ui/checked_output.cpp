@@ -4,6 +4,9 @@
 #include <cerrno>
 
 #include "base/failure.h"
+#ifdef _WIN32
+#include "ui/console_output.h"
+#endif
 
 namespace lns {
 
@@ -19,10 +22,20 @@ void CarryOnAfterInterruption(std::FILE* out) {
 }  // namespace
 
 void WriteOut(std::FILE* out, std::string_view bytes) {
+#ifdef _WIN32
+  if (WriteToConsole(out, bytes)) return;
+#endif
   while (!bytes.empty()) {
     const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), out);
     bytes.remove_prefix(written);
     if (!bytes.empty()) CarryOnAfterInterruption(out);
+  }
+}
+
+void WriteToStandardError(std::string_view text) {
+  try {
+    WriteOut(stderr, text);
+  } catch (const WriteError&) {
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "base/failure.h"
 #include "base/stop_request.h"
@@ -30,6 +31,9 @@ std::optional<std::string> AnswerSource::Next() {
   }
   if (!any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Windows editors start a UTF-8 file with a byte-order mark; it is no part of the answer.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (line_number_ == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
   if (line.size() > kMaxAnswerBytes) TooLong();
   return line;
 }

@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,14 +38,15 @@ std::wstring Wide(const Text& text) {
 // stream of 16-bit words that DialogBoxIndirectParamW reads.
 class DialogTemplate {
  public:
-  DialogTemplate(const std::wstring& caption, short items, short cx, short cy) {
+  DialogTemplate(const std::wstring& caption, short items, short cx, short cy, WORD font_points,
+                 const std::wstring& font_face) {
     Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT |
           DS_SETFOREGROUND);
     Dword(0);
     words_.insert(words_.end(), {WORD(items), 0, 0, WORD(cx), WORD(cy), 0, 0});  // no menu, class
     String(caption);
-    words_.push_back(9);  // DS_SETFONT: point size and face; Windows picks the local UI font
-    String(L"MS Shell Dlg");
+    words_.push_back(font_points);  // DS_SETFONT: point size and face
+    String(font_face);
   }
 
   // One control of a predefined class (0x80 button, 0x81 edit, 0x82 static).
@@ -76,9 +79,165 @@ class DialogTemplate {
 enum : WORD { kPromptId = 100, kEditId = 101 };
 
 struct InputState {
+  std::wstring caption;
   std::wstring prompt;
   std::wstring answer;
 };
+
+// The font of message boxes, as a dialog template names it: unlike "MS Shell
+// Dlg", which follows the system locale, it shows the user's own language.
+struct BoxFont {
+  std::wstring face = L"MS Shell Dlg";
+  WORD points = 8;
+};
+
+// The fonts and sizes of title bars and message boxes; false when Windows
+// does not say.
+bool SystemBoxMetrics(NONCLIENTMETRICSW& metrics) {
+  metrics = {};
+  metrics.cbSize = sizeof metrics;
+  return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+}
+
+BoxFont MessageBoxFont() {
+  NONCLIENTMETRICSW metrics;
+  if (!SystemBoxMetrics(metrics)) return {};
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  const int pixels = std::abs(metrics.lfMessageFont.lfHeight);
+  return {metrics.lfMessageFont.lfFaceName, WORD(std::max(1, MulDiv(pixels, 72, dpi)))};
+}
+
+// The size `text` takes in `window`'s font, broken into lines `width` pixels
+// wide as a static control breaks them (a word wider than that stays whole).
+SIZE TextExtent(HWND window, HFONT font, const std::wstring& text, int width, UINT flags) {
+  const HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, font);
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_CALCRECT | DT_NOPREFIX | flags);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return {r.right, r.bottom};
+}
+
+// The width a window needs for its caption to show whole in the title bar,
+// beside the close button.
+int CaptionWidth(HWND dialog, const std::wstring& caption) {
+  NONCLIENTMETRICSW metrics;
+  if (!SystemBoxMetrics(metrics)) return 0;
+  const HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+  const int text = TextExtent(dialog, font, caption, 0, DT_SINGLELINE).cx;
+  DeleteObject(font);
+  return text + 2 * metrics.iCaptionWidth + 4 * GetSystemMetrics(SM_CXFRAME);
+}
+
+// A prompt too tall or too wide for the box is shown in a read-only edit
+// control that breaks every word and scrolls, in place of the static one.
+HWND ScrollingPrompt(HWND dialog, HWND prompt) {
+  const HWND edit = CreateWindowExW(
+      0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0, 0, 0, 0,
+      dialog, reinterpret_cast<HMENU>(INT_PTR(kPromptId)), GetModuleHandleW(nullptr), nullptr);
+  if (!edit) return prompt;
+  SendMessageW(edit, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
+  SetWindowPos(edit, prompt, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // the prompt's tab place
+  DestroyWindow(prompt);
+  return edit;
+}
+
+// The input box's measures in pixels: its margins and buttons, the work area
+// it is centred in and the frame around its client area.
+struct BoxMeasures {
+  int margin, button_w, button_h, gap, base_w, frame_w, frame_h;
+  RECT work;
+};
+
+BoxMeasures MeasuresOf(HWND dialog) {
+  RECT units{7, 50, 14, 4};  // margin, button width, button height, gap between buttons
+  MapDialogRect(dialog, &units);
+  RECT base{190, 0, 0, 0};  // the prompt's width for a short prompt
+  MapDialogRect(dialog, &base);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor);
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                     DWORD(GetWindowLongW(dialog, GWL_EXSTYLE)));
+  return {int(units.left),
+          int(units.top),
+          int(units.right),
+          int(units.bottom),
+          int(base.left),
+          int(frame.right - frame.left),
+          int(frame.bottom - frame.top),
+          monitor.rcWork};
+}
+
+// The client width: at least 300 pixels (at 96 dpi) for the whole box, and
+// wide enough for its caption, within 90 % of the work area.
+int ClientWidth(HWND dialog, const BoxMeasures& m, const std::wstring& caption) {
+  const HDC dc = GetDC(dialog);
+  const int least = MulDiv(300, GetDeviceCaps(dc, LOGPIXELSX), 96);
+  ReleaseDC(dialog, dc);
+  const int widest = int(m.work.right - m.work.left) * 9 / 10 - m.frame_w;
+  return std::min(std::max({3 * m.margin + m.base_w + m.button_w, least - m.frame_w,
+                            CaptionWidth(dialog, caption) - m.frame_w}),
+                  widest);
+}
+
+// The prompt on the left with OK and Cancel beside it, the entry field
+// below, and the box centred in the work area.
+void PlaceControls(HWND dialog, HWND prompt, const BoxMeasures& m, int client_w, int prompt_h) {
+  const int prompt_w = client_w - 3 * m.margin - m.button_w, buttons_x = prompt_w + 2 * m.margin;
+  MoveWindow(prompt, m.margin, m.margin, prompt_w, prompt_h, FALSE);
+  MoveWindow(GetDlgItem(dialog, IDOK), buttons_x, m.margin, m.button_w, m.button_h, FALSE);
+  MoveWindow(GetDlgItem(dialog, IDCANCEL), buttons_x, m.margin + m.button_h + m.gap, m.button_w,
+             m.button_h, FALSE);
+  MoveWindow(GetDlgItem(dialog, kEditId), m.margin, prompt_h + 2 * m.margin,
+             client_w - 2 * m.margin, m.button_h, FALSE);
+  const int window_w = client_w + m.frame_w;
+  const int window_h = prompt_h + 3 * m.margin + m.button_h + m.frame_h;
+  MoveWindow(dialog, m.work.left + (m.work.right - m.work.left - window_w) / 2,
+             m.work.top + (m.work.bottom - m.work.top - window_h) / 2, window_w, window_h, TRUE);
+}
+
+// Lays the input box out around its prompt: the prompt as tall as its lines
+// up to 80 % of the work area's height for the whole box, scrolling past that
+// (or when a word is wider than the box). Returns true when it scrolls.
+bool FitToPrompt(HWND dialog, const InputState& state) {
+  const BoxMeasures m = MeasuresOf(dialog);
+  const int client_w = ClientWidth(dialog, m, state.caption);
+  const int prompt_w = client_w - 3 * m.margin - m.button_w;
+  HWND prompt = GetDlgItem(dialog, kPromptId);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+  const SIZE needed =
+      TextExtent(prompt, font, state.prompt, prompt_w, DT_WORDBREAK | DT_EXPANDTABS);
+  const int tallest =
+      int(m.work.bottom - m.work.top) * 8 / 10 - m.frame_h - 3 * m.margin - m.button_h;
+  int prompt_h = std::max(int(needed.cy), 2 * m.button_h + m.gap);
+  const bool scrolls = needed.cx > prompt_w || prompt_h > tallest;
+  if (scrolls) {
+    prompt = ScrollingPrompt(dialog, prompt);
+    prompt_h = std::min(prompt_h, tallest);
+  }
+  PlaceControls(dialog, prompt, m, client_w, prompt_h);
+  return scrolls;
+}
+
+// An edit control breaks lines only at CR LF; a prompt breaks them at each
+// CR, LF or CR LF, as a static control does.
+std::wstring EditLineEnds(const std::wstring& text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != L'\r' && text[i] != L'\n') {
+      out += text[i];
+      continue;
+    }
+    out += L"\r\n";
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+  }
+  return out;
+}
 
 INT_PTR CALLBACK InputProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* state = reinterpret_cast<InputState*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -88,7 +247,9 @@ INT_PTR CALLBACK InputProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
       state = reinterpret_cast<InputState*>(lparam);
       // The prompt goes in here rather than in the template: a template
       // string cannot hold every text (it ends at the first NUL).
-      SetDlgItemTextW(dialog, kPromptId, state->prompt.c_str());
+      const bool scrolls = FitToPrompt(dialog, *state);
+      SetDlgItemTextW(dialog, kPromptId,
+                      (scrolls ? EditLineEnds(state->prompt) : state->prompt).c_str());
       SetFocus(GetDlgItem(dialog, kEditId));
       return FALSE;  // the focus is set
     }
@@ -135,13 +296,14 @@ int Win32Dialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& ca
 
 Text Win32Dialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   // Prompt on the left with OK and Cancel beside it, the entry field below.
-  DialogTemplate dialog(Wide(caption), 4, 260, 80);
+  const BoxFont font = MessageBoxFont();
+  DialogTemplate dialog(Wide(caption), 4, 260, 80, font.points, font.face);
   dialog.Item(SS_LEFT | SS_NOPREFIX, 7, 7, 190, 44, kPromptId, 0x0082, L"");
   dialog.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 58, 246, 14, kEditId, 0x0081, L"");
   dialog.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 203, 7, 50, 14, IDOK, 0x0080, L"OK");
   dialog.Item(BS_PUSHBUTTON | WS_TABSTOP, 203, 25, 50, 14, IDCANCEL, 0x0080, CancelLabel());
   const std::vector<DWORD> memory = dialog.Aligned();
-  InputState state{Wide(prompt), {}};
+  InputState state{Wide(caption), Wide(prompt), {}};
   const INT_PTR result = DialogBoxIndirectParamW(
       GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), nullptr,
       InputProc, reinterpret_cast<LPARAM>(&state));
