@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test
+.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test
 
 deps:
 	scripts/install-deps
@@ -33,6 +33,16 @@ windows:
 ## Tests lns.exe under Wine: the end-to-end suite and the desktop dialogs.
 windows-test:
 	scripts/windows-test
+
+## Builds lns for the web: build/web/lns.js (WebAssembly inside), run by web/lns.mjs under Node.
+web:
+	LNS_WITH_WEB=1 scripts/install-deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+## Tests the web build under Node: the unit tests and the end-to-end suite.
+web-test:
+	scripts/web-test
 
 ## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -10,6 +10,10 @@
 #include "base/stop_request.h"
 #include "cli/platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace lns {
 
 std::string ProgramBaseName(const char* argv0) {
@@ -26,7 +30,26 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
 }
 
+#ifdef __EMSCRIPTEN__
+// Under Node (the web build) the standard streams are Emscripten's own, with
+// nothing of the file behind them: Node's fstat tells.
+// clang-format off
+EM_JS(int, NodeIsStandardInput, (const char* path), {
+  try {
+    const fs = require('fs');
+    const file = fs.statSync(UTF8ToString(path)), input = fs.fstatSync(0);
+    return file.dev === input.dev && file.ino === input.ino ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+// clang-format on
+#endif
+
 bool IsStandardInput(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  return NodeIsStandardInput(path.c_str()) != 0;
+#endif
   struct stat file, in;
   return stat(path.c_str(), &file) == 0 && fstat(STDIN_FILENO, &in) == 0 &&
          file.st_dev == in.st_dev && file.st_ino == in.st_ino;

@@ -26,6 +26,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <unistd.h>
 #endif
@@ -55,9 +57,18 @@ std::string ForTerminal(const std::string& path) {
   return VisibleText(FromUtf8(path));
 }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's isatty says yes for every standard stream; Node itself knows.
+// clang-format off
+EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
+// clang-format on
+#endif
+
 bool StdoutIsTerminal() {
 #ifdef _WIN32
   return _isatty(_fileno(stdout)) != 0;
+#elif defined(__EMSCRIPTEN__)
+  return NodeStdoutIsTerminal() != 0;
 #else
   return isatty(fileno(stdout)) != 0;
 #endif

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace lns {
@@ -20,6 +21,10 @@ size_t FormatWhole(double value, char* out) {
   return size_t(res.ptr - out);
 }
 
+// A standard library without to_chars for doubles (libc++ 14 in the web
+// build) has no shortest form: the general form is taken for every number
+// that is not whole.
+#if defined(__cpp_lib_to_chars)
 char* PutExponent(char* o, int exponent) {
   *o++ = 'E';
   *o++ = exponent < 0 ? '-' : '+';
@@ -76,6 +81,7 @@ size_t FormatShortest(double value, char* out) {
   std::from_chars(p + (p[1] == '+' ? 2 : 1), res.ptr, exponent);
   return LayOut(negative, digits, k, exponent, out);
 }
+#endif
 
 }  // namespace
 
@@ -84,22 +90,30 @@ size_t FormatGeneralTo(double value, int precision, char* out) {
     out[0] = '0';
     return 1;
   }
+#if defined(__cpp_lib_to_chars)
   const auto res =
       std::to_chars(out, out + kNumberTextMax, value, std::chars_format::general, precision);
   for (char* p = out; p != res.ptr; ++p) {
     if (*p == 'e') *p = 'E';
   }
   return size_t(res.ptr - out);
+#else
+  // A standard library without to_chars for a precision (libc++ 14 in the web
+  // build): the C library's, exactly rounded there too (musl).
+  return size_t(std::snprintf(out, kNumberTextMax, "%.*G", precision, value));
+#endif
 }
 
 size_t FormatNumberTo(double value, char* out) {
   if (value == 0) return FormatGeneralTo(value, kPrecision, out);
   const double magnitude = std::fabs(value);
   if (magnitude < kWholeLimit && value == std::trunc(value)) return FormatWhole(value, out);
+#if defined(__cpp_lib_to_chars)
   if (magnitude >= std::numeric_limits<double>::min() &&
       magnitude <= std::numeric_limits<double>::max()) {
     if (const size_t n = FormatShortest(value, out)) return n;
   }
+#endif
   return FormatGeneralTo(value, kPrecision, out);
 }
 

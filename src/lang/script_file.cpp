@@ -1,7 +1,6 @@
 // The script file reader.
 #include "lang/script_file.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +55,15 @@ uint16_t Little16(const unsigned char* b) {
   return uint16_t(b[0] | (b[1] << 8));
 }
 
+// The float or double with these bits (std::bit_cast, which libc++ 14 lacks).
+template <class Number, class Bits>
+Number FromBits(Bits bits) {
+  static_assert(sizeof(Number) == sizeof(Bits));
+  Number number;
+  std::memcpy(&number, &bits, sizeof number);
+  return number;
+}
+
 uint32_t Little32(const unsigned char* b) {
   return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
@@ -93,13 +101,13 @@ bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
       return true;
     case kRecordSingle: {
       take(4);
-      text = TextOfSingle(std::bit_cast<float>(Little32(body)));
+      text = TextOfSingle(FromBits<float>(Little32(body)));
       return true;
     }
     case kRecordNumber: {
       take(8);
       const uint64_t bits = uint64_t(Little32(body)) | (uint64_t(Little32(body + 4)) << 32);
-      text = TextOfNumber(std::bit_cast<double>(bits));
+      text = TextOfNumber(FromBits<double>(bits));
       return true;
     }
     case kRecordText: {

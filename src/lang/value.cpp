@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -53,6 +55,22 @@ class AsciiNumber {
   size_t size_ = 0;
 };
 
+// The double nearest to a decimal number as validated by the callers; false
+// when it lies beyond the doubles (too large, or too small for anything but 0).
+bool NearestDouble(const char* first, const char* last, double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, value, std::chars_format::general).ec !=
+         std::errc::result_out_of_range;
+#else
+  // A standard library without from_chars for doubles (libc++ 14 in the web
+  // build): the C library's strtod, exactly rounded there too (musl).
+  const std::string text(first, last);
+  errno = 0;
+  value = std::strtod(text.c_str(), nullptr);
+  return errno != ERANGE || (value != 0 && !std::isinf(value));
+#endif
+}
+
 // Value of a plain decimal number in ASCII (sign, digits, point, exponent),
 // as validated by the callers. Beyond the double range is overflow; below the
 // smallest magnitude it is 0.
@@ -61,8 +79,7 @@ double DecimalValue(const AsciiNumber& ascii) {
   const char* last = first + ascii.size();
   if (first != last && *first == '+') ++first;
   double value = 0;
-  const auto res = std::from_chars(first, last, value, std::chars_format::general);
-  if (res.ec == std::errc::result_out_of_range) {
+  if (!NearestDouble(first, last, value)) {
     // Decide between overflow and underflow by the decimal magnitude.
     long long lead = 0;  // position of the first significant digit relative to the point
     bool seen_point = false, seen_nonzero = false;

@@ -122,6 +122,7 @@ TEST_F(PackFiles, ReadErrorsAreRefusalsWithTheReason) {
 
 TEST_F(PackFiles, CodePagesWithoutSingleByteAsciiAreRefused) {
   // Every script file ends with the record End! in ASCII, which these cannot write.
+  if (WebBuild()) GTEST_SKIP() << "the web build knows only the code pages compiled into it";
   WriteFile(Path("s.txt"), "Msgbox a\n");
   WriteFile(Path("s.LNS"), kScript);
   for (const std::string encoding : {"UTF-16LE", "UTF-16", "UTF-32"}) {
@@ -192,15 +193,16 @@ TEST_F(PackFiles, FullAndReadOnlyFileSystems) {
   for (int i = 0; i < 2000; ++i) text += "Msgbox " + std::string(60, 'x') + "\n";
   WriteFile(Path("s.txt"), text);
   fs::create_directory(Path("fs"));
-  const std::string lns = LnsCommand().back();
+  std::string lns;  // the command, each word quoted for sh
+  for (const std::string& word : LnsCommand()) lns += (lns.empty() ? "\"" : " \"") + word + "\"";
   // Mounts a small tmpfs on fs/ in a mount namespace of its own, runs pack
   // into it and lists what is left there.
   auto pack_into = [&](const std::string& mount_options, const std::string& prepare) {
-    return RunProcess({"unshare", "-m", "sh", "-c",
-                       "mount -t tmpfs -o " + mount_options + " tmpfs fs && " + prepare + "\"" +
-                           lns + "\" pack s.txt -o fs/out.LNS; s=$?; ls -A fs; cat fs/out.LNS " +
-                           "2>/dev/null; exit $s"},
-                      dir_);
+    return RunProcess(
+        {"unshare", "-m", "sh", "-c",
+         "mount -t tmpfs -o " + mount_options + " tmpfs fs && " + prepare + lns +
+             " pack s.txt -o fs/out.LNS; s=$?; ls -A fs; cat fs/out.LNS 2>/dev/null; exit $s"},
+        dir_);
   };
   ProcessResult r = pack_into("size=64k", "echo old >fs/out.LNS && ");
   EXPECT_EQ(r.status, 1);
@@ -213,6 +215,7 @@ TEST_F(PackFiles, FullAndReadOnlyFileSystems) {
 }
 
 TEST_F(PackFiles, SignalsRemoveTheTemporaryFile) {
+  if (WebBuild()) GTEST_SKIP() << "Node reads the pipe and takes the signals its own way";
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
     WriteFile(Path("s.LNS"), "old contents");
     int writer = -1;
@@ -230,6 +233,7 @@ TEST_F(PackFiles, SignalsRemoveTheTemporaryFile) {
 }
 
 TEST_F(PackFiles, TheNextPackRemovesTheTemporaryFileOfAKilledOne) {
+  if (WebBuild()) GTEST_SKIP() << "Node reads the pipe and takes the signals its own way";
   WriteFile(Path("s.LNS"), "old contents");
   int writer = -1;
   const pid_t pid = StartPackFromFifo(writer);

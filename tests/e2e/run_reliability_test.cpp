@@ -212,6 +212,7 @@ TEST_F(RunReliability, WriteErrorsEndTheCommand) {
       {{"pack", "text.txt", "-o", "-"}, "standard output"},
   };
   for (const auto& run : runs) {
+    if (WebBuild() && run.args[0] == "--ui=tty") continue;
     const ProcessResult r = LnsWritingTo("/dev/full", run.args);
     EXPECT_EQ(r.status, 1) << run.args[0] << ": " << r.err;
     EXPECT_NE(r.err.find(std::string("cannot write ") + run.stream + ": No space left on device"),
@@ -219,7 +220,8 @@ TEST_F(RunReliability, WriteErrorsEndTheCommand) {
         << run.args[0] << ": " << r.err;
   }
   const ProcessResult r =
-      Lns({"--ui=tty", "--transcript=/dev/full", "Game.LNS"}, dir_ + "/ans.txt");
+      Lns({WebBuild() ? "--answers=-" : "--ui=tty", "--transcript=/dev/full", "Game.LNS"},
+          dir_ + "/ans.txt");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("cannot write transcript file /dev/full: No space left on device"),
             std::string::npos)
@@ -253,6 +255,7 @@ TEST_F(RunReliability, AFullFileSystemStopsTheWritingAtOnce) {
       {{"unpack", "Big.LNS"}, "full/out.txt", "standard output"},
   };
   for (const auto& run : runs) {
+    if (WebBuild() && run.args[0] == "--ui=tty") continue;
     std::vector<std::string> argv = {
         "unshare", "-m", "sh", "-c",
         std::string("mount -t tmpfs -o size=64k tmpfs full && exec \"$0\" \"$@\" >") +
@@ -281,6 +284,7 @@ TEST_F(RunReliability, ClosedOutputPipeStopsTheRunAtOnce) {
 
 TEST_F(RunReliability, SignalsEndTheRunWithItsEndRecord) {
   if (WindowsPaths()) GTEST_SKIP() << "Unix signals";
+  if (WebBuild()) GTEST_SKIP() << "Node takes a signal only when the run returns to it";
   WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
   WriteFile(dir_ + "/Ask.LNS", PackLines({"Msgbox ready", "A = InputBox(Name?)"}));
   ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);

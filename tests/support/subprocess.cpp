@@ -49,6 +49,11 @@ bool WindowsPaths() {
   return style && std::string(style) == "windows";
 }
 
+bool WebBuild() {
+  const char* build = std::getenv("LNS_BUILD");
+  return build && std::string(build) == "web";
+}
+
 std::string DirAsProgramSeesIt(const std::string& dir) {
   if (!WindowsPaths()) return dir;
   std::string windows = "Z:" + dir;  // Wine's drive for the root of the Unix file system

@@ -31,6 +31,11 @@ std::vector<std::string> LnsCommandNamed(const std::string& dir, const std::stri
 /// (under Wine), which sees the file system through its own drive letters.
 bool WindowsPaths();
 
+/// True when LNS_BUILD is "web": the command is the web build under Node
+/// (web/lns.mjs), which has the batch front end alone and only the code pages
+/// compiled into it, and which takes no signal while a run works.
+bool WebBuild();
+
 /// A directory as the program under test writes it in reports: the path
 /// itself, or under Wine its Z: form (Z:\tmp\x for /tmp/x).
 std::string DirAsProgramSeesIt(const std::string& dir);

@@ -1,0 +1,34 @@
+# Tables of the web build written at build time from the build machine's C
+# library by small programs built for the build machine itself:
+#   LNS_CODE_PAGE_TABLES  the code pages, from iconv (src/base/code_page_tables_gen.cpp),
+#                         each by its names, the first one iconv's;
+#   LNS_SYSTEM_REASONS    the reasons of system errors (src/base/system_reasons_gen.cpp).
+set(LNS_TABLE_CODE_PAGES "CP932,WINDOWS-31J,MS932" "CP1252,WINDOWS-1252")
+
+# Writes `output` with the generator `name` run with `args`.
+function(lns_build_machine_table name output)
+  set(source ${PROJECT_SOURCE_DIR}/src/base/${name}.cpp)
+  if(CMAKE_CROSSCOMPILING)
+    find_program(LNS_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+    set(generator ${CMAKE_BINARY_DIR}/${name})
+    add_custom_command(OUTPUT ${generator}
+      COMMAND ${LNS_HOST_CXX} -std=c++20 -O2 -Wall -Wextra -o ${generator} ${source}
+      DEPENDS ${source}
+      COMMENT "Building ${name} for the build machine")
+  else()
+    if(NOT TARGET ${name})
+      add_executable(${name} ${source})
+    endif()
+    set(generator $<TARGET_FILE:${name}>)
+  endif()
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${generator} ${output} ${ARGN}
+    DEPENDS ${generator}
+    COMMENT "Writing ${output}"
+    VERBATIM)
+endfunction()
+
+set(LNS_CODE_PAGE_TABLES ${CMAKE_BINARY_DIR}/generated/code_page_tables.inc)
+lns_build_machine_table(code_page_tables_gen ${LNS_CODE_PAGE_TABLES} ${LNS_TABLE_CODE_PAGES})
+set(LNS_SYSTEM_REASONS ${CMAKE_BINARY_DIR}/generated/system_reasons.inc)
+lns_build_machine_table(system_reasons_gen ${LNS_SYSTEM_REASONS})
