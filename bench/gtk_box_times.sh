@@ -40,9 +40,9 @@ word() {  # word UNIT CHARS
 }
 
 printf '%-36s %8s\n' "one-word prompt" "median"
-for spec in "x 1" "x 4000" "x 16000" "x 65000" "あいうえお漢字長文 4000" \
+for size in "x 1" "x 4000" "x 16000" "x 65000" "あいうえお漢字長文 4000" \
   "あいうえお漢字長文 16000" "あいうえお漢字長文 32000"; do
-  read -r unit chars <<<"$spec"
+  read -r unit chars <<<"$size"
   echo "Msgbox $(word "$unit" "$chars")" >"$WORK/s.txt"
   "$PACK" "$WORK/s.txt" "$WORK/Long.LNS"
   median=$(for _ in $(seq "$RUNS"); do show_time Long.LNS; done | sort -n | sed -n "$(((RUNS + 1) / 2))p")

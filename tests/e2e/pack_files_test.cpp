@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "e2e/case_file.h"
+#include "e2e/scratch_dir_test.h"
 #include "support/subprocess.h"
 
 namespace lns::testing {
@@ -25,26 +26,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PackFiles : public ::testing::Test {
+class PackFiles : public ScratchDirTest {
  protected:
   void SetUp() override {
     if (WindowsPaths()) GTEST_SKIP() << "Unix files, devices and signals";
-    dir_ = MakeTempDir();
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
-  ProcessResult Lns(std::vector<std::string> args) {
-    std::vector<std::string> argv = LnsCommand();
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv, dir_);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-    return names;
+    ScratchDirTest::SetUp();
   }
 
   // Starts `lns pack fifo.txt -o s.LNS` and waits until it has its
@@ -67,8 +53,6 @@ class PackFiles : public ::testing::Test {
     EXPECT_NE(Files(), before) << "pack made no temporary file";
     return pid;
   }
-
-  std::string dir_;
 };
 
 const std::string kScript =

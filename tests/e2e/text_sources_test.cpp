@@ -7,6 +7,7 @@
 #include <set>
 
 #include "e2e/case_file.h"
+#include "e2e/scratch_dir_test.h"
 #include "support/subprocess.h"
 
 namespace lns::testing {
@@ -14,25 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TextSources : public ::testing::Test {
- protected:
-  void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  ProcessResult Lns(std::vector<std::string> args) {
-    std::vector<std::string> argv = LnsCommand();
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv, dir_);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-    return names;
-  }
-
-  std::string dir_;
-};
+class TextSources : public ScratchDirTest {};
 
 std::string Utf16(const std::u16string& text, bool big_endian) {
   std::string bytes;

@@ -12,6 +12,7 @@
 
 #include "base/codec.h"
 #include "e2e/case_file.h"
+#include "e2e/scratch_dir_test.h"
 #include "lang/script_file.h"
 #include "support/subprocess.h"
 
@@ -20,25 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Tools : public ::testing::Test {
- protected:
-  void SetUp() override { dir_ = MakeTempDir(); }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  ProcessResult Lns(std::vector<std::string> args) {
-    std::vector<std::string> argv = LnsCommand();
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv, dir_);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-    return names;
-  }
-
-  std::string dir_;
-};
+class Tools : public ScratchDirTest {};
 
 std::string Records(const std::vector<std::string>& record_texts) {
   std::string bytes;
