@@ -18,6 +18,8 @@ if(GTK3_FOUND)
     src/ui/gtk/still_running_window.cpp
     src/ui/gtk/script_chooser.cpp
     src/base/text.cpp
+    src/base/messages.cpp
+    src/base/messages_gettext.cpp
   )
   set_target_properties(lns_gtk PROPERTIES
     OUTPUT_NAME lns-gtk PREFIX "" SUFFIX ".so"

@@ -9,25 +9,25 @@ namespace {
 
 struct FailureInfo {
   std::string_view token;
-  std::string_view name;
+  const char* name;
 };
 
 constexpr FailureInfo kInfo[] = {
-    {"cannot-open", "cannot open script file"},
-    {"truncated", "truncated script file"},
-    {"bad-record", "bad record"},
-    {"too-many-lines", "too many lines"},
-    {"type-mismatch", "type mismatch"},
-    {"overflow", "overflow"},
-    {"division-by-zero", "division by zero"},
-    {"invalid-argument", "invalid argument"},
-    {"invalid-position", "invalid position"},
-    {"invalid-selection", "invalid selection"},
-    {"no-answer", "no answer"},
-    {"bad-answer", "bad answer"},
-    {"step-limit", "step limit reached"},
-    {"out-of-memory", "out of memory"},
-    {"interrupted", "interrupted"},
+    {"cannot-open", TrLater("cannot open script file")},
+    {"truncated", TrLater("truncated script file")},
+    {"bad-record", TrLater("bad record")},
+    {"too-many-lines", TrLater("too many lines")},
+    {"type-mismatch", TrLater("type mismatch")},
+    {"overflow", TrLater("overflow")},
+    {"division-by-zero", TrLater("division by zero")},
+    {"invalid-argument", TrLater("invalid argument")},
+    {"invalid-position", TrLater("invalid position")},
+    {"invalid-selection", TrLater("invalid selection")},
+    {"no-answer", TrLater("no answer")},
+    {"bad-answer", TrLater("bad answer")},
+    {"step-limit", TrLater("step limit reached")},
+    {"out-of-memory", TrLater("out of memory")},
+    {"interrupted", TrLater("interrupted")},
 };
 static_assert(std::size(kInfo) == size_t(Failure::kInterrupted) + 1,
               "a token and a name per failure");
@@ -39,7 +39,7 @@ std::string_view TokenOf(Failure failure) {
 }
 
 std::string_view NameOf(Failure failure) {
-  return kInfo[static_cast<int>(failure)].name;
+  return Tr(kInfo[static_cast<int>(failure)].name);
 }
 
 }  // namespace lns

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
+
 namespace lns {
 
 enum class Failure {
@@ -30,24 +32,26 @@ enum class Failure {
 /// The stable token of a failure, as the transcript writes it ("type-mismatch").
 std::string_view TokenOf(Failure failure);
 
-/// The failure's name in an error report ("type mismatch").
+/// The failure's name in an error report ("type mismatch"), in the user's language.
 std::string_view NameOf(Failure failure);
 
 /// Raised by any operation that stops the run. `detail` adds what only the
-/// raiser knows (a path, a byte offset); the line is added where the run ends.
+/// raiser knows (a path, a byte offset), made in English for the transcript
+/// and in the user's language for the report; the line is added where the run ends.
 class RunError : public std::runtime_error {
  public:
-  explicit RunError(Failure failure, std::string detail = {})
+  explicit RunError(Failure failure, Bilingual detail = {})
       : std::runtime_error(std::string(NameOf(failure))),
         failure_(failure),
         detail_(std::move(detail)) {}
 
   Failure failure() const { return failure_; }
-  const std::string& detail() const { return detail_; }
+  /// The detail in the language of the scope that is open now (InEnglish).
+  const std::string& detail() const { return detail_.Now(); }
 
  private:
   Failure failure_;
-  std::string detail_;
+  Bilingual detail_;
 };
 
 /// Raised when an output stream of the run cannot be written (a full disk, a
@@ -65,8 +69,15 @@ class WriteError : public std::runtime_error {
   int error_number_;
 };
 
-[[noreturn]] inline void Fail(Failure failure, std::string detail = {}) {
+[[noreturn]] inline void Fail(Failure failure, Bilingual detail = {}) {
   throw RunError(failure, std::move(detail));
+}
+
+/// Fail with the detail " " + `pattern` (English, with Format's placeholders)
+/// with `values` put in, in English and in the user's language.
+template <class... Values>
+[[noreturn]] void FailWith(Failure failure, const char* pattern, const Values&... values) {
+  Fail(failure, InBothLanguages([&] { return " " + Format(Tr(pattern), values...); }));
 }
 
 }  // namespace lns

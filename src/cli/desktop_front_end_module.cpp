@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/messages.h"
 #include "cli/desktop_front_end.h"
 #include "ui/gtk/gui_module.h"
 
@@ -39,7 +40,7 @@ std::vector<fs::path> ModuleCandidates() {
 std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(std::string& error) {
   // Without a display there is nothing to load GTK for.
   if (!HasDisplay()) {
-    error = "cannot open a display (DISPLAY is not set)";
+    error = Format(Tr("cannot open a display ({1})"), Tr("DISPLAY is not set"));
     return nullptr;
   }
   std::string looked_in;
@@ -52,20 +53,20 @@ std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(std::string& error) {
     // The module stays loaded until the process ends: the front end's code lives there.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-      error = std::string("cannot load the desktop front end: ") + dlerror();
+      error = Format(Tr("cannot load the desktop front end: {1}"), dlerror());
       return nullptr;
     }
     auto open = reinterpret_cast<GuiFactory>(dlsym(module, kGuiFactorySymbol));
     if (!open) {
-      error = "the desktop front end " + path.string() + " does not fit this lns";
+      error = Format(Tr("the desktop front end {1} does not fit this lns"), path.string());
       return nullptr;
     }
     std::unique_ptr<FrontEnd> front_end(open(&error));
     return front_end;
   }
   error = looked_in.empty()
-              ? "cannot find the running lns (/proc/self/exe)"
-              : "the desktop front end is not installed (looked for " + looked_in + ")";
+              ? Tr("cannot find the running lns (/proc/self/exe)")
+              : Format(Tr("the desktop front end is not installed (looked for {1})"), looked_in);
   return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include "base/failure.h"
+#include "base/messages.h"
 #include "base/path_text.h"
 #include "cli/command_line.h"
 #include "cli/near_miss.h"
@@ -28,6 +29,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using lns::Format;
+using lns::Tr;
+using lns::TrLater;
+
+// The words of CLI11's help, translated where the help is made.
+constexpr const char* kHelpLabels[] = {TrLater("Usage"), TrLater("OPTIONS"), TrLater("SUBCOMMAND"),
+                                       TrLater("SUBCOMMANDS"), TrLater("REQUIRED")};
+[[maybe_unused]] constexpr const char* kHelpGroups[] = {TrLater("Options"), TrLater("Subcommands"),
+                                                        TrLater("Positionals")};
 
 const std::vector<std::string> kCommands = {"run", "check", "pack", "unpack", "help", "version"};
 
@@ -63,11 +73,18 @@ const std::string* OptionWithoutValue(const std::vector<std::string>& args) {
   return nullptr;
 }
 
+// The report of a failed write to standard output.
+void SayCannotWriteStandardOutput(int error_number) {
+  const std::string report =
+      "lns: " + Format(Tr("cannot write standard output: {1}"), lns::SystemReason{error_number});
+  lns::WriteToStandardError(report + "\n");
+}
+
 // Standard output is written whole or the command fails: every write is
 // checked where it is made (WriteOut), the last ones here in the flush.
 int FlushStandardOutput(int status) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  std::fprintf(stderr, "lns: cannot write standard output: %s\n", std::strerror(errno));
+  SayCannotWriteStandardOutput(errno);
   return 1;
 }
 
@@ -79,11 +96,16 @@ class Help : public CLI::Formatter {
     std::string text = CLI::Formatter::make_subcommands(app, mode);
     if (app->get_parent() != nullptr || mode != CLI::AppFormatMode::Normal) return text;
     const CLI::App* run = app->get_subcommand_ptr("run").get();
-    return text + make_group("Run options (lns [run] [OPTIONS] [FILE])", false,
+    return text + make_group(Tr("Run options (lns [run] [OPTIONS] [FILE])"), false,
                              run->get_options([run](const CLI::Option* opt) {
                                return opt->nonpositional() && opt != run->get_help_ptr() &&
                                       opt != run->get_version_ptr();
                              }));
+  }
+  // The groups that CLI11 names itself, in the user's language.
+  std::string make_group(std::string group, bool is_positional,
+                         std::vector<const CLI::Option*> opts) const override {
+    return CLI::Formatter::make_group(Tr(group.c_str()), is_positional, std::move(opts));
   }
   std::string make_option_opts(const CLI::Option* opt) const override {
     return opt->get_positional() ? "" : CLI::Formatter::make_option_opts(opt);
@@ -115,16 +137,21 @@ std::optional<std::string> LeftOverProblem(const CLI::App& command) {
   for (auto word = left.begin(); word != end_of_options; ++word) {
     if (word->size() < 2 || (*word)[0] != '-') continue;
     const std::string option = word->substr(0, word->find('='));
-    return "unknown option '" + option + "'" + lns::DidYouMean(option, OptionNames(command));
+    return Format(Tr("unknown option '{1}'"), option) +
+           lns::DidYouMean(option, OptionNames(command));
   }
   if (end_of_options != left.end()) left.erase(end_of_options);
   if (left.empty()) return std::nullopt;
-  std::string operands;
+  std::string operand;
   for (const CLI::Option* opt : command.get_options()) {
-    if (opt->get_positional()) operands = "one " + opt->get_name();
+    if (opt->get_positional()) operand = opt->get_name();
   }
-  return "unexpected argument '" + left.front() + "' (" + command.get_name() + " takes " +
-         (operands.empty() ? "no argument" : operands) + ")";
+  if (operand.empty()) {
+    return Format(Tr("unexpected argument '{1}' ({2} takes no argument)"), left.front(),
+                  command.get_name());
+  }
+  return Format(Tr("unexpected argument '{1}' ({2} takes one {3})"), left.front(),
+                command.get_name(), operand);
 }
 
 // A parser error as lns says it: the option or operand that is wrong, and why.
@@ -134,12 +161,12 @@ std::string UsageMessageOf(const CLI::ParseError& e, const CLI::App& app) {
   if (dynamic_cast<const CLI::RequiredError*>(&e)) {
     for (const CLI::Option* opt : command.get_options()) {
       if (opt->get_positional() && opt->get_required() && opt->count() == 0) {
-        return command.get_name() + " needs a " + opt->get_name();
+        return Format(Tr("{1} needs a {2}"), command.get_name(), opt->get_name());
       }
     }
   }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
-    return what.substr(0, what.find(':')) + " needs a value";
+    return Format(Tr("{1} needs a value"), what.substr(0, what.find(':')));
   }
   return what;
 }
@@ -156,51 +183,62 @@ int ShowHelp(const CLI::App& app, const std::string& topic) {
     lns::WriteOut(stdout, help.make_help(command, "lns " + topic, CLI::AppFormatMode::Normal));
     return 0;
   }
-  return lns::UsageError("unknown command '" + topic + "'" + lns::DidYouMean(topic, kCommands));
+  return lns::UsageError(Format(Tr("unknown command '{1}'"), topic) +
+                         lns::DidYouMean(topic, kCommands));
 }
 
 int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
   if (const std::string* arg = OptionWithoutValue(args)) {
-    lns::WriteToStandardError("lns: " + *arg + " needs a value after the '='\n");
+    lns::WriteToStandardError("lns: " + Format(Tr("{1} needs a value after the '='"), *arg) + "\n");
     return 2;
   }
   CLI::App app{
-      "lns runs .LNS scripts: line-oriented scripts that talk to their user through message, "
-      "question and input dialogs.\n\n"
-      "  lns                  runs NAME.LNS from the current directory, NAME being the name the "
-      "program was invoked as\n"
-      "  lns FILE             the same as lns run FILE\n\n"
-      "FILE is a script file when its name ends in .LNS (any letter case); any other name is a "
-      "text source (UTF-8, or UTF-16 with a byte-order mark, or --from=NAME), run and checked "
-      "as the script file that lns pack makes of it.\n"
-      "The author's loop: edit Game.txt, lns check Game.txt, lns Game.txt, then lns pack "
-      "Game.txt to ship Game.LNS.\n"
+      std::string(Tr(
+          "lns runs .LNS scripts: line-oriented scripts that talk to their user through message, "
+          "question and input dialogs.\n\n"
+          "  lns                  runs NAME.LNS from the current directory, NAME being the name "
+          "the "
+          "program was invoked as\n"
+          "  lns FILE             the same as lns run FILE\n\n"
+          "FILE is a script file when its name ends in .LNS (any letter case); any other name is a "
+          "text source (UTF-8, or UTF-16 with a byte-order mark, or --from=NAME), run and checked "
+          "as the script file that lns pack makes of it.\n"
+          "The author's loop: edit Game.txt, lns check Game.txt, lns Game.txt, then lns pack "
+          "Game.txt to ship Game.LNS.\n"))
 #ifdef _WIN32
-      "\nlns.exe is the desktop program: double-click it or drop a script on it, and it shows "
-      "the dialogs without a console window. lnsc.exe is the same program for cmd and "
-      "PowerShell, which wait for it and show what it writes: use it for check, pack, unpack, "
-      "--help, --ui=batch and --ui=tty.\n"
+          + Tr("\nlns.exe is the desktop program: double-click it or drop a script on it, and it "
+               "shows "
+               "the dialogs without a console window. lnsc.exe is the same program for cmd and "
+               "PowerShell, which wait for it and show what it writes: use it for check, pack, "
+               "unpack, "
+               "--help, --ui=batch and --ui=tty.\n")
 #endif
-      ,
+          ,
       "lns"};
   const std::string version =
       std::string("lns ") + LNS_VERSION + "\n" + LNS_COPYRIGHT + "; " + LNS_LICENSE;
-  app.formatter(std::make_shared<Help>());
-  app.set_version_flag("-V,--version", version);
+  auto help_format = std::make_shared<Help>();
+  for (const char* label : kHelpLabels) {
+    help_format->label(label, Tr(label));
+  }
+  app.formatter(help_format);
+  app.set_help_flag("-h,--help", Tr("Print this help message and exit"));
+  app.set_version_flag("-V,--version", version, Tr("Display program version information and exit"));
   app.require_subcommand(1);
   app.allow_extras();  // each command says what it did not take (LeftOverProblem)
 
   lns::RunOptions run_options;
-  CLI::App* run = app.add_subcommand("run", "Run a script file or a text source");
+  CLI::App* run = app.add_subcommand("run", Tr("Run a script file or a text source"));
   lns::AddRunOptions(*run, run_options);
   const lns::ToolCommands tools(app);
-  CLI::App* help = app.add_subcommand("help", "Print this help, or the help of COMMAND");
+  CLI::App* help = app.add_subcommand("help", Tr("Print this help, or the help of COMMAND"));
   std::string help_topic;
-  help->add_option("COMMAND", help_topic, "run, check, pack, unpack, help or version");
-  CLI::App* version_command = app.add_subcommand("version", "Print the version");
+  help->add_option("COMMAND", help_topic, Tr("run, check, pack, unpack, help or version"));
+  CLI::App* version_command = app.add_subcommand("version", Tr("Print the version"));
   for (CLI::App* command : app.get_subcommands({})) {
     if (command != help && command != version_command) {
-      command->set_version_flag("-V,--version", version);
+      command->set_version_flag("-V,--version", version,
+                                Tr("Display program version information and exit"));
     }
   }
 
@@ -232,14 +270,15 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
 
 int lns::RunCommandLine(int argc, char** argv) {
   lns::PrepareStandardStreams();
+  lns::UseUserLanguage(lns::MessageCatalogueDir());
   const std::string program_name = lns::ProgramBaseName(argc > 0 ? argv[0] : nullptr);
 
   // "lns" alone and "lns SCRIPT" (or run options first) are the run command.
   std::vector<std::string> args = lns::ProgramArguments(argc, argv);
   if (!args.empty() && !IsCommandOrTopOption(args.front())) {
     if (std::optional<std::string> command = MistypedCommand(args.front())) {
-      return lns::UsageError("unknown command '" + args.front() + "' (did you mean '" + *command +
-                             "'?)");
+      return lns::UsageError(Format(Tr("unknown command '{1}'"), args.front()) +
+                             Format(Tr(" (did you mean '{1}'?)"), *command));
     }
   }
   if (args.empty() || !IsCommandOrTopOption(args.front())) args.insert(args.begin(), "run");
@@ -247,11 +286,10 @@ int lns::RunCommandLine(int argc, char** argv) {
   try {
     return RunParsedCommand(std::move(args), program_name);
   } catch (const lns::WriteError& e) {
-    std::fprintf(stderr, "lns: cannot write standard output: %s\n",
-                 std::strerror(e.error_number()));
+    SayCannotWriteStandardOutput(e.error_number());
     return 1;
   } catch (const std::bad_alloc&) {
-    std::fputs("lns: out of memory\n", stderr);
+    std::fprintf(stderr, "lns: %s\n", Tr("out of memory"));
     return 1;
   }
 }
@@ -262,6 +300,6 @@ int lns::CloseStandardOutput(int status) {
   const bool closed = std::fclose(stdout) == 0;
   if (flushed && closed) return status;
   if (flushed) error = errno;
-  std::fprintf(stderr, "lns: cannot write standard output: %s\n", std::strerror(error));
+  SayCannotWriteStandardOutput(error);
   return 1;
 }

@@ -1,6 +1,8 @@
 // Suggestions for near misses: the edit distance with swaps of neighbours.
 #include "cli/near_miss.h"
 
+#include "base/messages.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -49,7 +51,7 @@ std::optional<std::string> NearMiss(const std::string& word,
 
 std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates) {
   const std::optional<std::string> near = NearMiss(word, candidates);
-  return near ? " (did you mean '" + *near + "'?)" : "";
+  return near ? Format(Tr(" (did you mean '{1}'?)"), *near) : "";
 }
 
 }  // namespace lns

@@ -38,4 +38,9 @@ void StopOnSignals();
 /// nowhere to that console.
 void PrepareStandardStreams();
 
+/// Where the message catalogues are read from: share/locale beside the
+/// running program's bin directory (wherever the install was put), or
+/// locale/ beside it in a build tree; empty where they are compiled in.
+std::string MessageCatalogueDir();
+
 }  // namespace lns

@@ -106,4 +106,17 @@ void StopOnSignals() {
 
 void PrepareStandardStreams() {}
 
+std::string MessageCatalogueDir() {
+#ifdef __EMSCRIPTEN__
+  return {};
+#else
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path bin = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (ec) return {};
+  if (fs::is_directory(bin / "locale", ec)) return (bin / "locale").string();
+  return (bin / ".." / "share" / "locale").lexically_normal().string();
+#endif
+}
+
 }  // namespace lns

@@ -162,4 +162,8 @@ void PrepareStandardStreams() {
   }
 }
 
+std::string MessageCatalogueDir() {
+  return {};
+}  // the catalogue is in the program
+
 }  // namespace lns

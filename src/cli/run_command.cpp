@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "base/codec.h"
+#include "base/messages.h"
 #include "base/path_text.h"
 #include "base/stop_request.h"
 #include "base/visible_text.h"
@@ -73,17 +74,18 @@ std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::p
   if (o.transcript.empty()) return std::nullopt;
   const fs::path transcript = PathFromUtf8(o.transcript);
   std::error_code ec;  // an input that is not there is not the transcript
-  if (o.script == "-" && IsStandardInput(o.transcript)) return "the script (standard input)";
-  if (o.script != "-" && fs::equivalent(transcript, script, ec)) return "the script";
-  if (o.answers == "-" && IsStandardInput(o.transcript)) return "the answers (standard input)";
+  if (o.script == "-" && IsStandardInput(o.transcript)) return Tr("the script (standard input)");
+  if (o.script != "-" && fs::equivalent(transcript, script, ec)) return Tr("the script");
+  if (o.answers == "-" && IsStandardInput(o.transcript)) return Tr("the answers (standard input)");
   if (!o.answers.empty() && fs::equivalent(transcript, PathFromUtf8(o.answers), ec)) {
-    return "the answers file";
+    return Tr("the answers file");
   }
   return std::nullopt;
 }
 
 int TranscriptOverInput(const RunOptions& o, const std::string& input) {
-  return UsageError("the transcript " + o.transcript + " is " + input + "; it would erase it");
+  return UsageError(
+      Format(Tr("the transcript {1} is {2}; it would erase it"), o.transcript, input));
 }
 
 // Opens the answers file at `path` (none for "" and "-"); what is wrong with it
@@ -92,19 +94,23 @@ std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
   if (path.empty() || path == "-") return std::nullopt;
   std::error_code ec;
   if (fs::is_directory(PathFromUtf8(path), ec)) {
-    return "cannot read answers file " + path + ": " + std::strerror(EISDIR);
+    return Format(Tr("cannot read answers file {1}: {2}"), path, SystemReason{EISDIR});
   }
   file.reset(OpenFile(path, "rb"));
-  if (!file) return "cannot open answers file " + path + ": " + std::strerror(errno);
+  if (!file) return Format(Tr("cannot open answers file {1}: {2}"), path, SystemReason{errno});
   return std::nullopt;
 }
 
 // A script missing under the name rule: how the rule chose it, and how to run another.
 void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
   if (outcome.ending != Ending::kError || outcome.failure != Failure::kCannotOpen) return;
-  outcome.message += " (started as " + program_name + ", lns runs " + program_name +
-                     ".LNS from the current directory; to run another script: lns run "
-                     "SCRIPT; see lns --help)";
+  const Bilingual rule = InBothLanguages([&] {
+    return " " + Format(Tr("(started as {1}, lns runs {1}.LNS from the current directory; to run "
+                           "another script: lns run SCRIPT; see lns --help)"),
+                        program_name);
+  });
+  outcome.message += rule.english;
+  outcome.shown += rule.shown;
 }
 
 // What lns check says about the line whose statement stopped the run, one
@@ -130,9 +136,9 @@ std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList
   return explanation;
 }
 
-// The whole report: the outcome's message, then the explanation's lines.
-std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
-  std::string report = outcome.message;
+// The whole report: its first line, then the explanation's lines.
+std::string WholeReport(const std::string& first, const std::vector<std::string>& explanation) {
+  std::string report = first;
   for (const std::string& line : explanation) report += "\n" + line;
   return report;
 }
@@ -144,11 +150,11 @@ std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& 
 int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
            FrontEnd& dialogs) {
   if (outcome.ending != Ending::kError) return 0;
-  WriteToStandardError(VisibleText(FromUtf8(outcome.message)) + "\n");
+  WriteToStandardError(VisibleText(FromUtf8(outcome.shown)) + "\n");
   for (const std::string& line : explanation) WriteToStandardError(line + "\n");
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
-  dialogs.ShowErrorReport(caption, WholeReport(outcome, explanation));
+  dialogs.ShowErrorReport(caption, WholeReport(outcome.shown, explanation));
   return 1;
 }
 
@@ -163,10 +169,12 @@ Outcome TextRefusal(const std::string& path, const std::optional<std::string>& u
   refusal.failure = Failure::kCannotOpen;
   if (unreadable) {
     refusal.message = "lns: " + *unreadable;
+    refusal.shown = refusal.message;
     return refusal;
   }
   const std::string shown_path = VisibleText(FromUtf8(path));
   refusal.message = LineProblemText(shown_path, problems.front());
+  refusal.shown = refusal.message;
   for (size_t i = 1; i < problems.size(); ++i) {
     more.push_back(LineProblemText(shown_path, problems[i]));
   }
@@ -239,8 +247,8 @@ const CLI::Validator kWholeNumber(
       const char* end = text.data() + text.size();
       const auto [stop, error] = std::from_chars(text.data(), end, n);
       if (!text.empty() && error == std::errc() && stop == end) return {};
-      return "'" + text + "' is not a whole number from 0 to " +
-             std::to_string(std::numeric_limits<uint64_t>::max());
+      return Format(Tr("'{1}' is not a whole number from 0 to {2}"), text,
+                    std::numeric_limits<uint64_t>::max());
     },
     "N");
 
@@ -251,7 +259,7 @@ CLI::Validator OneOf(const std::vector<std::string>& values) {
         if (std::find(values.begin(), values.end(), text) != values.end()) return {};
         std::string list;
         for (const std::string& v : values) list += (list.empty() ? "" : ", ") + v;
-        return "'" + text + "' is not one of " + list + DidYouMean(text, values);
+        return Format(Tr("'{1}' is not one of {2}"), text, list) + DidYouMean(text, values);
       },
       "");
 }
@@ -259,7 +267,7 @@ CLI::Validator OneOf(const std::vector<std::string>& values) {
 // A value that names a file: an empty one names none.
 const CLI::Validator kFileName(
     [](std::string& text) -> std::string {
-      return text.empty() ? "an empty FILE names no file" : "";
+      return text.empty() ? Tr("an empty FILE names no file") : "";
     },
     "FILE");
 
@@ -280,49 +288,50 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       ->option_text("auto|gui|tty|batch");
   command
       .add_option("--answers", o.answers,
-                  "Answers for the batch front end, one per line (- reads standard input); "
-                  "implies --ui=batch")
+                  Tr("Answers for the batch front end, one per line (- reads standard input); "
+                     "implies --ui=batch"))
       ->check(kFileName)
       ->option_text("FILE");
-  command.add_option("--title", o.title, "Caption of every dialog")->option_text("TEXT");
-  command.add_option("--encoding", o.encoding, "Code page of the script file (default: CP932)")
+  command.add_option("--title", o.title, Tr("Caption of every dialog"))->option_text("TEXT");
+  command.add_option("--encoding", o.encoding, Tr("Code page of the script file (default: CP932)"))
       ->option_text("NAME");
   command
       .add_option("--from", o.from,
-                  "Encoding of a text source without a byte-order mark: UTF-8 (the default), "
-                  "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932")
+                  Tr("Encoding of a text source without a byte-order mark: UTF-8 (the default), "
+                     "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932"))
       ->option_text("NAME");
   command
       .add_option("--seed", o.seed,
-                  "Reproducible random draws: each line's reseed takes N and the number of "
-                  "lines run so far instead of the clock")
+                  Tr("Reproducible random draws: each line's reseed takes N and the number of "
+                     "lines run so far instead of the clock"))
       ->check(kWholeNumber)
       ->option_text("N");
-  command.add_flag("--trace", o.trace, "Report every line as it starts to run");
+  command.add_flag("--trace", o.trace, Tr("Report every line as it starts to run"));
   command
       .add_option("--transcript", o.transcript,
-                  "Write the transcript records to FILE, whatever the front end")
+                  Tr("Write the transcript records to FILE, whatever the front end"))
       ->check(kFileName)
       ->option_text("FILE");
   command
       .add_option("--max-steps", o.max_steps,
-                  "End the run with the error step-limit when line N+1 would start")
+                  Tr("End the run with the error step-limit when line N+1 would start"))
       ->check(kWholeNumber)
       ->option_text("N");
   command.add_option(
       "FILE", o.script,
-      "Script to run: a script file when its name ends in .LNS (any letter case), "
-      "else a text source, run as the script file that lns pack makes of it; - "
-      "reads standard input (default: NAME.LNS in the current directory, NAME being the name the "
-      "program was invoked as)");
+      Tr("Script to run: a script file when its name ends in .LNS (any letter case), "
+         "else a text source, run as the script file that lns pack makes of it; - "
+         "reads standard input (default: NAME.LNS in the current directory, NAME being the name "
+         "the "
+         "program was invoked as)"));
 }
 
 int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::optional<Ui> ui = ParseUi(o.ui);
-  if (!ui) return UsageError("unknown front end '" + o.ui + "'");
+  if (!ui) return UsageError(Format(Tr("unknown front end '{1}'"), o.ui));
   if (!o.answers.empty()) {
     if (*ui != Ui::kAuto && *ui != Ui::kBatch) {
-      return UsageError("--answers needs the batch front end, not --ui=" + o.ui);
+      return UsageError(Format(Tr("--answers needs the batch front end, not --ui={1}"), o.ui));
     }
     ui = Ui::kBatch;
   }
@@ -335,7 +344,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   bool by_name_rule = o.script.empty();
   const bool from_stdin = o.script == "-";
   if (from_stdin && o.answers == "-") {
-    return UsageError("the script and the answers cannot both be standard input");
+    return UsageError(Tr("the script and the answers cannot both be standard input"));
   }
   std::string named;  // the file as the user named it, for a text source's reports
   bool text_source = false;
@@ -416,8 +425,8 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     const bool script_missing = load_failure && load_failure->failure == Failure::kCannotOpen;
     if (!script_missing) transcript_file.reset(OpenFile(o.transcript, "wb"));
     if (!script_missing && !transcript_file) {
-      return UsageError("cannot write transcript file " + o.transcript + ": " +
-                        std::strerror(errno));
+      return UsageError(
+          Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno}));
     }
     transcript_out = transcript_file.get();
   }
@@ -431,9 +440,14 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
     explanation = load_failure ? refusal_lines : ExplanationOf(*outcome, machine.form.List1);
     if (transcript_out) {
-      // The transcript's message holds the whole report, its lines joined.
+      // The transcript's message holds the whole report in English, its lines joined.
+      std::vector<std::string> in_english = refusal_lines;
+      if (!load_failure) {
+        InEnglish english;
+        in_english = ExplanationOf(*outcome, machine.form.List1);
+      }
       Outcome recorded_outcome = *outcome;
-      recorded_outcome.message = WholeReport(*outcome, explanation);
+      recorded_outcome.message = WholeReport(outcome->message, in_english);
       transcript.End(recorded_outcome, machine.state);
     }
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
@@ -442,10 +456,12 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     FlushOut(stdout);
   } catch (const WriteError& e) {
     // The end record is not written: the report goes to standard error alone.
-    const std::string stream =
-        e.stream() == stdout ? "standard output" : "transcript file " + o.transcript;
-    std::fprintf(stderr, "lns: cannot write %s: %s\n", stream.c_str(),
-                 std::strerror(e.error_number()));
+    const std::string report =
+        e.stream() == stdout
+            ? Format(Tr("cannot write standard output: {1}"), SystemReason{e.error_number()})
+            : Format(Tr("cannot write transcript file {1}: {2}"), o.transcript,
+                     SystemReason{e.error_number()});
+    WriteToStandardError("lns: " + report + "\n");
     if (outcome) Report(*outcome, explanation, caption, *dialogs);
     return 1;
   }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "base/codec.h"
+#include "base/messages.h"
 #include "base/path_text.h"
 #include "base/visible_text.h"
 #include "cli/platform.h"
@@ -265,9 +266,9 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   const bool over_input =
       o.text == "-" ? IsStandardInput(out_name) : fs::equivalent(out, text_path, ec);
   if (out_name != "-" && over_input) {
-    return UsageError("pack would write over its own input " + ForTerminal(o.text) +
-                      "; name another "
-                      "file with -o");
+    return UsageError(
+        Format(Tr("pack would write over its own input {1}; name another file with -o"),
+               ForTerminal(o.text)));
   }
   // Standard output, or OUT through a temporary file.
   std::optional<Replacement> replacement;
@@ -338,43 +339,42 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
 
 ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()) {
   Options& o = *options_;
-  o.check = app.add_subcommand("check",
-                               "Report what each line of a script runs as, what is "
-                               "certain to stop the run and what is probably a mistake");
-  o.pack = app.add_subcommand("pack",
-                              "Write a script file from a text file, one script line "
-                              "per text line");
-  o.unpack = app.add_subcommand("unpack", "Print the lines of a script file as UTF-8 text");
+  o.check =
+      app.add_subcommand("check", Tr("Report what each line of a script runs as, what is "
+                                     "certain to stop the run and what is probably a mistake"));
+  o.pack = app.add_subcommand("pack", Tr("Write a script file from a text file, one script line "
+                                         "per text line"));
+  o.unpack = app.add_subcommand("unpack", Tr("Print the lines of a script file as UTF-8 text"));
   for (CLI::App* c : {o.check, o.pack, o.unpack}) {
-    c->add_option("--encoding", o.encoding, "Code page of the script file (default: CP932)")
+    c->add_option("--encoding", o.encoding, Tr("Code page of the script file (default: CP932)"))
         ->option_text("NAME");
   }
   for (CLI::App* c : {o.check, o.pack}) {
     c->add_option("--from", o.from,
-                  "Encoding of a text without a byte-order mark: UTF-8 (the default), UTF-16, "
-                  "UTF-16LE, UTF-16BE or a code page such as CP932")
+                  Tr("Encoding of a text without a byte-order mark: UTF-8 (the default), UTF-16, "
+                     "UTF-16LE, UTF-16BE or a code page such as CP932"))
         ->option_text("NAME");
   }
-  o.check->add_flag("--list", o.list, "Also note what every line runs as");
+  o.check->add_flag("--list", o.list, Tr("Also note what every line runs as"));
   o.check
       ->add_option("FILE", o.scripts,
-                   "Scripts to check: script files (names ending in .LNS, any letter case) and "
-                   "text sources (any other name), checked as the script files that lns pack "
-                   "makes of them")
+                   Tr("Scripts to check: script files (names ending in .LNS, any letter case) and "
+                      "text sources (any other name), checked as the script files that lns pack "
+                      "makes of them"))
       ->required();
   o.pack
       ->add_option("-o", o.out,
-                   "The script file to write (- for standard output; default: FILE with the "
-                   "extension .LNS)")
+                   Tr("The script file to write (- for standard output; default: FILE with the "
+                      "extension .LNS)"))
       ->option_text("FILE");
   o.pack
       ->add_option("FILE", o.text,
-                   "Text file (UTF-8 unless --from or a byte-order mark says "
-                   "otherwise; - reads standard input, and packs to standard output unless -o "
-                   "names a file)")
+                   Tr("Text file (UTF-8 unless --from or a byte-order mark says "
+                      "otherwise; - reads standard input, and packs to standard output unless -o "
+                      "names a file)"))
       ->required();
-  o.unpack->add_flag("--numbered", o.numbered, "Put each line's number (from 1) before it");
-  o.unpack->add_option("FILE", o.script, "Script file (- reads standard input)")->required();
+  o.unpack->add_flag("--numbered", o.numbered, Tr("Put each line's number (from 1) before it"));
+  o.unpack->add_option("FILE", o.script, Tr("Script file (- reads standard input)"))->required();
 }
 
 ToolCommands::~ToolCommands() = default;

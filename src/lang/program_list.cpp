@@ -12,9 +12,8 @@ namespace lns {
 namespace {
 
 [[noreturn]] void FailOutside(int index, int count) {
-  Fail(Failure::kInvalidSelection, " (line index " + std::to_string(index) +
-                                       " is outside the program list of " + std::to_string(count) +
-                                       " lines)");
+  FailWith(Failure::kInvalidSelection, "(line index {1} is outside the program list of {2} lines)",
+           index, count);
 }
 
 // The fewest bytes that hold every character of the text.
@@ -66,8 +65,7 @@ void CompactText::CopyWideTo(Text& out) const {
 
 void ProgramList::CheckRoomFor(int index) {
   if (index >= kMaxLines) {
-    Fail(Failure::kTooManyLines,
-         " (the program list holds at most " + std::to_string(kMaxLines) + " lines)");
+    FailWith(Failure::kTooManyLines, "(the program list holds at most {1} lines)", kMaxLines);
   }
 }
 

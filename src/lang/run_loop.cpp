@@ -39,7 +39,9 @@ Outcome Failed(const RunError& e, const Text& caption, int line, const Text& tex
   out.ending = Ending::kError;
   out.failure = e.failure();
   out.line = line;
-  out.message = ReportOf(caption, e, line, text);
+  Bilingual report = InBothLanguages([&] { return ReportOf(caption, e, line, text); });
+  out.message = std::move(report.english);
+  out.shown = std::move(report.shown);
   return out;
 }
 
@@ -69,7 +71,7 @@ bool StepProgram(Machine& m) {
     s.JumpArmed = Value::Integer16(0);
   }
   if (m.max_steps && m.lines_run >= *m.max_steps) {
-    Fail(Failure::kStepLimit, " (" + std::to_string(m.lines_run) + " lines run)");
+    FailWith(Failure::kStepLimit, "({1} lines run)", m.lines_run);
   }
   const int index = LineIndexOf(s.ProgramCounter);
   list.SelectLine(index);
@@ -133,9 +135,10 @@ Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& 
 }
 
 std::string ReportOf(const Text& caption, const RunError& error, int line, const Text& text) {
-  std::string report = ToUtf8(caption) + ": " + std::string(NameOf(error.failure()));
-  if (line == 0) return report + error.detail();
-  report += " at line " + std::to_string(line) + ": " + ToUtf8(text);
+  const std::string name(NameOf(error.failure()));
+  if (line == 0) return ToUtf8(caption) + ": " + name + error.detail();
+  const std::string report =
+      Format(Tr("{1}: {2} at line {3}: {4}"), ToUtf8(caption), name, line, ToUtf8(text));
   // A dialog's answer is not in the line's text: the front end's detail says what was wrong with
   // it.
   const bool answer_failure =

@@ -20,7 +20,8 @@ enum class Ending { kFinished, kEndStatement, kError };
 struct Outcome {
   Ending ending = Ending::kFinished;
   Failure failure = Failure::kCannotOpen;  // for kError
-  std::string message;                     // the human report, for kError
+  std::string message;                     // the human report in English (the transcript's)
+  std::string shown;                       // the same in the user's language
   int line = 0;                            // from 1, for a failure inside a statement
 };
 
@@ -60,7 +61,8 @@ Outcome RunScript(Machine& m, const Text& caption, const std::filesystem::path& 
                   Codec& codec);
 
 /// The human report of a failure: "NAME: failure at line N: text", or
-/// "NAME: failure" with the raiser's detail for failures outside a line.
+/// "NAME: failure" with the raiser's detail for failures outside a line; in
+/// English inside an InEnglish scope, else in the user's language.
 std::string ReportOf(const Text& caption, const RunError& error, int line, const Text& text);
 
 }  // namespace lns

@@ -69,8 +69,8 @@ uint32_t Little32(const unsigned char* b) {
 }
 
 [[noreturn]] void Truncated(uint64_t record_offset) {
-  Fail(Failure::kTruncated,
-       " (the file ends inside the record at byte offset " + std::to_string(record_offset) + ")");
+  FailWith(Failure::kTruncated, "(the file ends inside the record at byte offset {1})",
+           record_offset);
 }
 
 // The text of the next record; false when the file ends cleanly between records.
@@ -119,8 +119,7 @@ bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
       return true;
     }
     default:
-      Fail(Failure::kBadRecord,
-           " (type code " + std::to_string(type) + ") at byte offset " + std::to_string(start));
+      FailWith(Failure::kBadRecord, "(type code {1}) at byte offset {2}", type, start);
   }
 }
 
@@ -128,8 +127,8 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
   Text text;
   for (;;) {
     if (!NextRecord(in, codec, text)) {
-      Fail(Failure::kTruncated, " (the file ends at byte offset " + std::to_string(in.offset()) +
-                                    " without the end record)");
+      FailWith(Failure::kTruncated, "(the file ends at byte offset {1} without the end record)",
+               in.offset());
     }
     if (text == kEndRecordText) return;
     add(std::move(text));
@@ -140,7 +139,7 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
 // Raises cannot-open with the path and the system's reason for the last
 // failed open or read.
 [[noreturn]] void CannotRead(const fs::path& path) {
-  Fail(Failure::kCannotOpen, " " + Utf8Of(path) + ": " + std::strerror(errno));
+  FailWith(Failure::kCannotOpen, "{1}: {2}", Utf8Of(path), SystemReason{errno});
 }
 
 std::FILE* OpenForReading(const fs::path& path) {

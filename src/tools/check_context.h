@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "lang/block_scans.h"
 #include "lang/statements.h"
 #include "tools/check.h"
@@ -88,15 +89,15 @@ double GoToTarget(TextView line);
 struct Keyword {
   TextView text;
   Statement runs;
-  const char* scan_rule;  // nullptr: no scan counts the line
+  const char* scan_rule;  // English (Tr gives the user's); nullptr: no scan counts the line
 };
 inline constexpr Keyword kKeywords[] = {
-    {U"Do", Statement::kDo, "the loop scans count only a line that is exactly 'Do'"},
-    {U"Loop", Statement::kLoop, "the loop scans count only a line that is exactly 'Loop'"},
+    {U"Do", Statement::kDo, TrLater("the loop scans count only a line that is exactly 'Do'")},
+    {U"Loop", Statement::kLoop, TrLater("the loop scans count only a line that is exactly 'Loop'")},
     {U"Exit Do", Statement::kExitDo, nullptr},
-    {U"Else", Statement::kElse, "the If scans count only lines that start with 'El'"},
-    {U"End If", Statement::kEndIf, "the If scans count only lines that start with 'En'"},
-    {U"End", Statement::kEnd, "the If scans count only lines that start with 'En'"},
+    {U"Else", Statement::kElse, TrLater("the If scans count only lines that start with 'El'")},
+    {U"End If", Statement::kEndIf, TrLater("the If scans count only lines that start with 'En'")},
+    {U"End", Statement::kEnd, TrLater("the If scans count only lines that start with 'En'")},
 };
 
 }  // namespace lns

@@ -9,26 +9,18 @@ namespace lns {
 
 namespace {
 
-std::string Characters(size_t n) {
-  return std::to_string(n) + " characters";
-}
-
-std::string AtCharacter(size_t k) {
-  return " at character " + std::to_string(k);
-}
-
 // Why a line that looks like a keyword runs as a plain assignment.
 std::string PlainAssignmentHint(TextView line) {
   const TextView trimmed = TrimBlanks(line);
-  if (trimmed.empty()) return " (a line of blanks is not an empty line)";
+  if (trimmed.empty()) return Tr(" (a line of blanks is not an empty line)");
   for (const Keyword& k : kKeywords) {
     if (line == k.text) continue;
     if (trimmed == k.text) {
-      return " (the blanks around " + Quote(k.text) + " make it no " + VisibleText(k.text) +
-             " line)";
+      return Format(Tr(" (the blanks around {1} make it no {2} line)"), Quote(k.text),
+                    VisibleText(k.text));
     }
     if (SameIgnoringAsciiCase(line, k.text)) {
-      return " (" + Quote(line) + " is not " + VisibleText(k.text) + ": letter case counts)";
+      return Format(Tr(" ({1} is not {2}: letter case counts)"), Quote(line), VisibleText(k.text));
     }
   }
   return {};
@@ -36,13 +28,15 @@ std::string PlainAssignmentHint(TextView line) {
 
 std::optional<Said> IfError(const CheckContext& c, int index) {
   if (c.trial.ConditionFailure(index)) {
-    return Said("an If line needs an operand after character " + std::to_string(cut::kIfHead) +
-                    ": the operand cut finds nothing (invalid position)",
+    return Said(Format(Tr("an If line needs an operand after character {1}: the operand cut finds "
+                          "nothing (invalid position)"),
+                       cut::kIfHead),
                 cut::kIfHead + 1);
   }
   if (c.scans.IfEnd(index) == kNone) {
-    return "no line below starts with 'En' to end this If block: its scan runs off the end "
-           "of the program (invalid selection)";
+    return Tr(
+        "no line below starts with 'En' to end this If block: its scan runs off the end "
+        "of the program (invalid selection)");
   }
   return std::nullopt;
 }
@@ -59,13 +53,14 @@ std::optional<Said> ElseError(const CheckContext& c, int index) {
     return std::nullopt;
   }
   if (if_line == kNone) {
-    return "no If line above this Else: its backward scan runs off the start of the program "
-           "(invalid selection)";
+    return Tr(
+        "no If line above this Else: its backward scan runs off the start of the program "
+        "(invalid selection)");
   }
   if (c.trial.ConditionFailure(if_line)) {
-    return "the If line " + LineNumber(if_line) +
-           " that this Else evaluates has no operand after character " +
-           std::to_string(cut::kIfHead) + " (invalid position)";
+    return Format(Tr("the If line {1} that this Else evaluates has no operand after character {2} "
+                     "(invalid position)"),
+                  LineNumber(if_line), cut::kIfHead);
   }
   return std::nullopt;
 }
@@ -78,12 +73,14 @@ std::optional<Said> ScanError(const CheckContext& c, int index) {
       return ElseError(c, index);
     case Statement::kExitDo:
       if (c.scans.ExitDoTarget(index) != kNone) return std::nullopt;
-      return "no Loop line below closes this Exit Do: its scan runs off the end of the program "
-             "(invalid selection)";
+      return Tr(
+          "no Loop line below closes this Exit Do: its scan runs off the end of the program "
+          "(invalid selection)");
     default:
       if (c.scans.LoopTarget(index) != kNone) return std::nullopt;
-      return "no Do line above opens this Loop: its scan runs off the start of the program "
-             "(invalid selection)";
+      return Tr(
+          "no Do line above opens this Loop: its scan runs off the start of the program "
+          "(invalid selection)");
   }
 }
 
@@ -93,53 +90,60 @@ Said StatementFailure(const CheckContext& c, int index, const RunError& e) {
   const Failure failure = e.failure();
   const std::string name = FailureSuffix(e);
   if (statement == Statement::kPlainAssignment && failure == Failure::kInvalidArgument) {
-    return "runs as a plain assignment, and its text without blanks at the ends is shorter "
-           "than " +
-           Characters(cut::kAssignmentTail) + name + PlainAssignmentHint(line);
+    return Format(Tr("runs as a plain assignment, and its text without blanks at the ends is "
+                     "shorter than {1} characters"),
+                  cut::kAssignmentTail) +
+           name + PlainAssignmentHint(line);
   }
   if (statement == Statement::kInput) {
-    return "an input line needs more than " + Characters(cut::kInputHead) +
-           ": nothing is left for the prompt" + name;
+    return Format(
+               Tr("an input line needs more than {1} characters: nothing is left for the prompt"),
+               cut::kInputHead) +
+           name;
   }
   if (statement == Statement::kQuestion) {
-    return "a question line needs more than " + Characters(cut::kQuestionHead) +
-           ": nothing is left for the prompt" + name;
+    return Format(Tr("a question line needs more than {1} characters: nothing is left for the "
+                     "prompt"),
+                  cut::kQuestionHead) +
+           name;
   }
   if (statement == Statement::kRandomNumber && failure == Failure::kTypeMismatch) {
-    return Said("the random-number bound " + Quote(CharacterAt(line, cut::kRandomBound)) +
-                    AtCharacter(cut::kRandomBound) + " is not a digit" + name,
+    return Said(Format(Tr("the random-number bound {1} at character {2} is not a digit"),
+                       Quote(CharacterAt(line, cut::kRandomBound)), cut::kRandomBound) +
+                    name,
                 cut::kRandomBound);
   }
   if (statement == Statement::kArithmetic && failure == Failure::kTypeMismatch) {
-    return Said("the second operand " + Quote(CharacterAt(line, cut::kSecondOperand)) +
-                    AtCharacter(cut::kSecondOperand) + " is neither a variable A to D nor a digit" +
+    return Said(Format(Tr("the second operand {1} at character {2} is neither a variable A to D "
+                          "nor a digit"),
+                       Quote(CharacterAt(line, cut::kSecondOperand)), cut::kSecondOperand) +
                     name,
                 cut::kSecondOperand);
   }
   if (statement == Statement::kArithmetic && failure == Failure::kDivisionByZero) {
-    return Said(
-        "division by a second operand that is always 0 (division by zero, or overflow "
-        "when the first operand is 0 too)",
-        cut::kSecondOperand);
+    return Said(Tr("division by a second operand that is always 0 (division by zero, or overflow "
+                   "when the first operand is 0 too)"),
+                cut::kSecondOperand);
   }
-  return "runs as " + RunsAs(statement) + " and always stops the run" + name;
+  return Format(Tr("runs as {1} and always stops the run"), RunsAs(statement)) + name;
 }
 
 Said GoToFailure(const CheckContext& c, int index, const RunError& e) {
   const Text line = c.Line(index);
   const std::optional<Text> target = TailCut(line, cut::kGoToTail);
-  if (!target) return "a Go to line needs a target after 'Go to'" + FailureSuffix(e);
+  if (!target) return Tr("a Go to line needs a target after 'Go to'") + FailureSuffix(e);
   std::string message;
   if (e.failure() == Failure::kTypeMismatch) {
-    message = "the Go to target " + Quote(*target) + " is not a number (type mismatch)";
+    message = Format(Tr("the Go to target {1} is not a number (type mismatch)"), Quote(*target));
   } else {
-    message = "the Go to target " + Quote(*target) + " is outside 1 to " +
-              std::to_string(c.Count() + 1) + FailureSuffix(e);
+    message =
+        Format(Tr("the Go to target {1} is outside 1 to {2}"), Quote(*target), c.Count() + 1) +
+        FailureSuffix(e);
   }
   const std::optional<Text> without = TailCut(TrimTrailingBlanks(line), cut::kGoToTail);
   if (without && *without != *target) {
-    message +=
-        "; the blanks after the target shift it: without them it would be " + Quote(*without);
+    message += Format(Tr("; the blanks after the target shift it: without them it would be {1}"),
+                      Quote(*without));
   }
   return Said(message, line.size() - target->size() + 1);
 }

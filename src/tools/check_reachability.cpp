@@ -67,9 +67,9 @@ void FindUnreachable(CheckContext& c) {
       if (!c.Line(j).empty()) last = j;
     }
     c.Add(i, Severity::kWarning,
-          last == i
-              ? "this line can never run"
-              : "this line and the lines down to line " + LineNumber(last) + " can never run");
+          last == i ? Tr("this line can never run")
+                    : Format(Tr("this line and the lines down to line {1} can never run"),
+                             LineNumber(last)));
     i = last + 1;
   }
 }

@@ -15,7 +15,7 @@ namespace {
 
 // "characters 4-6": the positions of the characters that end at `last`.
 std::string CharactersEndingAt(size_t last, size_t count = cut::kTagLength) {
-  return "characters " + std::to_string(last - count + 1) + "-" + std::to_string(last);
+  return Format(Tr("characters {1}-{2}"), last - count + 1, last);
 }
 
 // Keywords at the start of a line, in another letter case.
@@ -25,15 +25,17 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   const TextView go_to = Left(line, cut::kGoToWord);
   if (SameIgnoringAsciiCase(go_to, TextView(U"go to")) && go_to != U"Go to") {
     c.Add(index, Severity::kWarning,
-          Quote(go_to) + " is not Go to: letter case counts; the line runs as " + RunsAs(statement),
+          Format(Tr("{1} is not Go to: letter case counts; the line runs as {2}"), Quote(go_to),
+                 RunsAs(statement)),
           1);
     return true;
   }
   const TextView msgbox = Left(line, cut::kTagEnd);  // "Msgbox": its tag "box" ends it
   if (SameIgnoringAsciiCase(msgbox, TextView(U"msgbox")) && statement != Statement::kMessage) {
     c.Add(index, Severity::kWarning,
-          Quote(msgbox) + " shows no message: only 'box' in lower case at " +
-              CharactersEndingAt(cut::kTagEnd) + " does; the line runs as " + RunsAs(statement),
+          Format(Tr("{1} shows no message: only 'box' in lower case at {2} does; the line runs "
+                    "as {3}"),
+                 Quote(msgbox), CharactersEndingAt(cut::kTagEnd), RunsAs(statement)),
           1);
     return true;
   }
@@ -42,13 +44,14 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   if (SameIgnoringAsciiCase(if_word, TextView(U"if")) && if_word != U"If" && word_ends) {
     if (statement == Statement::kIf) {
       c.Add(index, Severity::kWarning,
-            Quote(if_word) + " runs as If, but the If scans count only lines that start with 'If'",
+            Format(Tr("{1} runs as If, but the If scans count only lines that start with 'If'"),
+                   Quote(if_word)),
             1);
     } else {
-      c.Add(
-          index, Severity::kWarning,
-          Quote(if_word) + " is not If: letter case counts; the line runs as " + RunsAs(statement),
-          1);
+      c.Add(index, Severity::kWarning,
+            Format(Tr("{1} is not If: letter case counts; the line runs as {2}"), Quote(if_word),
+                   RunsAs(statement)),
+            1);
     }
     return true;
   }
@@ -62,12 +65,14 @@ bool WarnKeywordCase(CheckContext& c, int index) {
     if (line == k.text || !SameIgnoringAsciiCase(TextView(line), k.text)) continue;
     if (statement == k.runs) {
       if (!k.scan_rule) return false;
-      c.Add(index, Severity::kWarning,
-            Quote(line) + " runs as " + VisibleText(k.text) + ", but " + k.scan_rule, 1);
+      c.Add(
+          index, Severity::kWarning,
+          Format(Tr("{1} runs as {2}, but {3}"), Quote(line), VisibleText(k.text), Tr(k.scan_rule)),
+          1);
     } else {
       c.Add(index, Severity::kWarning,
-            Quote(line) + " is not " + VisibleText(k.text) + ": letter case counts; it runs as " +
-                RunsAs(statement),
+            Format(Tr("{1} is not {2}: letter case counts; it runs as {3}"), Quote(line),
+                   VisibleText(k.text), RunsAs(statement)),
             1);
     }
     return true;
@@ -99,44 +104,52 @@ TextView SkipBlanks(TextView text) {
   return text.substr(i);
 }
 
+// What a plain assignment line stores where: "the text 'X' in A"; nothing
+// when its first character names no variable.
+std::optional<std::string> WhatAndWhere(TextView line) {
+  if (VariableIndexOf(Left(line, cut::kTargetLetter)) < 0) return std::nullopt;
+  return Format(Tr("the text {1} in {2}"),
+                Quote(TailCut(line, cut::kAssignmentTail).value_or(Text())),
+                VisibleText(Left(line, cut::kTargetLetter)));
+}
+
 // What a plain assignment line stores: "stores the text 'X' in A".
 std::string WhatItStores(TextView line) {
-  if (VariableIndexOf(Left(line, cut::kTargetLetter)) < 0) return "stores nothing";
-  return "stores the text " + Quote(TailCut(line, cut::kAssignmentTail).value_or(Text())) + " in " +
-         VisibleText(Left(line, cut::kTargetLetter));
+  const std::optional<std::string> stored = WhatAndWhere(line);
+  return stored ? Format(Tr("stores {1}"), *stored) : Tr("stores nothing");
 }
 
 // What the line does when it runs, for the warnings that say so.
 std::string WhatItDoes(TextView line, Statement statement) {
   if (statement == Statement::kPlainAssignment) {
-    return "runs as plain assignment and " + WhatItStores(line);
+    return Format(Tr("runs as plain assignment and {1}"), WhatItStores(line));
   }
   if (RowOf(statement).kind == StatementKind::kNothing) {
-    return "runs as " + RunsAs(statement) + ", which does nothing";
+    return Format(Tr("runs as {1}, which does nothing"), RunsAs(statement));
   }
-  return "runs as " + RunsAs(statement);
+  return Format(Tr("runs as {1}"), RunsAs(statement));
 }
 
 // What a line that looks like no statement looks like: a comment, a label or
 // a blank line; nullptr for any other line.
 const char* LooksLikeNoStatement(TextView line) {
   if (!line.empty() && std::all_of(line.begin(), line.end(), IsBlankCharacter)) {
-    return "a blank line";
+    return TrLater("a blank line");
   }
   const TextView t = SkipBlanks(line);
   for (TextView mark :
        {TextView(U"'"), TextView(U"//"), TextView(U"#"), TextView(U";"), TextView(U"--")}) {
-    if (t.starts_with(mark)) return "a comment";
+    if (t.starts_with(mark)) return TrLater("a comment");
   }
-  if (StartsIgnoringCase(t, U"rem") && (t.size() == 3 || t[3] == U' ')) return "a comment";
+  if (StartsIgnoringCase(t, U"rem") && (t.size() == 3 || t[3] == U' ')) return TrLater("a comment");
   size_t digits = 0;
   while (digits < t.size() && IsDigit(t[digits])) ++digits;
-  if (digits > 0 && digits < t.size() && t[digits] == U' ') return "a numbered line";
+  if (digits > 0 && digits < t.size() && t[digits] == U' ') return TrLater("a numbered line");
   const TextView word = TrimBlanks(t);
   if (word.size() >= 2 && word.back() == U':' &&
       std::all_of(word.begin(), word.end() - 1,
                   [](char32_t c) { return IsAsciiLetter(c) || IsDigit(c) || c == U'_'; })) {
-    return "a label";
+    return TrLater("a label");
   }
   return nullptr;
 }
@@ -156,13 +169,13 @@ std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement stateme
   if (!looks && LooksLikeNote(line, statement)) looks = "a comment";
   if (!looks) return std::nullopt;
   const std::string kind = looks;
-  const std::string none =
-      kind == "a comment"         ? "a script has no comments"
-      : kind == "a label"         ? "a script has no labels (Go to takes a line number)"
-      : kind == "a numbered line" ? "lines carry no numbers (Go to counts the lines from 1)"
-                                  : "only the empty line is empty";
-  return Said(Quote(line) + " looks like " + kind + ", but " + none + ": the line " +
-                  WhatItDoes(line, statement),
+  const char* none = kind == "a comment" ? Tr("a script has no comments")
+                     : kind == "a label" ? Tr("a script has no labels (Go to takes a line number)")
+                     : kind == "a numbered line"
+                         ? Tr("lines carry no numbers (Go to counts the lines from 1)")
+                         : Tr("only the empty line is empty");
+  return Said(Format(Tr("{1} looks like {2}, but {3}: the line {4}"), Quote(line), Tr(kind.c_str()),
+                     none, WhatItDoes(line, statement)),
               1);
 }
 
@@ -233,14 +246,14 @@ size_t FirstDifference(TextView a, TextView b) {
 // Why the runner reads a line that is written other than its statement needs.
 std::string WhyItRunsSo(TextView line, Statement statement) {
   if (!line.empty() && line[0] == U' ') {
-    return "the blanks at its start move every character the runner reads";
+    return Tr("the blanks at its start move every character the runner reads");
   }
   if (statement == Statement::kGoTo || StartsIgnoringCase(line, U"go")) {
-    return "only a line whose first " + std::to_string(cut::kGoToWord) +
-           " characters are 'Go to' is a Go to line";
+    return Format(Tr("only a line whose first {1} characters are 'Go to' is a Go to line"),
+                  cut::kGoToWord);
   }
-  return "the runner tells statements apart by " + CharactersEndingAt(cut::kTagEnd) + ", here " +
-         Quote(StatementTag(line));
+  return Format(Tr("the runner tells statements apart by {1}, here {2}"),
+                CharactersEndingAt(cut::kTagEnd), Quote(StatementTag(line)));
 }
 
 std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement) {
@@ -249,20 +262,21 @@ std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement
   const Statement meant_statement = Recognize(*meant);
   const size_t column = FirstDifference(line, *meant);
   if (meant_statement != statement) {
-    return Said(Quote(line) + " looks like " + RunsAs(meant_statement) + " (" + Quote(*meant) +
-                    "), but " + WhyItRunsSo(line, statement) + ": it " +
-                    WhatItDoes(line, statement),
+    return Said(Format(Tr("{1} looks like {2} ({3}), but {4}: it {5}"), Quote(line),
+                       RunsAs(meant_statement), Quote(*meant), WhyItRunsSo(line, statement),
+                       WhatItDoes(line, statement)),
                 column);
   }
   if (statement != Statement::kPlainAssignment) return std::nullopt;
   const std::string stores = WhatItStores(line), meant_stores = WhatItStores(*meant);
   if (stores == meant_stores) return std::nullopt;
-  const std::string why = line[0] == U' '
-                              ? WhyItRunsSo(line, statement)
-                              : "the value is what follows the first " +
-                                    std::to_string(cut::kAssignmentTail) + " characters";
-  return Said(why + ": the line " + WhatItDoes(line, statement) + " (written " + Quote(*meant) +
-                  " it would store " + meant_stores.substr(std::string("stores ").size()) + ")",
+  const std::string why =
+      line[0] == U' '
+          ? WhyItRunsSo(line, statement)
+          : Format(Tr("the value is what follows the first {1} characters"), cut::kAssignmentTail);
+  return Said(Format(Tr("{1}: the line {2} (written {3} it would store {4})"), why,
+                     WhatItDoes(line, statement), Quote(*meant),
+                     WhatAndWhere(*meant).value_or(Tr("nothing"))),
               column);
 }
 
@@ -298,11 +312,10 @@ std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement) {
   if (statement != Statement::kPlainAssignment) return std::nullopt;
   const std::optional<Text> value = TailCut(line, cut::kAssignmentTail);
   if (!value || !LooksLikeArithmetic(*value)) return std::nullopt;
-  return Said("the line " + WhatItDoes(line, statement) +
-                  ": it computes nothing; arithmetic needs a variable A to D at character " +
-                  std::to_string(cut::kFirstOperand) + " and the operator at character " +
-                  std::to_string(cut::kOperator) +
-                  ", with a blank on each side (as in 'C = C + 1')",
+  return Said(Format(Tr("the line {1}: it computes nothing; arithmetic needs a variable A to D at "
+                        "character {2} and the operator at character {3}, with a blank on each "
+                        "side (as in 'C = C + 1')"),
+                     WhatItDoes(line, statement), cut::kFirstOperand, cut::kOperator),
               line.size() - value->size() + 1);
 }
 
@@ -321,15 +334,16 @@ std::optional<Said> ArithmeticOperandWarning(TextView line, Statement statement)
       if (StrictNumberOf(written) == cuts.literal) return std::nullopt;
     } catch (const RunError&) {
     }
-    read = "the number " + VisibleText(TextOfNumber(cuts.literal)) + ", read from character " +
-           std::to_string(cut::kLiteralHead + 1) + " on";
+    read = Format(Tr("the number {1}, read from character {2} on"),
+                  VisibleText(TextOfNumber(cuts.literal)), cut::kLiteralHead + 1);
   } else {
     const Text second(1, cuts.second.character);
     if (written == second) return std::nullopt;
-    read = Quote(second) + ", the single character " + std::to_string(cut::kSecondOperand) +
-           " (the line ends in no digit)";
+    read = Format(Tr("{1}, the single character {2} (the line ends in no digit)"), Quote(second),
+                  cut::kSecondOperand);
   }
-  return Said("the second operand is " + read + ", not " + Quote(written), cut::kOperator + 1);
+  return Said(Format(Tr("the second operand is {1}, not {2}"), read, Quote(written)),
+              cut::kOperator + 1);
 }
 
 // The number that starts at the first digit at or after `from` (counted from 0).
@@ -352,13 +366,14 @@ std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
   const bool bound_differs = named != bound;
   const bool addend_differs = added != U"1";
   if (!bound_differs && !addend_differs) return std::nullopt;
-  std::string message = "draws a whole number from 1 to " + VisibleText(bound) +
-                        ": the bound is character " + std::to_string(cut::kRandomBound) +
-                        " alone, " + Quote(bound);
-  if (bound_differs) message += ", not " + Quote(named);
-  message += ", and 1 is always added";
+  std::string message =
+      Format(Tr("draws a whole number from 1 to {1}: the bound is character {2} alone, {3}"),
+             VisibleText(bound), cut::kRandomBound, Quote(bound));
+  if (bound_differs) message += Format(Tr(", not {1}"), Quote(named));
+  message += Tr(", and 1 is always added");
   if (addend_differs)
-    message += added.empty() ? ", though none is written" : ", not " + Quote(added);
+    message +=
+        added.empty() ? Tr(", though none is written") : Format(Tr(", not {1}"), Quote(added));
   return Said(message, bound_differs            ? start + 1
                        : plus == TextView::npos ? line.size()
                                                 : added_at + 1);
@@ -378,13 +393,18 @@ constexpr DialogCut kDialogCuts[] = {
 
 // How the statement cuts its text out of the line, in words.
 std::string CutRule(const DialogCut& d) {
-  std::string rule = d.statement == Statement::kMessage ? "the message" : "the prompt";
-  rule += " is the line less its first " + std::to_string(d.head) + " characters";
-  if (d.last) rule += " and its last";
   if (d.tail_mark) {
-    rule += " and the first place where its own last " + std::to_string(d.tail_mark) + " occur";
+    return Format(Tr("the prompt is the line less its first {1} characters and the first place "
+                     "where its own last {2} occur"),
+                  d.head, d.tail_mark);
   }
-  return rule;
+  if (d.last) {
+    return Format(Tr("the prompt is the line less its first {1} characters and its last"), d.head);
+  }
+  return Format(d.statement == Statement::kMessage
+                    ? Tr("the message is the line less its first {1} characters")
+                    : Tr("the prompt is the line less its first {1} characters"),
+                d.head);
 }
 
 // The text a dialog shows, cut by the statement's own cut; nothing when the cut fails.
@@ -449,15 +469,16 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
                            ? arguments
                            : inside.find(U',', arguments + 1);
   if (extra != TextView::npos) {
-    return Said("the text from the comma on, " + Quote(inside.substr(extra)) +
-                    ", is no argument but part of the prompt: the box shows " + Quote(*shown) +
-                    "; " + CutRule(*dialog),
+    return Said(Format(Tr("the text from the comma on, {1}, is no argument but part of the "
+                          "prompt: the box shows {2}; {3}"),
+                       Quote(inside.substr(extra)), Quote(*shown), CutRule(*dialog)),
                 column + extra);
   }
   const TextView meant = WithoutQuotes(inside.substr(0, arguments));
   if (TrimBlanks(*shown) == meant) return std::nullopt;
-  return Said("the box shows " + Quote(*shown) + ", not " + Quote(meant) + ": " + CutRule(*dialog),
-              column);
+  return Said(
+      Format(Tr("the box shows {1}, not {2}: {3}"), Quote(*shown), Quote(meant), CutRule(*dialog)),
+      column);
 }
 
 // A message of a variable letter with more text after it shows the letter.
@@ -470,9 +491,9 @@ std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
   if (trimmed == *message && trimmed.size() == 1) return std::nullopt;
   if (trimmed.size() > 1 && IsAsciiLetter(trimmed[1])) return std::nullopt;
   const size_t letter = cut::kMessageHead + size_t(message->find(trimmed[0])) + 1;
-  return Said("the message " + Quote(*message) +
-                  " is shown as it stands: only a text that is exactly one of the letters A to D "
-                  "shows the value of a variable",
+  return Said(Format(Tr("the message {1} is shown as it stands: only a text that is exactly one "
+                        "of the letters A to D shows the value of a variable"),
+                     Quote(*message)),
               letter);
 }
 
@@ -496,24 +517,31 @@ bool WarnBlockLine(CheckContext& c, int index) {
   const char* counted = nullptr;
   switch (c.trial.list().KindsAt(index).block) {
     case BlockLine::kIf:
-      if (statement != Statement::kIf) counted = "'If', so the If scans count it as an If line";
+      if (statement != Statement::kIf) {
+        counted =
+            Tr("{1} starts with 'If', so the If scans count it as an If line, but it runs "
+               "as {2}");
+      }
       break;
     case BlockLine::kElse:
       if (statement != Statement::kElse) {
-        counted = "'El', so the If scans count it as an Else line";
+        counted =
+            Tr("{1} starts with 'El', so the If scans count it as an Else line, but it "
+               "runs as {2}");
       }
       break;
     case BlockLine::kEnd:
       if (statement != Statement::kEndIf && statement != Statement::kEnd) {
-        counted = "'En', so the If scans count it as an End If line";
+        counted =
+            Tr("{1} starts with 'En', so the If scans count it as an End If line, but it "
+               "runs as {2}");
       }
       break;
     case BlockLine::kOther:
       break;
   }
   if (!counted) return false;
-  c.Add(index, Severity::kWarning,
-        Quote(line) + " starts with " + counted + ", but it runs as " + RunsAs(statement));
+  c.Add(index, Severity::kWarning, Format(counted, Quote(line), RunsAs(statement)));
   return true;
 }
 
@@ -531,14 +559,14 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
   const size_t blanks = TrimTrailingBlanks(line).size() + 1;
   if (statement == Statement::kGoTo) {
     c.Add(index, Severity::kWarning,
-          "the blanks after the Go to target shift it: the runner reads " + Quote(*read) +
-              " and goes to line " + VisibleText(TextOfNumber(StrictNumberOf(*read))) + ", not " +
-              Quote(*meant),
+          Format(Tr("the blanks after the Go to target shift it: the runner reads {1} and goes "
+                    "to line {2}, not {3}"),
+                 Quote(*read), VisibleText(TextOfNumber(StrictNumberOf(*read))), Quote(*meant)),
           blanks);
   } else {
     c.Add(index, Severity::kWarning,
-          "the blanks after the value shift it: the runner reads " + Quote(*read) + ", not " +
-              Quote(*meant),
+          Format(Tr("the blanks after the value shift it: the runner reads {1}, not {2}"),
+                 Quote(*read), Quote(*meant)),
           blanks);
   }
   return true;
@@ -556,8 +584,9 @@ bool WarnLoopLine(CheckContext& c, int index) {
   }
   if (!word) return false;
   c.Add(index, Severity::kWarning,
-        Quote(line) + " is no " + word + " line for the loop scans, which count only a line that " +
-            "is exactly '" + word + "'; it runs as " + RunsAs(statement));
+        Format(Tr("{1} is no {2} line for the loop scans, which count only a line that is "
+                  "exactly '{2}'; it runs as {3}"),
+               Quote(line), word, RunsAs(statement)));
   return true;
 }
 
@@ -569,9 +598,9 @@ bool WarnOperand(CheckContext& c, int index) {
     operand.CutHead(cut::kIfHead);
     operand.CutTailMark(cut::kIfTail);
     c.Add(index, Severity::kWarning,
-          "the If line does not end in ' Then': its operand is what is left without the first " +
-              std::to_string(cut::kIfHead) + " characters and its own last " +
-              std::to_string(cut::kIfTail) + ", here " + Quote(operand.text()));
+          Format(Tr("the If line does not end in ' Then': its operand is what is left without "
+                    "the first {1} characters and its own last {2}, here {3}"),
+                 cut::kIfHead, cut::kIfTail, Quote(operand.text())));
     return true;
   }
   return false;
@@ -582,10 +611,10 @@ bool WarnOther(CheckContext& c, int index) {
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kInputOther) {
     c.Add(index, Severity::kWarning,
-          "the line does nothing: " + CharactersEndingAt(cut::kTagEnd) + " are ' In', and " +
-              CharactersEndingAt(cut::kSecondTagEnd) + " " +
-              Quote(Right(Left(line, cut::kSecondTagEnd), cut::kTagLength)) +
-              " are neither 'Inp' nor 'Int'",
+          Format(Tr("the line does nothing: {1} are ' In', and {2} {3} are neither 'Inp' nor "
+                    "'Int'"),
+                 CharactersEndingAt(cut::kTagEnd), CharactersEndingAt(cut::kSecondTagEnd),
+                 Quote(Right(Left(line, cut::kSecondTagEnd), cut::kTagLength))),
           cut::kSecondTagEnd - cut::kTagLength + 1);
     return true;
   }
@@ -593,8 +622,9 @@ bool WarnOther(CheckContext& c, int index) {
     const double target = GoToTarget(line);
     if (target != std::floor(target)) {
       c.Add(index, Severity::kWarning,
-            "the Go to target " + VisibleText(TextOfNumber(target)) +
-                " is no whole number: the counter keeps the fraction from here on",
+            Format(Tr("the Go to target {1} is no whole number: the counter keeps the fraction "
+                      "from here on"),
+                   VisibleText(TextOfNumber(target))),
             line.size() - TailCut(line, cut::kGoToTail)->size() + 1);
       return true;
     }
@@ -602,14 +632,14 @@ bool WarnOther(CheckContext& c, int index) {
   if (c.KindAt(index) != StatementKind::kStores || c.stored[size_t(index)]) return false;
   if (VariableIndexOf(Left(line, cut::kTargetLetter)) >= 0) {
     c.Add(index, Severity::kWarning,
-          "runs as arithmetic and stores nothing: character " + std::to_string(cut::kOperator) +
-              " " + Quote(CharacterAt(line, cut::kOperator)) + " is none of the operators + - * /",
+          Format(Tr("runs as arithmetic and stores nothing: character {1} {2} is none of the "
+                    "operators + - * /"),
+                 cut::kOperator, Quote(CharacterAt(line, cut::kOperator))),
           cut::kOperator);
   } else {
     c.Add(index, Severity::kWarning,
-          "runs as " + RunsAs(statement) + " and stores nothing: character " +
-              std::to_string(cut::kTargetLetter) + " " + Quote(Left(line, cut::kTargetLetter)) +
-              " names no variable A to D",
+          Format(Tr("runs as {1} and stores nothing: character {2} {3} names no variable A to D"),
+                 RunsAs(statement), cut::kTargetLetter, Quote(Left(line, cut::kTargetLetter))),
           cut::kTargetLetter);
   }
   return true;
@@ -633,9 +663,10 @@ void WarnIfBlocks(CheckContext& c) {
     if (deep != kNone && !two_deep_told[size_t(deep)]) {
       two_deep_told[size_t(deep)] = true;
       c.Add(deep, Severity::kWarning,
-            "this If block is nested two levels deep in the block of line " + LineNumber(i) +
-                ", whose If scans do not pass over it: they take the Else and End If lines after "
-                "its End If for their own");
+            Format(Tr("this If block is nested two levels deep in the block of line {1}, whose "
+                      "If scans do not pass over it: they take the Else and End If lines after "
+                      "its End If for their own"),
+                   LineNumber(i)));
     }
     // "If … / End / End If": the End that ends the run closes the block, and
     // the End If right after it is where the run goes on all the same.
@@ -645,17 +676,19 @@ void WarnIfBlocks(CheckContext& c) {
     if (c.StatementAt(end) == Statement::kEnd && !end_told[size_t(end)] && !end_if_follows) {
       end_told[size_t(end)] = true;
       c.Add(end, Severity::kWarning,
-            "the If scans take this End line for the End If line of the block of line " +
-                LineNumber(i) + ": they count every line that starts with 'En'");
+            Format(Tr("the If scans take this End line for the End If line of the block of line "
+                      "{1}: they count every line that starts with 'En'"),
+                   LineNumber(i)));
     }
     if (else_line == kNone) continue;
     const int fallback_end = c.scans.NextEnd(else_line);
     const int inner = c.next_if_with_else[size_t(i) + 1];
     if (fallback_end < end && inner != kNone && inner < else_line) {
       c.Add(else_line, Severity::kWarning,
-            "after the block nested in the then-branch at line " + LineNumber(inner) +
-                " has run, this Else line runs its fallback, which stops at line " +
-                LineNumber(fallback_end) + " in the else-branch, so the lines after it run too");
+            Format(Tr("after the block nested in the then-branch at line {1} has run, this Else "
+                      "line runs its fallback, which stops at line {2} in the else-branch, so "
+                      "the lines after it run too"),
+                   LineNumber(inner), LineNumber(fallback_end)));
     }
   }
 }
@@ -666,18 +699,18 @@ void WarnElseLines(CheckContext& c) {
     if (c.scans.ElseIfLine(i) == kNone) {
       const int owner = c.if_of_else[size_t(i)];
       c.Add(i, Severity::kWarning,
-            "the If of line " + LineNumber(owner) +
-                " passes over this Else line, so it does not run; were it to run, its scan back "
-                "would not count line " +
-                LineNumber(owner) + " (" + Quote(Left(c.Line(owner), cut::kBlockHead)) +
-                " is not 'If') and would stop the run (invalid selection)");
+            Format(Tr("the If of line {1} passes over this Else line, so it does not run; were "
+                      "it to run, its scan back would not count line {1} ({2} is not 'If') and "
+                      "would stop the run (invalid selection)"),
+                   LineNumber(owner), Quote(Left(c.Line(owner), cut::kBlockHead))));
       continue;
     }
     if (c.scans.NextEnd(i) != kNone) continue;
     c.Add(i, Severity::kWarning,
-          "no line at or below this Else starts with 'En': when the condition of line " +
-              LineNumber(c.scans.ElseIfLine(i)) +
-              " holds here, the Else scan runs off the end of the program (invalid selection)");
+          Format(Tr("no line at or below this Else starts with 'En': when the condition of line "
+                    "{1} holds here, the Else scan runs off the end of the program (invalid "
+                    "selection)"),
+                 LineNumber(c.scans.ElseIfLine(i))));
   }
 }
 

@@ -23,7 +23,9 @@ bool IsSystemFile(const std::string& path) {
                              "/usr/share/locale/", "/etc/locale.alias", "/proc/self/"}) {
     if (path.rfind(prefix, 0) == 0) return true;
   }
-  return false;
+  // The program's own message catalogues, beside it in the build tree.
+  const std::string catalogues = (fs::path(LNS_BINARY).parent_path() / "locale/").string();
+  return path.rfind(catalogues, 0) == 0;
 }
 
 struct Access {

@@ -43,12 +43,12 @@ void AnswerSource::ReadFailed() {
   std::clearerr(in_);
   StopWhenRequested();
   if (error == EINTR) return;  // a signal that asks for nothing: read on
-  Fail(Failure::kNoAnswer, " (cannot read " + name_ + ": " + std::strerror(error) + ")");
+  FailWith(Failure::kNoAnswer, "(cannot read {1}: {2})", name_, SystemReason{error});
 }
 
 void AnswerSource::TooLong() const {
-  Fail(Failure::kBadAnswer, " (answer line " + std::to_string(line_number_) + " is longer than " +
-                                std::to_string(kMaxAnswerBytes) + " bytes)");
+  FailWith(Failure::kBadAnswer, "(answer line {1} is longer than {2} bytes)", line_number_,
+           kMaxAnswerBytes);
 }
 
 std::optional<int> YesNoAnswer(std::string_view answer) {

@@ -10,6 +10,7 @@
 
 #include <gtk/gtk.h>
 
+#include "base/messages.h"
 #include "ui/gtk/gui_module.h"
 #include "ui/gtk/script_chooser.h"
 #include "ui/gtk/shown_report.h"
@@ -255,8 +256,8 @@ int GtkDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& capt
 
 Text GtkDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   GtkWidget* d =
-      gtk_dialog_new_with_buttons(nullptr, GTK_WINDOW(owner_), GTK_DIALOG_MODAL, "_Cancel",
-                                  GTK_RESPONSE_CANCEL, "_OK", GTK_RESPONSE_OK, nullptr);
+      gtk_dialog_new_with_buttons(nullptr, GTK_WINDOW(owner_), GTK_DIALOG_MODAL, Tr("_Cancel"),
+                                  GTK_RESPONSE_CANCEL, Tr("_OK"), GTK_RESPONSE_OK, nullptr);
   SetDefault(d, GTK_RESPONSE_OK);
   GtkWidget* box = gtk_dialog_get_content_area(GTK_DIALOG(d));
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
@@ -304,7 +305,7 @@ std::string DisplayName() {
     const char* value = std::getenv(name);
     if (value && *value) return std::string(name) + "=" + value;
   }
-  return "DISPLAY is not set";
+  return lns::Tr("DISPLAY is not set");
 }
 
 }  // namespace
@@ -313,7 +314,7 @@ extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_fr
     std::string* error) {
   g_set_prgname("lns");
   if (!gtk_init_check(nullptr, nullptr)) {
-    *error = "cannot open a display (" + DisplayName() + ")";
+    *error = lns::Format(lns::Tr("cannot open a display ({1})"), DisplayName());
     return nullptr;
   }
   // GTK took the user's locale for its texts and input; numbers keep the full

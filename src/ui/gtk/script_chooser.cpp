@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include "base/messages.h"
+
 namespace lns {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // Scripts (*.LNS in any case) and text sources (*.txt).
 GtkFileFilter* ScriptFilter() {
   GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, "Scripts and text sources (*.LNS, *.txt)");
+  gtk_file_filter_set_name(filter, Tr("Scripts and text sources (*.LNS, *.txt)"));
   for (const char* pattern : {"*.[Ll][Nn][Ss]", "*.[Tt][Xx][Tt]"}) {
     gtk_file_filter_add_pattern(filter, pattern);
   }
@@ -20,7 +22,7 @@ GtkFileFilter* ScriptFilter() {
 
 GtkFileFilter* AllFilesFilter() {
   GtkFileFilter* filter = gtk_file_filter_new();
-  gtk_file_filter_set_name(filter, "All files");
+  gtk_file_filter_set_name(filter, Tr("All files"));
   gtk_file_filter_add_pattern(filter, "*");
   return filter;
 }
@@ -29,7 +31,7 @@ GtkFileFilter* AllFilesFilter() {
 
 std::optional<std::string> ChooseScriptFile(GtkWindow* owner, const std::string& title) {
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-      title.c_str(), owner, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+      title.c_str(), owner, GTK_FILE_CHOOSER_ACTION_OPEN, Tr("_Open"), Tr("_Cancel"));
   GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_add_filter(files, ScriptFilter());  // the first one is in effect
   gtk_file_chooser_add_filter(files, AllFilesFilter());

@@ -5,6 +5,8 @@
 
 #include <gtk/gtk.h>
 
+#include "base/messages.h"
+
 namespace lns {
 
 namespace {
@@ -14,7 +16,7 @@ void PumpEvents() {
 }
 
 std::string LinesRunText(uint64_t lines_run) {
-  return std::to_string(lines_run) + (lines_run == 1 ? " line run" : " lines run");
+  return Format(lines_run == 1 ? Tr("{1} line run") : Tr("{1} lines run"), lines_run);
 }
 
 }  // namespace
@@ -26,16 +28,20 @@ void StillRunningWindow::Create(const std::string& caption) {
   gtk_window_set_resizable(GTK_WINDOW(window_), FALSE);
   gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_container_set_border_width(GTK_CONTAINER(window_), 12);
-  // Closing the window does not stop the run; the Stop button is there for that.
-  g_signal_connect(window_, "delete-event", G_CALLBACK(gtk_true), nullptr);
+  // Closing the window is pressing Stop; the window stays until the run ends.
+  g_signal_connect_swapped(window_, "delete-event", G_CALLBACK(+[](bool* pressed) {
+                             *pressed = true;
+                             return TRUE;
+                           }),
+                           &stop_pressed_);
 
   GtkWidget* rows = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
-  const std::string running = caption + " is still running";
+  const std::string running = Format(Tr("{1} is still running"), caption);
   GtkWidget* title = gtk_label_new(running.c_str());
   gtk_widget_set_halign(title, GTK_ALIGN_START);
   count_ = gtk_label_new("");
   gtk_widget_set_halign(count_, GTK_ALIGN_START);
-  GtkWidget* stop = gtk_button_new_with_mnemonic("_Stop");
+  GtkWidget* stop = gtk_button_new_with_mnemonic(Tr("_Stop"));
   gtk_style_context_add_class(gtk_widget_get_style_context(stop), "suggested-action");
   gtk_widget_set_halign(stop, GTK_ALIGN_END);
   g_signal_connect_swapped(stop, "clicked", G_CALLBACK(+[](bool* pressed) { *pressed = true; }),

@@ -20,10 +20,10 @@ namespace lns {
 
 namespace {
 
-constexpr const char* kMessagePrompt = "[OK] press Enter ";
+constexpr const char* kMessagePrompt = TrLater("[OK] press Enter ");
 constexpr const char* kQuestionPrompt = "[Yes/no] ";
 constexpr const char* kInputPrompt = "> ";
-constexpr const char* kAskAgain = "Please answer y (yes) or n (no); Enter alone is yes.\n";
+constexpr const char* kAskAgain = TrLater("Please answer y (yes) or n (no); Enter alone is yes.\n");
 
 int TerminalColumns(std::FILE* out) {
 #ifdef _WIN32
@@ -69,8 +69,8 @@ std::string TtyDialogs::Read(const char* prompt) {
     Fail(Failure::kNoAnswer);
   }
   if (line->size() > AnswerSource::kMaxAnswerBytes) {
-    Fail(Failure::kBadAnswer, " (the answer is longer than " +
-                                  std::to_string(AnswerSource::kMaxAnswerBytes) + " bytes)");
+    FailWith(Failure::kBadAnswer, "(the answer is longer than {1} bytes)",
+             AnswerSource::kMaxAnswerBytes);
   }
   return std::move(*line);
 }
@@ -78,7 +78,7 @@ std::string TtyDialogs::Read(const char* prompt) {
 int TtyDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& caption) {
   ShowBox(caption, prompt);
   if (buttons != kButtonsYesNo) {
-    Read(kMessagePrompt);
+    Read(Tr(kMessagePrompt));
     return kAnswerOk;
   }
   for (;;) {
@@ -86,7 +86,7 @@ int TtyDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& capt
     const std::string_view answer = Trimmed(line);
     if (answer.empty()) return kAnswerYes;
     if (const auto code = YesNoAnswer(answer)) return *code;
-    WriteOut(out_, kAskAgain);
+    WriteOut(out_, Tr(kAskAgain));
   }
 }
 

@@ -8,13 +8,21 @@
 
 #include <vector>
 
+#include "base/messages.h"
+#include "base/text.h"
+#include "base/utf16.h"
+
 namespace lns {
 
 namespace {
 
 // Pairs of a name and its patterns, each ending in U+0000, the whole list in two.
-constexpr wchar_t kFilters[] =
-    L"Scripts and text sources (*.LNS, *.txt)\0*.LNS;*.txt\0All files (*.*)\0*.*\0";
+std::wstring Filters() {
+  const std::u16string units = ToUtf16(FromUtf8(
+      std::string(Tr("Scripts and text sources (*.LNS, *.txt)")) +
+      std::string("\0*.LNS;*.txt\0", 13) + Tr("All files (*.*)") + std::string("\0*.*\0", 6)));
+  return std::wstring(units.begin(), units.end()) + L'\0';
+}
 
 }  // namespace
 
@@ -22,7 +30,8 @@ std::optional<std::wstring> ChooseScriptFile(const std::wstring& title) {
   std::vector<wchar_t> path(32768, L'\0');  // as long as a Windows path can be
   OPENFILENAMEW chooser{};
   chooser.lStructSize = sizeof chooser;
-  chooser.lpstrFilter = kFilters;
+  const std::wstring filters = Filters();
+  chooser.lpstrFilter = filters.c_str();
   chooser.nFilterIndex = 1;
   chooser.lpstrFile = path.data();
   chooser.nMaxFile = DWORD(path.size());

@@ -5,9 +5,22 @@
 
 #include <windows.h>
 
+#include "base/messages.h"
+#include "base/text.h"
+#include "base/utf16.h"
+
 namespace lns {
 
 namespace {
+
+std::wstring Wide(std::string_view utf8) {
+  const std::u16string units = ToUtf16(FromUtf8(utf8));
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string Utf8(const std::wstring& wide) {
+  return ToUtf8(FromUtf16(std::u16string(wide.begin(), wide.end())));
+}
 
 constexpr wchar_t kClassName[] = L"LnsStillRunning";
 enum : int { kStopId = IDOK, kRunningId = 100, kCountId = 101 };
@@ -23,10 +36,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       // The button, or Enter on it.
       if (LOWORD(wparam) == kStopId && pressed) *pressed = true;
       return 0;
+    case WM_CLOSE:  // closing the window is pressing Stop; it stays until the run ends
+      if (pressed) *pressed = true;
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wparam) != WA_INACTIVE) SetFocus(GetDlgItem(window, kStopId));
-      return 0;
-    case WM_CLOSE:  // closing does not stop the run; the Stop button is there for that
       return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -62,7 +76,7 @@ int ScreenDpi() {
 }
 
 std::wstring LinesRunText(uint64_t lines_run) {
-  return std::to_wstring(lines_run) + (lines_run == 1 ? L" line run" : L" lines run");
+  return Wide(Format(lines_run == 1 ? Tr("{1} line run") : Tr("{1} lines run"), lines_run));
 }
 
 }  // namespace
@@ -91,11 +105,12 @@ void StillRunningWindow::Create(const std::wstring& caption) {
   };
   font_ = MessageFont();
   const int text_width = kWidth - 2 * kMargin;
-  child(L"STATIC", caption + L" is still running", SS_LEFT | SS_NOPREFIX, kMargin, kMargin,
-        text_width, kLine, kRunningId);
+  child(L"STATIC", Wide(Format(Tr("{1} is still running"), Utf8(caption))), SS_LEFT | SS_NOPREFIX,
+        kMargin, kMargin, text_width, kLine, kRunningId);
   count_ = child(L"STATIC", L"", SS_LEFT, kMargin, kMargin + kLine, text_width, kLine, kCountId);
-  stop_ = child(L"BUTTON", L"Stop", BS_DEFPUSHBUTTON | WS_TABSTOP, kWidth - kMargin - kButtonWidth,
-                kHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, kStopId);
+  stop_ = child(L"BUTTON", Wide(Tr("Stop")), BS_DEFPUSHBUTTON | WS_TABSTOP,
+                kWidth - kMargin - kButtonWidth, kHeight - kMargin - kButtonHeight, kButtonWidth,
+                kButtonHeight, kStopId);
   ShowWindow(window_, SW_SHOWNORMAL);
   SetForegroundWindow(window_);
   if (stop_) SetFocus(stop_);

@@ -32,7 +32,7 @@ std::wstring Wide(const Text& text) {
 }
 
 [[noreturn]] void CannotShow() {
-  Fail(Failure::kNoAnswer, " (Windows could not show the dialog)");
+  FailWith(Failure::kNoAnswer, "(Windows could not show the dialog)");
 }
 
 // An in-memory dialog template: DLGTEMPLATE and its DLGITEMTEMPLATEs as the
@@ -272,11 +272,9 @@ INT_PTR CALLBACK InputProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lpar
   return FALSE;
 }
 
-// "Cancel" in the user's own language, for the two we know.
-const wchar_t* CancelLabel() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE
-             ? L"\u30AD\u30E3\u30F3\u30BB\u30EB"
-             : L"Cancel";
+// "Cancel" in the user's own language.
+std::wstring CancelLabel() {
+  return Wide(FromUtf8(Tr("Cancel")));
 }
 
 }  // namespace
