@@ -73,11 +73,12 @@ class WriteError : public std::runtime_error {
   throw RunError(failure, std::move(detail));
 }
 
-/// Fail with the detail " " + `pattern` (English, with Format's placeholders)
+/// Fail with the detail `pattern` (English, with Format's placeholders, from
+/// the blank that parts it from the failure's name)
 /// with `values` put in, in English and in the user's language.
 template <class... Values>
 [[noreturn]] void FailWith(Failure failure, const char* pattern, const Values&... values) {
-  Fail(failure, InBothLanguages([&] { return " " + Format(Tr(pattern), values...); }));
+  Fail(failure, InBothLanguages([&] { return Format(Tr(pattern), values...); }));
 }
 
 }  // namespace lns

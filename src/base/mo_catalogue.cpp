@@ -38,6 +38,7 @@ std::string_view MoCatalogue::Entry(uint32_t table, uint32_t index) const {
 }
 
 const char* MoCatalogue::Find(std::string_view english) const {
+  if (english.empty()) return nullptr;  // the catalogue's header, not a message
   uint32_t low = 0;
   uint32_t high = count_;
   while (low < high) {

@@ -13,7 +13,7 @@ class MoCatalogue {
   /// file gives an empty catalogue.
   explicit MoCatalogue(std::string_view bytes);
 
-  /// The translation of `english`, or nullptr when there is none.
+  /// The translation of `english`, or nullptr when there is none (and for "").
   const char* Find(std::string_view english) const;
 
  private:

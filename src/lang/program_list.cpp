@@ -12,7 +12,7 @@ namespace lns {
 namespace {
 
 [[noreturn]] void FailOutside(int index, int count) {
-  FailWith(Failure::kInvalidSelection, "(line index {1} is outside the program list of {2} lines)",
+  FailWith(Failure::kInvalidSelection, " (line index {1} is outside the program list of {2} lines)",
            index, count);
 }
 
@@ -65,7 +65,7 @@ void CompactText::CopyWideTo(Text& out) const {
 
 void ProgramList::CheckRoomFor(int index) {
   if (index >= kMaxLines) {
-    FailWith(Failure::kTooManyLines, "(the program list holds at most {1} lines)", kMaxLines);
+    FailWith(Failure::kTooManyLines, " (the program list holds at most {1} lines)", kMaxLines);
   }
 }
 

@@ -71,7 +71,7 @@ bool StepProgram(Machine& m) {
     s.JumpArmed = Value::Integer16(0);
   }
   if (m.max_steps && m.lines_run >= *m.max_steps) {
-    FailWith(Failure::kStepLimit, "({1} lines run)", m.lines_run);
+    FailWith(Failure::kStepLimit, " ({1} lines run)", m.lines_run);
   }
   const int index = LineIndexOf(s.ProgramCounter);
   list.SelectLine(index);

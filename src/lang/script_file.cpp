@@ -69,7 +69,7 @@ uint32_t Little32(const unsigned char* b) {
 }
 
 [[noreturn]] void Truncated(uint64_t record_offset) {
-  FailWith(Failure::kTruncated, "(the file ends inside the record at byte offset {1})",
+  FailWith(Failure::kTruncated, " (the file ends inside the record at byte offset {1})",
            record_offset);
 }
 
@@ -119,7 +119,7 @@ bool NextRecord(RecordReader& in, Codec& codec, Text& text) {
       return true;
     }
     default:
-      FailWith(Failure::kBadRecord, "(type code {1}) at byte offset {2}", type, start);
+      FailWith(Failure::kBadRecord, " (type code {1}) at byte offset {2}", type, start);
   }
 }
 
@@ -127,7 +127,7 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
   Text text;
   for (;;) {
     if (!NextRecord(in, codec, text)) {
-      FailWith(Failure::kTruncated, "(the file ends at byte offset {1} without the end record)",
+      FailWith(Failure::kTruncated, " (the file ends at byte offset {1} without the end record)",
                in.offset());
     }
     if (text == kEndRecordText) return;
@@ -139,7 +139,7 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
 // Raises cannot-open with the path and the system's reason for the last
 // failed open or read.
 [[noreturn]] void CannotRead(const fs::path& path) {
-  FailWith(Failure::kCannotOpen, "{1}: {2}", Utf8Of(path), SystemReason{errno});
+  FailWith(Failure::kCannotOpen, " {1}: {2}", Utf8Of(path), SystemReason{errno});
 }
 
 std::FILE* OpenForReading(const fs::path& path) {

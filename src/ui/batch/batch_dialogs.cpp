@@ -43,11 +43,11 @@ void AnswerSource::ReadFailed() {
   std::clearerr(in_);
   StopWhenRequested();
   if (error == EINTR) return;  // a signal that asks for nothing: read on
-  FailWith(Failure::kNoAnswer, "(cannot read {1}: {2})", name_, SystemReason{error});
+  FailWith(Failure::kNoAnswer, " (cannot read {1}: {2})", name_, SystemReason{error});
 }
 
 void AnswerSource::TooLong() const {
-  FailWith(Failure::kBadAnswer, "(answer line {1} is longer than {2} bytes)", line_number_,
+  FailWith(Failure::kBadAnswer, " (answer line {1} is longer than {2} bytes)", line_number_,
            kMaxAnswerBytes);
 }
 

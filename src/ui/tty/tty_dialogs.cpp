@@ -69,7 +69,7 @@ std::string TtyDialogs::Read(const char* prompt) {
     Fail(Failure::kNoAnswer);
   }
   if (line->size() > AnswerSource::kMaxAnswerBytes) {
-    FailWith(Failure::kBadAnswer, "(the answer is longer than {1} bytes)",
+    FailWith(Failure::kBadAnswer, " (the answer is longer than {1} bytes)",
              AnswerSource::kMaxAnswerBytes);
   }
   return std::move(*line);

@@ -32,7 +32,7 @@ std::wstring Wide(const Text& text) {
 }
 
 [[noreturn]] void CannotShow() {
-  FailWith(Failure::kNoAnswer, "(Windows could not show the dialog)");
+  FailWith(Failure::kNoAnswer, " (Windows could not show the dialog)");
 }
 
 // An in-memory dialog template: DLGTEMPLATE and its DLGITEMTEMPLATEs as the
