@@ -18,7 +18,8 @@ cmake --install "$BUILD" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1
 check "cmake --install" "$?" 0
 SHARE=$WORK/prefix/share
 for f in bin/lns lib/lns/lns-gtk.so share/man/man1/lns.1 share/applications/lns.desktop \
-  share/mime/packages/lns.xml share/doc/lns/language.md share/doc/lns/language.ja.md; do
+  share/mime/packages/lns.xml share/doc/lns/language.md share/doc/lns/language.ja.md \
+  share/locale/ja/LC_MESSAGES/lns.mo; do
   check "installed $f" "$(find "$WORK/prefix" -path "*/$f" | wc -l)" 1
 done
 check "desktop-file-validate" "$(desktop-file-validate "$SHARE/applications/lns.desktop" 2>&1)" ""
@@ -61,6 +62,10 @@ if [ -n "$(find "$WORK/prefix" -name lns-gtk.so)" ]; then
     check "moved install, --ui=$ui: transcript" "$(head -1 "$WORK/$ui.jsonl")" \
       '{"dialog":"message","caption":"Moved","prompt":"1"}'
   done
+  # Its messages too come from its own place.
+  check "moved install: Japanese messages" \
+    "$(cd "$WORK" && LANG=C.UTF-8 LANGUAGE=ja "$WORK/moved/bin/lns" rnu 2>&1)" \
+    "lns: 不明なコマンド 'rnu'（'run' のことですか?）"
   mv "$WORK/moved" "$WORK/prefix"
 fi
 
