@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/stop_request.h"
 #include "cli/desktop_front_end.h"
 #include "ui/gtk/gui_module.h"
 
@@ -61,7 +62,7 @@ std::unique_ptr<FrontEnd> OpenDesktopFrontEnd(std::string& error) {
       error = Format(Tr("the desktop front end {1} does not fit this lns"), path.string());
       return nullptr;
     }
-    std::unique_ptr<FrontEnd> front_end(open(&error));
+    std::unique_ptr<FrontEnd> front_end(open(&error, &requested_stop));
     return front_end;
   }
   error = looked_in.empty()

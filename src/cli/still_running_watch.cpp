@@ -45,6 +45,7 @@ void StillRunningWatch::RunEnded() {
 int WatchedDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& caption) {
   watch_.DialogOpens();
   const int answer = inner_.ShowMessageBox(prompt, buttons, caption);
+  StopWhenRequested();  // the box closed for a signal: the run ends, unanswered
   watch_.DialogClosed();
   return answer;
 }
@@ -52,6 +53,7 @@ int WatchedDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& 
 Text WatchedDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   watch_.DialogOpens();
   Text answer = inner_.ShowInputBox(prompt, caption);
+  StopWhenRequested();
   watch_.DialogClosed();
   return answer;
 }

@@ -4,9 +4,10 @@
 # LNS_GTK_SHOWN), answers it with keys, takes screenshots, and checks the
 # transcript, standard error and exit status. Prints "N passed, N failed";
 # exits 77 (skipped) when Xvfb, xdotool or the GTK module is missing.
-# Usage: dialogs_test.sh LNS PACK_LINES HAS_GTK_MODULE SHOTS_DIR
+# Usage: dialogs_test.sh LNS PACK_LINES HAS_GTK_MODULE SHOTS_DIR [CLOSE_WINDOW]
 set -uo pipefail
 LNS=$(realpath "$1") PACK=$(realpath "$2") HAS_MODULE=$3 SHOTS=$(realpath -m "$4")
+CLOSE_WINDOW=${5:-none}
 . "$(dirname "$0")/desktop_lib.sh"
 require_tools
 require "lns was built without the GTK module (libgtk-3-dev missing)" test "$HAS_MODULE" = 1
@@ -264,7 +265,8 @@ gone_slowly() {  # gone_slowly ID
 # A run that goes on without a dialog shows, after 3 s, a window captioned
 # like its dialogs with a Stop button; Stop ends the run as interrupted
 # (status 130). ARGS come before the script; the window must close by itself
-# when ENDS_BY is "box" (the next box opens) and by Stop when it is "stop".
+# when ENDS_BY is "box" (the next box opens), by Stop when it is "stop", and
+# when it is "close", by its title bar's close (which acts as Stop).
 still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   local name=$1 ends_by=$2 status=$3 record=$4 dir=$WORK/$1 id box pid
   shift 4
@@ -279,6 +281,9 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   if [ "$ends_by" = stop ]; then
     click_default "$id" "$SHOTS/gtk-still-running.png" || check "$name Stop button is on the screen" no yes
     gone "$id" || check "$name still-running window closes on Stop" "still open" "closed"
+  elif [ "$ends_by" = close ]; then
+    "$CLOSE_WINDOW" "$id"
+    gone "$id" || check "$name still-running window closes when closed" "still open" "closed"
   else
     gone_slowly "$id" || check "$name still-running window closes when the box opens" "still open" "closed"
     box=$(win "$name" "$id") || check "$name error box appears" "no window" "a window"
@@ -292,6 +297,36 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
 }
 still_running_case Stopped stop 130 '{"end":"error","error":"interrupted","message":"Stopped: interrupted"'
 check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted"
+if [ "$CLOSE_WINDOW" != none ]; then
+  still_running_case Closed close 130 '{"end":"error","error":"interrupted","message":"Closed: interrupted"'
+  check "Closed standard error" "$(cat "$WORK/Closed/err.txt")" "Closed: interrupted"
+fi
+
+# The first Ctrl+C (SIGINT) while a box is open ends the run at once, the box
+# unanswered, as in the terminal: status 130 and the end record interrupted at
+# the box's line, with no dialog record.
+interrupted_box_case() {  # interrupted_box_case NAME SCRIPT_LINE
+  local name=$1 dir=$WORK/$1 id pid started
+  mkdir -p "$dir"
+  printf '%s\n' "$2" >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/$name.LNS"
+  (cd "$dir" && LC_ALL=C.UTF-8 exec timeout 60 "$LNS" --ui=gui --transcript=transcript.jsonl "$name.LNS" \
+    </dev/null >/dev/null 2>err.txt) &
+  pid=$!
+  id=$(win "$name") || { check "$name box appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  started=$(date +%s%N)
+  kill -INT $pid
+  gone "$id" || { check "$name box closes on SIGINT" "still open" "closed"; kill -KILL $pid; }
+  wait $pid
+  check "$name exit status" "$?" 130
+  check "$name closes within a second of SIGINT" "$(( ($(date +%s%N) - started) < 1000000000 ))" 1
+  check "$name transcript" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" \
+    '{"end":"error","error":"interrupted","line":1,"message":"'"$name: interrupted at line 1: $2"'"'
+  check "$name standard error" "$(cat "$dir/err.txt")" "$name: interrupted at line 1: $2"
+}
+interrupted_box_case InterruptedMessage 'Msgbox waiting'
+interrupted_box_case InterruptedInput 'A = InputBox(Waiting?)'
+interrupted_box_case InterruptedQuestion 'A = MsgBox(Waiting?,4)'
 # 60 million lines take more than 3 s (about 17 million lines a second here).
 still_running_case Limited box 1 \
   '{"end":"error","error":"step-limit","message":"Limited: step limit reached (60000000 lines run)"' \

@@ -33,6 +33,7 @@ constexpr int kBreakEvery = 4;
 // No box is narrower than this, nor narrower than its caption and the
 // title bar's buttons, which take about kTitleBarButtons.
 constexpr int kMinBoxWidth = 300;
+constexpr guint kStopLookMilliseconds = 50;  // how often an open box looks for a stop
 constexpr int kTitleBarButtons = 120;
 
 // A box takes at most this much of the screen's height; a prompt that
@@ -215,7 +216,8 @@ void AddErrorIcon(GtkWidget* dialog) {
 
 }  // namespace
 
-GtkDialogs::GtkDialogs() : owner_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {}
+GtkDialogs::GtkDialogs(const std::atomic<int>& stop)
+    : stop_(stop), owner_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {}
 
 GtkDialogs::~GtkDialogs() {
   gtk_widget_destroy(owner_);
@@ -229,7 +231,24 @@ int GtkDialogs::Run(GtkWidget* dialog, const Text& caption) {
   // at a time, after the box is shown.
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
   WatchShown(dialog);
-  return gtk_dialog_run(GTK_DIALOG(dialog));
+  // A signal sets the stop from its handler, which can do nothing more: the
+  // box looks at it while it waits and closes when it is set.
+  struct Watch {
+    GtkWidget* dialog;
+    const std::atomic<int>& stop;
+  } watch{dialog, stop_};
+  const guint looks = g_timeout_add(
+      kStopLookMilliseconds,
+      +[](gpointer data) -> gboolean {
+        const Watch& w = *static_cast<const Watch*>(data);
+        if (w.stop.load(std::memory_order_relaxed) == 0) return G_SOURCE_CONTINUE;
+        gtk_dialog_response(GTK_DIALOG(w.dialog), GTK_RESPONSE_DELETE_EVENT);
+        return G_SOURCE_REMOVE;
+      },
+      &watch);
+  const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+  if (GSource* source = g_main_context_find_source_by_id(nullptr, looks)) g_source_destroy(source);
+  return response;
 }
 
 void GtkDialogs::Close(GtkWidget* dialog) {
@@ -310,8 +329,8 @@ std::string DisplayName() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_front_end_v2(
-    std::string* error) {
+extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_front_end_v3(
+    std::string* error, const std::atomic<int>* stop) {
   g_set_prgname("lns");
   if (!gtk_init_check(nullptr, nullptr)) {
     *error = lns::Format(lns::Tr("cannot open a display ({1})"), DisplayName());
@@ -320,8 +339,8 @@ extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_fr
   // GTK took the user's locale for its texts and input; numbers keep the full
   // stop whatever the locale says.
   std::setlocale(LC_NUMERIC, "C");
-  return new lns::GtkDialogs();
+  return new lns::GtkDialogs(*stop);
 }
 
 // The loader looks the factory up by this type; a mismatch fails to compile here.
-static_assert(std::is_same_v<decltype(&lns_open_gtk_front_end_v2), lns::GuiFactory>);
+static_assert(std::is_same_v<decltype(&lns_open_gtk_front_end_v3), lns::GuiFactory>);

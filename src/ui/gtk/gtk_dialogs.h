@@ -2,6 +2,8 @@
 // gtk_dialog_run, owned by a window that is never shown.
 #pragma once
 
+#include <atomic>
+
 #include <string>
 
 #include "ui/front_end.h"
@@ -13,8 +15,9 @@ namespace lns {
 
 class GtkDialogs : public FrontEnd {
  public:
-  /// Needs GTK initialised on an open display.
-  GtkDialogs();
+  /// Needs GTK initialised on an open display; a box that is open when
+  /// `stop` becomes nonzero closes.
+  explicit GtkDialogs(const std::atomic<int>& stop);
   ~GtkDialogs() override;
   GtkDialogs(const GtkDialogs&) = delete;
   GtkDialogs& operator=(const GtkDialogs&) = delete;
@@ -43,6 +46,7 @@ class GtkDialogs : public FrontEnd {
   // Destroys an answered dialog.
   static void Close(GtkWidget* dialog);
 
+  const std::atomic<int>& stop_;
   GtkWidget* owner_;  // the hidden window that owns every dialog
   StillRunningWindow still_running_;
 };
