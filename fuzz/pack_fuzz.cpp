@@ -54,7 +54,7 @@ std::string NormalText(std::string_view text) {
 void TextRoundTrip(std::string_view text, lns::Codec& codec) {
   const lns::PackResult packed = lns::PackText(text, codec, kEncoding);
   for (const lns::LineProblem& p : packed.problems) {
-    Check(p.line >= 1 && !p.message.empty(), "a pack problem without line or reason");
+    Check(p.line >= 1 && !p.message.english.empty(), "a pack problem without line or reason");
   }
   if (!packed.problems.empty()) return;
   const lns::LoadedScript loaded = lns::LoadScriptBytes(packed.bytes, codec);

@@ -78,7 +78,7 @@ class WriteError : public std::runtime_error {
 /// with `values` put in, in English and in the user's language.
 template <class... Values>
 [[noreturn]] void FailWith(Failure failure, const char* pattern, const Values&... values) {
-  Fail(failure, InBothLanguages([&] { return Format(Tr(pattern), values...); }));
+  Fail(failure, Translated(pattern, values...));
 }
 
 }  // namespace lns

@@ -83,6 +83,12 @@ struct Bilingual {
 
   /// The one for the scope that is open now.
   const std::string& Now() const { return InEnglish::Now() ? english : shown; }
+
+  Bilingual& operator+=(const Bilingual& more) {
+    english += more.english;
+    shown += more.shown;
+    return *this;
+  }
 };
 
 template <class Make>
@@ -94,6 +100,12 @@ Bilingual InBothLanguages(const Make& make) {
   }
   both.shown = make();
   return both;
+}
+
+/// Format(Tr(pattern), values...) in both languages.
+template <class... Values>
+Bilingual Translated(const char* pattern, const Values&... values) {
+  return InBothLanguages([&] { return Format(Tr(pattern), values...); });
 }
 
 }  // namespace lns

@@ -162,21 +162,22 @@ int Report(const Outcome& outcome, const std::vector<std::string>& explanation, 
 // script file that cannot be opened, so that a transcript still ends with its
 // end record; the report is the one packing gives, its first line in the
 // message and any further ones in `more`.
-Outcome TextRefusal(const std::string& path, const std::optional<std::string>& unreadable,
-                    const std::vector<LineProblem>& problems, std::vector<std::string>& more) {
+Outcome TextRefusal(const std::string& path, const std::optional<Bilingual>& unreadable,
+                    const std::vector<LineProblem>& problems, std::vector<Bilingual>& more) {
   Outcome refusal;
   refusal.ending = Ending::kError;
   refusal.failure = Failure::kCannotOpen;
   if (unreadable) {
-    refusal.message = "lns: " + *unreadable;
-    refusal.shown = refusal.message;
+    refusal.message = "lns: " + unreadable->english;
+    refusal.shown = "lns: " + unreadable->shown;
     return refusal;
   }
   const std::string shown_path = VisibleText(FromUtf8(path));
-  refusal.message = LineProblemText(shown_path, problems.front());
-  refusal.shown = refusal.message;
+  Bilingual first = InBothLanguages([&] { return LineProblemText(shown_path, problems.front()); });
+  refusal.message = std::move(first.english);
+  refusal.shown = std::move(first.shown);
   for (size_t i = 1; i < problems.size(); ++i) {
-    more.push_back(LineProblemText(shown_path, problems[i]));
+    more.push_back(InBothLanguages([&] { return LineProblemText(shown_path, problems[i]); }));
   }
   return refusal;
 }
@@ -185,12 +186,12 @@ Outcome TextRefusal(const std::string& path, const std::optional<std::string>& u
 // packing it makes; a failure to load, or the refusal, in `load_failure`.
 void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path, TextFile& text,
                   const TextSource& source, uint64_t size, Codec& codec, const RunOptions& o,
-                  std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
+                  std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
   std::vector<LineProblem> problems;
   load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
     problems = ReadTextSource(source, codec, o.encoding, o.from, add);
   });
-  const std::optional<std::string> unreadable = text.ReadProblem();
+  const std::optional<Bilingual> unreadable = text.ReadProblem();
   if (unreadable || !problems.empty()) {
     load_failure = TextRefusal(path, unreadable, problems, more);
   }
@@ -200,9 +201,9 @@ void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path
 // packing it makes; a failure to load, or the refusal, in `load_failure`.
 void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
               const RunOptions& o, std::optional<Outcome>& load_failure,
-              std::vector<std::string>& more) {
+              std::vector<Bilingual>& more) {
   TextFile text;
-  if (std::optional<std::string> unreadable = text.Open(path)) {
+  if (std::optional<Bilingual> unreadable = text.Open(path)) {
     load_failure = TextRefusal(path, unreadable, {}, more);
     return;
   }
@@ -215,11 +216,11 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
 // text's first character gives; a UTF-16 text needs its byte-order mark), else
 // a text source.
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
-                       std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
+                       std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
   TextFile in;
   in.Open("-");
   std::string bytes;
-  if (std::optional<std::string> unreadable = in.ReadAll(bytes)) {
+  if (std::optional<Bilingual> unreadable = in.ReadAll(bytes)) {
     load_failure = TextRefusal("standard input", unreadable, {}, more);
     return;
   }
@@ -409,7 +410,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
 
   StopOnSignals();
   std::optional<Outcome> load_failure;
-  std::vector<std::string> refusal_lines;  // a refused text source's further problems
+  std::vector<Bilingual> refusal_lines;  // a refused text source's further problems
   if (from_stdin) {
     LoadStandardInput(machine, caption, *codec, o, load_failure, refusal_lines);
   } else if (!text_source) {
@@ -438,10 +439,14 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     outcome = load_failure ? *load_failure : RunProgram(machine);
     watch.RunEnded();
     if (by_name_rule) ExplainNameRule(*outcome, program_name);
-    explanation = load_failure ? refusal_lines : ExplanationOf(*outcome, machine.form.List1);
+    std::vector<std::string> in_english;
+    for (const Bilingual& line : refusal_lines) {
+      explanation.push_back(line.shown);
+      in_english.push_back(line.english);
+    }
+    if (!load_failure) explanation = ExplanationOf(*outcome, machine.form.List1);
     if (transcript_out) {
       // The transcript's message holds the whole report in English, its lines joined.
-      std::vector<std::string> in_english = refusal_lines;
       if (!load_failure) {
         InEnglish english;
         in_english = ExplanationOf(*outcome, machine.form.List1);

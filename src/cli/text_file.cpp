@@ -21,7 +21,7 @@ int LeaveOpen(std::FILE*) {
 
 }  // namespace
 
-std::optional<std::string> TextFile::Open(const std::string& path) {
+std::optional<Bilingual> TextFile::Open(const std::string& path) {
   path_ = path == "-" ? "standard input" : path;
   if (path == "-") {
     file_ = decltype(file_)(stdin, LeaveOpen);
@@ -30,9 +30,11 @@ std::optional<std::string> TextFile::Open(const std::string& path) {
   }
   const fs::path native = PathFromUtf8(path);
   std::error_code ec;
-  if (fs::is_directory(native, ec)) return "cannot read " + path + ": " + std::strerror(EISDIR);
+  if (fs::is_directory(native, ec)) {
+    return Translated("cannot read {1}: {2}", path, SystemReason{EISDIR});
+  }
   file_ = decltype(file_)(OpenFile(path, "rb"), std::fclose);
-  if (!file_) return "cannot read " + path + ": " + std::strerror(errno);
+  if (!file_) return Translated("cannot read {1}: {2}", path, SystemReason{errno});
   const uint64_t size = fs::file_size(native, ec);
   size_ = ec ? 0 : size;
   StartReading();
@@ -48,15 +50,15 @@ void TextFile::StartReading() {
   };
 }
 
-std::optional<std::string> TextFile::ReadAll(std::string& bytes) {
+std::optional<Bilingual> TextFile::ReadAll(std::string& bytes) {
   char chunk[1 << 16];
   for (size_t got; (got = source_(chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
   return ReadProblem();
 }
 
-std::optional<std::string> TextFile::ReadProblem() const {
+std::optional<Bilingual> TextFile::ReadProblem() const {
   if (!read_error_) return std::nullopt;
-  return "cannot read " + path_ + ": " + std::strerror(read_error_);
+  return Translated("cannot read {1}: {2}", path_, SystemReason{read_error_});
 }
 
 }  // namespace lns

@@ -20,17 +20,17 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   /// Opens the file at `path` (UTF-8; "-" is standard input); why it cannot
-  /// be read when it cannot ("cannot read PATH: REASON").
-  std::optional<std::string> Open(const std::string& path);
+  /// be read when it cannot ("cannot read PATH: REASON"), in both languages.
+  std::optional<Bilingual> Open(const std::string& path);
 
   /// Reads the open file; a read error ends the text and is kept.
   const TextSource& Source() const { return source_; }
 
   /// Reads what is left of the file into `bytes`; why reading stopped early, if it did.
-  std::optional<std::string> ReadAll(std::string& bytes);
+  std::optional<Bilingual> ReadAll(std::string& bytes);
 
   /// Why reading stopped early ("cannot read PATH: REASON"), if it did.
-  std::optional<std::string> ReadProblem() const;
+  std::optional<Bilingual> ReadProblem() const;
 
   /// The size of the file in bytes; 0 when it cannot be told.
   uint64_t Size() const { return size_; }

@@ -185,7 +185,7 @@ class Replacement {
 
  private:
   bool Failed(const std::string& reason, std::string& why) {
-    why = "cannot write " + Utf8Of(out_) + ": " + reason;
+    why = Format(Tr("cannot write {1}: {2}"), Utf8Of(out_), reason);
     return false;
   }
 
@@ -214,7 +214,7 @@ bool LoadForCheck(const ToolCommands::Options& o, Codec& codec, const std::strin
     return false;
   }
   TextFile text;
-  std::optional<std::string> unreadable = text.Open(path);
+  std::optional<Bilingual> unreadable = text.Open(path);
   std::vector<LineProblem> problems;
   if (!unreadable) {
     problems = ReadTextSource(text.Source(), codec, o.encoding, o.from, add);
@@ -222,7 +222,10 @@ bool LoadForCheck(const ToolCommands::Options& o, Codec& codec, const std::strin
   }
   if (unreadable) problems = {{0, *unreadable}};
   for (const LineProblem& p : problems) {
-    WriteOut(stdout, LineProblemText(ForTerminal(path), {p.line, ForTerminal(p.message)}) + "\n");
+    WriteOut(stdout, LineProblemText(
+                         ForTerminal(path),
+                         {p.line, {ForTerminal(p.message.english), ForTerminal(p.message.shown)}}) +
+                         "\n");
   }
   return problems.empty();
 }
@@ -258,7 +261,7 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
   const fs::path text_path = PathFromUtf8(o.text);
   std::error_code ec;
   TextFile text;
-  if (std::optional<std::string> why = text.Open(o.text)) return Refusal(*why);
+  if (std::optional<Bilingual> why = text.Open(o.text)) return Refusal(why->shown);
   // Standard input packs to standard output unless -o names a file.
   const std::string out_name = o.out.empty() && o.text == "-" ? "-" : o.out;
   fs::path out =
@@ -290,7 +293,7 @@ int Pack(const ToolCommands::Options& o, Codec& codec) {
         }
       },
       o.from);
-  if (std::optional<std::string> why_not = text.ReadProblem()) return Refusal(*why_not);
+  if (std::optional<Bilingual> why_not = text.ReadProblem()) return Refusal(why_not->shown);
   ReportLineProblems(o.text, problems);
   if (!problems.empty()) return 1;
   if (!replacement) {
@@ -308,7 +311,7 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
   if (from_stdin) {
     TextFile in;
     in.Open(o.script);
-    if (std::optional<std::string> why = in.ReadAll(bytes)) return Refusal(*why);
+    if (std::optional<Bilingual> why = in.ReadAll(bytes)) return Refusal(why->shown);
   }
   // A terminal gets no control characters; a pipe or file gets the lines as they are.
   BinaryStdout();

@@ -212,21 +212,21 @@ class LineDecoder {
   LineDecoder(const DecodedSource& source, Codec* code_page, const std::string& from)
       : source_(source), code_page_(code_page), from_(from) {}
 
-  bool Decode(std::string_view line, Text& text, std::string& why) {
+  bool Decode(std::string_view line, Text& text, Bilingual& why) {
     size_t bad = 0;
     if (source_.form() == TextForm::kCodePage) {
       text = code_page_->Decode(line);
       bad = text.find(U'\uFFFD');
       if (bad == Text::npos) return true;
-      why = "invalid " + from_ + " at column " + std::to_string(bad + 1);
+      why = Translated("invalid {1} at column {2}", from_, bad + 1);
       return false;
     }
     if (FromUtf8Strict(line, text, bad)) return true;
     const bool utf16 = source_.form() != TextForm::kUtf8;
-    why = std::string(utf16 ? "invalid UTF-16" : "invalid UTF-8") + " at column " +
-          std::to_string(FromUtf8(line.substr(0, bad)).size() + 1);
+    why = Translated("invalid {1} at column {2}", utf16 ? "UTF-16" : "UTF-8",
+                     FromUtf8(line.substr(0, bad)).size() + 1);
     if (!utf16 && !source_.had_byte_order_mark() && ReadsAsCp932(line)) {
-      why += " (the file reads as CP932: try --from=CP932)";
+      why += Translated(" (the file reads as CP932: try --from=CP932)");
     }
     return false;
   }
@@ -247,34 +247,34 @@ class LineDecoder {
 
 // The record text of one line, or why there can be none.
 bool EncodeLine(const Text& text, Codec& codec, const std::string& encoding, std::string& encoded,
-                std::string& why) {
+                Bilingual& why) {
   size_t bad = 0;
   if (!text.empty() && text.back() == U'\r') {
     // Left over when the line ended in two carriage returns: unpack writes it
     // back before the line feed, where reading the text again drops it.
-    why = "the line ends in a carriage return, which unpacking would not give back";
+    why = Translated("the line ends in a carriage return, which unpacking would not give back");
     return false;
   }
   if (text == kEndRecordText) {
-    why = "a line that is exactly End! would end the script here";
+    why = Translated("a line that is exactly End! would end the script here");
     return false;
   }
   if (!codec.Encode(text, encoded, bad)) {
-    why = CodePoint(text[bad]) + " at column " + std::to_string(bad + 1) +
-          " cannot be encoded in " + encoding;
+    why = Translated("{1} at column {2} cannot be encoded in {3}", CodePoint(text[bad]), bad + 1,
+                     encoding);
     return false;
   }
   const Text back = codec.Decode(encoded);
   if (back != text) {
     size_t k = 0;
     while (k < text.size() && k < back.size() && text[k] == back[k]) ++k;
-    why = CodePoint(text[k < text.size() ? k : text.size() - 1]) + " at column " +
-          std::to_string(k + 1) + " does not read back from " + encoding + " as itself";
+    why = Translated("{1} at column {2} does not read back from {3} as itself",
+                     CodePoint(text[k < text.size() ? k : text.size() - 1]), k + 1, encoding);
     return false;
   }
   if (encoded.size() > 0xFFFF) {
-    why = "the line takes " + std::to_string(encoded.size()) + " bytes in " + encoding +
-          ", more than a record holds (65535)";
+    why = Translated("the line takes {1} bytes in {2}, more than a record holds (65535)",
+                     encoded.size(), encoding);
     return false;
   }
   return true;
@@ -298,27 +298,32 @@ std::vector<LineProblem> PackStream(const TextSource& source, Codec& codec,
   if (!unicode) {
     std::string why;
     code_page = OpenScriptCodec(from, why);
-    if (!code_page) return {{0, "--from=" + from + ": " + why}};
+    if (!code_page) return {{0, {"--from=" + from + ": " + why, "--from=" + from + ": " + why}}};
   }
   DecodedSource decoded(source, unicode.value_or(TextForm::kCodePage));
   TextLineReader reader(decoded);
   LineDecoder decoder(decoded, code_page.get(), from);
   Text text;
-  std::string line, encoded, why;
+  std::string line, encoded;
+  Bilingual why;
   for (int number = 1;; ++number) {
     const TextLineReader::Got got = reader.Next(line);
     if (got == TextLineReader::Got::kEnd) break;
     if (got == TextLineReader::Got::kTooLong) {
-      problems.push_back({number, "the line is longer than " + std::to_string(kMaxTextLineBytes) +
-                                      " bytes, more than a record holds in any code page"});
+      problems.push_back(
+          {number, Translated("the line is longer than {1} bytes, more than a record holds in any "
+                              "code page",
+                              kMaxTextLineBytes)});
       return problems;
     }
     if (number > kMaxLines) {
       const bool more = reader.Next(line) != TextLineReader::Got::kEnd;
-      problems.push_back({number, "the text has " + std::string(more ? "more than " : "") +
-                                      std::to_string(number) +
-                                      " lines, more than a script holds (" +
-                                      std::to_string(kMaxLines) + ")"});
+      problems.push_back(
+          {number, more ? Translated("the text has more than {1} lines, more than a script holds "
+                                     "({2})",
+                                     number, kMaxLines)
+                        : Translated("the text has {1} lines, more than a script holds ({2})",
+                                     number, kMaxLines)});
       return problems;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -348,19 +353,23 @@ PackResult PackText(std::string_view utf8, Codec& codec, const std::string& enco
 namespace {
 
 // Why packing the unpacked line would not give back its record; empty when it would.
-std::string RoundTripProblem(const Text& line, const std::optional<std::string>& bytes,
-                             Codec& codec, const std::string& encoding) {
-  if (!bytes) return "the record is not a text record; packing writes its text form as text";
-  if (line.find(U'\n') != Text::npos) return "the line contains a line feed";
-  if (!line.empty() && line.back() == U'\r') return "the line ends in a carriage return";
+Bilingual RoundTripProblem(const Text& line, const std::optional<std::string>& bytes, Codec& codec,
+                           const std::string& encoding) {
+  if (!bytes) {
+    return Translated("the record is not a text record; packing writes its text form as text");
+  }
+  if (line.find(U'\n') != Text::npos) return Translated("the line contains a line feed");
+  if (!line.empty() && line.back() == U'\r') {
+    return Translated("the line ends in a carriage return");
+  }
   std::string encoded;
   size_t bad = 0;
   if (codec.Encode(line, encoded, bad) && encoded == *bytes) return {};
   const size_t invalid = line.find(U'\uFFFD');
   if (invalid != Text::npos) {
-    return "invalid byte sequence in " + encoding + " at column " + std::to_string(invalid + 1);
+    return Translated("invalid byte sequence in {1} at column {2}", encoding, invalid + 1);
   }
-  return "the text does not encode back to the same bytes in " + encoding;
+  return Translated("the text does not encode back to the same bytes in {1}", encoding);
 }
 
 }  // namespace
@@ -368,15 +377,15 @@ std::string RoundTripProblem(const Text& line, const std::optional<std::string>&
 std::string UnpackLine(int number, const Text& line, const std::optional<std::string>& bytes,
                        Codec& codec, const std::string& encoding, bool numbered,
                        std::vector<LineProblem>& problems) {
-  const std::string why = RoundTripProblem(line, bytes, codec, encoding);
-  if (!why.empty()) problems.push_back({number, why});
+  Bilingual why = RoundTripProblem(line, bytes, codec, encoding);
+  if (!why.english.empty()) problems.push_back({number, std::move(why)});
   return (numbered ? std::to_string(number) + ": " : std::string()) + ToUtf8(line) + "\n";
 }
 
 std::optional<LineProblem> BytesAfterEndProblem(uint64_t end_offset, uint64_t file_size) {
   if (end_offset >= file_size) return std::nullopt;
   return LineProblem{
-      0, std::to_string(file_size - end_offset) + " bytes after the end record are not kept"};
+      0, Translated("{1} bytes after the end record are not kept", file_size - end_offset)};
 }
 
 UnpackResult UnpackScript(const LoadedScript& script, Codec& codec, const std::string& encoding,

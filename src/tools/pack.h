@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/codec.h"
+#include "base/messages.h"
 #include "tools/script_load.h"
 
 namespace lns {
@@ -17,7 +18,7 @@ namespace lns {
 /// `line` counts from 1, 0 for the file as a whole.
 struct LineProblem {
   int line = 0;
-  std::string message;
+  Bilingual message;  // in English, and in the user's language
 };
 
 /// Reads up to n bytes of a text into `out` and gives how many; 0 at its end.

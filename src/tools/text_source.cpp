@@ -31,8 +31,8 @@ std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
 }
 
 std::string LineProblemText(const std::string& path, const LineProblem& problem) {
-  if (problem.line == 0) return path + ": error: " + problem.message;
-  return path + ":" + std::to_string(problem.line) + ": error: " + problem.message;
+  if (problem.line == 0) return path + ": error: " + problem.message.Now();
+  return path + ":" + std::to_string(problem.line) + ": error: " + problem.message.Now();
 }
 
 }  // namespace lns

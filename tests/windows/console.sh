@@ -17,8 +17,10 @@ check() {  # check NAME GOT WANT
 mkdir -p "$work"
 cp "$exe_dir/lns.exe" "$exe_dir/lnsc.exe" "$probe" "$work/"
 cd "$work"
-# Wine, with no terminal for a console it would make of one.
+# Wine, with no terminal for a console it would make of one, in Japanese
+# (Wine's UI language follows LANG); the Linux build in the same language.
 win() { LANG=ja_JP.UTF-8 timeout 60 wine "$@" </dev/null; }
+lns_ja() { env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 "$lns" "$@"; }
 
 check "lnsc.exe subsystem" \
   "$(x86_64-w64-mingw32-objdump -p lnsc.exe | sed -n 's/^Subsystem\s*//p')" "00000003	(Windows CUI)"
@@ -40,12 +42,15 @@ done
 # cmd waits for lnsc.exe: the findings come first, then its status.
 printf 'Msgbox 見つかりました\nGoto 9\nA = B +\n' >bad.txt
 "$lns" pack bad.txt -o Bad.LNS
-findings=$("$lns" check Bad.LNS || true)
+findings=$(lns_ja check Bad.LNS || true)
 check "cmd waits for lnsc.exe check" \
   "$(win cmd /c "lnsc.exe check Bad.LNS & echo %errorlevel%" | tr -d '\r')" "$findings"$'\n1'
 
 check "lnsc.exe --help says which program to use" \
-  "$(win cmd /c "lnsc.exe --help" | grep -c 'lnsc.exe is the same program for cmd and PowerShell')" 1
+  "$(LANG=C timeout 60 wine cmd /c "lnsc.exe --help" </dev/null |
+    grep -c 'lnsc.exe is the same program for cmd and PowerShell')" 1
+check "lnsc.exe --help in Japanese says which program to use" \
+  "$(win cmd /c "lnsc.exe --help" | grep -c 'lnsc.exe は cmd と PowerShell 用の同じプログラムで')" 1
 
 # Japanese to a pipe: the Linux build's bytes.
 cp "$here/sample.txt" ja.txt
@@ -60,7 +65,7 @@ win start /wait cmd /c "lnsc.exe unpack Ja.LNS & probe.exe console shown.txt"
 check "unpack to a console shows the characters" "$(cat shown.txt)" "$(cat want.txt)"
 printf 'Msgbox こんにちは\nD = A + 円\n' >fails.txt
 "$lns" pack fails.txt -o Fails.LNS
-want_report=$("$lns" --ui=batch Fails.LNS 2>&1 >/dev/null || true)
+want_report=$(lns_ja --ui=batch Fails.LNS 2>&1 >/dev/null || true)
 win start /wait cmd /c "lnsc.exe --ui=batch --transcript=t.jsonl Fails.LNS & probe.exe console shown.txt"
 # (The console breaks lines at 80 columns: the rows are compared joined.)
 check "a report to the console shows the characters" "$(tr -d '\n' <shown.txt)" "$(tr -d '\n' <<<"$want_report")"
