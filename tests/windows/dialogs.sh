@@ -112,8 +112,10 @@ check_transcript() {  # check_transcript NAME EXPECTED FILE
   fi
 }
 
-report="Sample: type mismatch at line 8: D = A + 円
-the second operand '円' at character 9 is neither a variable A to D nor a digit (type mismatch)"
+# The runs are in Japanese (LANG, which Wine's UI language follows): so is
+# the report, while the transcript's message stays English.
+report="Sample: 8 行目で型の不一致: D = A + 円
+9 文字目の第 2 被演算子 '円' は変数 A～D でも数字でもない (型の不一致)"
 
 # No arguments at all: the program's own name picks Sample.LNS and the caption.
 run bare answer_yes 5
@@ -192,9 +194,24 @@ printf 'Go to 1\n' | pack > "$run_dir/Sample.LNS"
 run stopped press_stop 1 --transcript=stopped.jsonl
 check "stopped: Stop pressed" "$boxes" 1
 check "stopped: exit status" "$status" 130
-check "stopped: standard error" "$(cat "$work/stopped.err")" "Sample: interrupted"
+check "stopped: standard error" "$(cat "$work/stopped.err")" "Sample: 中断"
 check "stopped: end record" "$(sed 's/,"vars".*//' "$run_dir/stopped.jsonl")" \
   '{"end":"error","error":"interrupted","message":"Sample: interrupted"'
+
+# Closing the window (WM_DELETE_WINDOW, as a window manager's close button
+# sends it) acts as Stop.
+if [ -x "${LNS_CLOSE_WINDOW:-}" ]; then
+  close_running() {
+    local id n=0
+    id=$(window Sample) && "$LNS_CLOSE_WINDOW" "$id" && gone "$id" && n=1
+    echo $n
+  }
+  run closed close_running 1 --transcript=closed.jsonl
+  check "closed: window closed" "$boxes" 1
+  check "closed: exit status" "$status" 130
+  check "closed: end record" "$(sed 's/,"vars".*//' "$run_dir/closed.jsonl")" \
+    '{"end":"error","error":"interrupted","message":"Sample: interrupted"'
+fi
 
 if [ -n "$shots" ]; then
   for box in message question input error; do cp "$work/bare-$box.png" "$shots/win32-$box.png"; done
