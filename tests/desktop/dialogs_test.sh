@@ -310,8 +310,9 @@ interrupted_box_case() {  # interrupted_box_case NAME SCRIPT_LINE
   mkdir -p "$dir"
   printf '%s\n' "$2" >"$dir/script.txt"
   "$PACK" "$dir/script.txt" "$dir/$name.LNS"
-  (cd "$dir" && LC_ALL=C.UTF-8 exec timeout 60 "$LNS" --ui=gui --transcript=transcript.jsonl "$name.LNS" \
-    </dev/null >/dev/null 2>err.txt) &
+  # timeout passes the signal on to lns alone (--foreground), one SIGINT.
+  (cd "$dir" && LC_ALL=C.UTF-8 exec timeout --foreground 60 "$LNS" --ui=gui \
+    --transcript=transcript.jsonl "$name.LNS" </dev/null >/dev/null 2>err.txt) &
   pid=$!
   id=$(win "$name") || { check "$name box appears" "no window" "a window"; kill $pid; wait $pid; return; }
   started=$(date +%s%N)
@@ -327,6 +328,35 @@ interrupted_box_case() {  # interrupted_box_case NAME SCRIPT_LINE
 interrupted_box_case InterruptedMessage 'Msgbox waiting'
 interrupted_box_case InterruptedInput 'A = InputBox(Waiting?)'
 interrupted_box_case InterruptedQuestion 'A = MsgBox(Waiting?,4)'
+
+# In Japanese (LANG=ja_JP.UTF-8, where that locale is generated): the error
+# box shows the report in Japanese, with GTK's own Japanese OK, its text drawn
+# on the box's background (a transparent text view came out black there),
+# while the transcript's message stays English.
+japanese_box_case() {
+  local name=Japanese dir=$WORK/Japanese id pid
+  mkdir -p "$dir"
+  printf 'A = 1\nB = A + x\n' >"$dir/$name.txt"
+  (cd "$dir" && env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ja_JP.UTF-8 \
+    LNS_GTK_SHOWN=$dir/shown.jsonl timeout 60 "$LNS" --ui=gui --transcript=transcript.jsonl \
+    "$name.txt" </dev/null >/dev/null 2>err.txt) &
+  pid=$!
+  id=$(win "$name") || { check "$name box appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  xdotool windowfocus --sync "$id"
+  sleep 0.5
+  /usr/bin/import -window "$id" "$SHOTS/gtk-error-ja.png"
+  lines_at_least "$dir/shown.jsonl" 1
+  check "$name box shows" "$(head -1 "$dir/shown.jsonl")" \
+    '{"title":"Japanese","texts":["Japanese: 2 行目で型の不一致: B = A + x\n9 文字目の第 2 被演算子 '"'x'"' は変数 A～D でも数字でもない (型の不一致)"],"buttons":["OK(_O)"],"default":"OK(_O)","icon":true,"markup":false}'
+  check "$name box is drawn on its background" \
+    "$(/usr/bin/convert "$SHOTS/gtk-error-ja.png" -format '%[fx:mean > 0.7]' info:)" 1
+  xdotool key Return
+  wait $pid
+  check "$name exit status" "$?" 1
+  check "$name transcript" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" \
+    '{"end":"error","error":"type-mismatch","line":2,"message":"Japanese: type mismatch at line 2: B = A + x\nthe second operand '"'x'"' at character 9 is neither a variable A to D nor a digit (type mismatch)"'
+}
+if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then japanese_box_case; fi
 # 60 million lines take more than 3 s (about 17 million lines a second here).
 still_running_case Limited box 1 \
   '{"end":"error","error":"step-limit","message":"Limited: step limit reached (60000000 lines run)"' \

@@ -120,7 +120,7 @@ int WrapWidth(GtkWidget* widget) {
 // A text view drawn like a label: no background or frame of its own.
 void DrawOnBoxBackground(GtkWidget* view) {
   GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, "textview, textview text { background-color: transparent; }",
+  gtk_css_provider_load_from_data(css, "textview, textview text { background-color: @theme_bg_color; }",
                                   -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(css),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
