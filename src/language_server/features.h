@@ -12,6 +12,7 @@ namespace lns {
 /// What the server knows of one open document.
 struct OpenDocument {
   Document text;
+  PackedLines packed;  // the text source's lines as packed at the last change
   ScriptAnalysis analysis;
   bool read_only = false;  // a script file, shown as unpack prints it
   int version = 0;

@@ -226,7 +226,8 @@ void LanguageServer::Open(const json& params) {
   const std::string path = PathOfUri(uri);
   const bool script_file = !path.empty() && IsScriptFileName(PathFromUtf8(path));
   OpenDocument d{Document(script_file ? std::string() : item.at("text").get<std::string>()),
-                 ScriptAnalysis(ProgramList()), script_file, item.value("version", 0)};
+                 PackedLines(), ScriptAnalysis(ProgramList()), script_file,
+                 item.value("version", 0)};
   documents_.erase(uri);
   OpenDocument& opened = documents_.emplace(uri, std::move(d)).first->second;
   Analyze(uri, opened);
@@ -242,9 +243,11 @@ void LanguageServer::Change(const json& params) {
     const std::string text = change.at("text");
     if (change.contains("range")) {
       const json& range = change["range"];
-      d.text.Replace({PositionOf(range.at("start")), PositionOf(range.at("end"))}, text);
+      d.packed.Splice(
+          d.text.Replace({PositionOf(range.at("start")), PositionOf(range.at("end"))}, text));
     } else {
       d.text = Document(text);
+      d.packed.Clear();
     }
   }
   d.version = params["textDocument"].value("version", d.version);
@@ -263,7 +266,7 @@ void LanguageServer::Analyze(const std::string& uri, OpenDocument& d) {
       d.text = Document(text);
     }
   } else {
-    d.analysis = AnalyzeTextSource(d.text, *codec_, encoding_);
+    d.analysis = AnalyzeTextSource(d.text, d.packed, *codec_, encoding_);
   }
   Send({{"jsonrpc", "2.0"},
         {"method", "textDocument/publishDiagnostics"},
