@@ -141,8 +141,19 @@ json Symbol(const OpenDocument& d, const Block& b) {
 
 }  // namespace
 
+int IntegerOf(const json& number) {
+  if (number.is_number_unsigned() && number.get<uint64_t>() <= uint64_t(INT32_MAX)) {
+    return int(number.get<uint64_t>());
+  }
+  if (number.is_number_integer() && !number.is_number_unsigned() &&
+      number.get<int64_t>() >= INT32_MIN && number.get<int64_t>() <= INT32_MAX) {
+    return int(number.get<int64_t>());
+  }
+  throw BadParams("expected a whole number that fits 32 bits, got " + number.dump());
+}
+
 Position PositionOf(const json& position) {
-  return {position.at("line").get<int>(), position.at("character").get<int>()};
+  return {IntegerOf(position.at("line")), IntegerOf(position.at("character"))};
 }
 
 const json& SemanticTokenTypes() {

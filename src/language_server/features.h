@@ -2,6 +2,8 @@
 // each worked out from the document's analysis.
 #pragma once
 
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "language_server/document.h"
@@ -29,7 +31,16 @@ nlohmann::json SemanticTokens(const OpenDocument& d, const nlohmann::json& param
 nlohmann::json FoldingRanges(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json DocumentSymbols(const OpenDocument& d, const nlohmann::json& params);
 
-/// A position from protocol JSON; throws nlohmann::json's errors when it is malformed.
+/// What a request's params hold that the server cannot take.
+struct BadParams : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// A whole number of the params that fits an int; BadParams for anything else.
+int IntegerOf(const nlohmann::json& number);
+
+/// A position from protocol JSON; throws BadParams, or nlohmann::json's
+/// errors for a missing member, when it is malformed.
 Position PositionOf(const nlohmann::json& position);
 
 }  // namespace lns

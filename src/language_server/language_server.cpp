@@ -94,6 +94,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& b
   return std::nullopt;
 }
 
+// A document's version, or `otherwise` when the client gives none.
+int VersionOf(const json& document, int otherwise) {
+  const auto found = document.find("version");
+  return found == document.end() || found->is_null() ? otherwise : IntegerOf(*found);
+}
+
 bool IsValidId(const json& id) {
   return id.is_string() || id.is_number_integer();
 }
@@ -158,6 +164,10 @@ void LanguageServer::Dispatch(const json& message) {
     if (id) ReplyError(reply_id, e.code, e.message);
   } catch (const json::exception& e) {
     if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
+  } catch (const BadParams& e) {
+    if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
+  } catch (const std::exception& e) {
+    if (id) ReplyError(reply_id, kInternalError, e.what());
   }
 }
 
@@ -226,8 +236,7 @@ void LanguageServer::Open(const json& params) {
   const std::string path = PathOfUri(uri);
   const bool script_file = !path.empty() && IsScriptFileName(PathFromUtf8(path));
   OpenDocument d{Document(script_file ? std::string() : item.at("text").get<std::string>()),
-                 PackedLines(), ScriptAnalysis(ProgramList()), script_file,
-                 item.value("version", 0)};
+                 PackedLines(), ScriptAnalysis(ProgramList()), script_file, VersionOf(item, 0)};
   documents_.erase(uri);
   OpenDocument& opened = documents_.emplace(uri, std::move(d)).first->second;
   Analyze(uri, opened);
@@ -239,6 +248,7 @@ void LanguageServer::Change(const json& params) {
   if (found == documents_.end()) return;
   OpenDocument& d = found->second;
   if (d.read_only) return;  // a script file is shown as it is on disk
+  const int version = VersionOf(params.at("textDocument"), d.version);
   for (const json& change : params.at("contentChanges")) {
     const std::string text = change.at("text");
     if (change.contains("range")) {
@@ -250,7 +260,7 @@ void LanguageServer::Change(const json& params) {
       d.packed.Clear();
     }
   }
-  d.version = params["textDocument"].value("version", d.version);
+  d.version = version;
   Analyze(uri, d);
 }
 
