@@ -251,16 +251,15 @@ json FoldingRanges(const OpenDocument& d, const json&) {
 }
 
 json DocumentSymbols(const OpenDocument& d, const json&) {
-  // Each block inside the innermost one that is still open at its first line.
+  // Each block under the innermost one that holds it whole; a block that the
+  // scans let overlap another goes beside it.
   json roots = json::array();
   std::vector<std::pair<int, json*>> open;  // last line, symbol
   for (const Block& b : Blocks(d)) {
-    while (!open.empty() && open.back().first < b.first) open.pop_back();
+    while (!open.empty() && b.last > open.back().first) open.pop_back();
     json& siblings = open.empty() ? roots : (*open.back().second)["children"];
     siblings.push_back(Symbol(d, b));
-    if (b.last <= (open.empty() ? INT32_MAX : open.back().first)) {
-      open.push_back({b.last, &siblings.back()});
-    }
+    open.push_back({b.last, &siblings.back()});
   }
   return roots;
 }
