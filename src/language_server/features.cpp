@@ -94,7 +94,7 @@ int DefinitionOf(const OpenDocument& d, int i) {
   const ScriptAnalysis& a = d.analysis;
   switch (a.program.KindsAt(i).statement) {
     case Statement::kGoTo:
-      return GoToIndex(a.program.LineAt(i), CountLines(d));
+      return GoToLineOf(a.program, i);
     case Statement::kLoop:
       return a.scans.LoopTarget(i);
     case Statement::kExitDo:
