@@ -18,6 +18,7 @@
 #include "base/messages.h"
 #include "base/path_text.h"
 #include "cli/command_line.h"
+#include "cli/language_server_command.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
 #include "cli/run_command.h"
@@ -39,7 +40,8 @@ constexpr const char* kHelpLabels[] = {TrLater("Usage"), TrLater("OPTIONS"), TrL
 [[maybe_unused]] constexpr const char* kHelpGroups[] = {TrLater("Options"), TrLater("Subcommands"),
                                                         TrLater("Positionals")};
 
-const std::vector<std::string> kCommands = {"run", "check", "pack", "unpack", "help", "version"};
+const std::vector<std::string> kCommands = {"run", "check", "pack",   "unpack",
+                                            "lsp", "help",  "version"};
 
 bool IsCommandOrTopOption(const std::string& arg) {
   for (const char* known : {"--help", "-h", "--version", "-V"}) {
@@ -231,9 +233,11 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   CLI::App* run = app.add_subcommand("run", Tr("Run a script file or a text source"));
   lns::AddRunOptions(*run, run_options);
   const lns::ToolCommands tools(app);
+  CLI::App* lsp = app.add_subcommand(
+      "lsp", Tr("Serve an editor over the Language Server Protocol on standard input and output"));
   CLI::App* help = app.add_subcommand("help", Tr("Print this help, or the help of COMMAND"));
   std::string help_topic;
-  help->add_option("COMMAND", help_topic, Tr("run, check, pack, unpack, help or version"));
+  help->add_option("COMMAND", help_topic, Tr("run, check, pack, unpack, lsp, help or version"));
   CLI::App* version_command = app.add_subcommand("version", Tr("Print the version"));
   for (CLI::App* command : app.get_subcommands({})) {
     if (command != help && command != version_command) {
@@ -258,6 +262,7 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   }
   // The run checks its own writes, and reports them with the run.
   if (*run) return lns::RunCommand(run_options, program_name);
+  if (*lsp) return FlushStandardOutput(lns::RunLanguageServer());
   if (*help) return FlushStandardOutput(ShowHelp(app, help_topic));
   if (*version_command) {
     lns::WriteOut(stdout, version + "\n");
