@@ -81,7 +81,7 @@ void Edits(std::string_view in, lns::Codec& codec) {
   for (size_t i = 0; i < fresh.problems.size(); ++i) {
     Check(kept.problems[i].line == fresh.problems[i].line &&
               kept.problems[i].message == fresh.problems[i].message,
-          "problem " + fresh.problems[i].message);
+          "problem " + fresh.problems[i].message.english);
   }
   Check(kept.findings.size() == fresh.findings.size(), "the findings differ");
 }

@@ -84,6 +84,8 @@ struct Bilingual {
   /// The one for the scope that is open now.
   const std::string& Now() const { return InEnglish::Now() ? english : shown; }
 
+  bool operator==(const Bilingual&) const = default;
+
   Bilingual& operator+=(const Bilingual& more) {
     english += more.english;
     shown += more.shown;
