@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/messages.h"
 #include "base/text.h"
 
 namespace lns {
@@ -30,15 +31,15 @@ std::unique_ptr<Codec> OpenCodec(const std::string& name);
 inline std::unique_ptr<Codec> OpenScriptCodec(const std::string& name, std::string& why) {
   std::unique_ptr<Codec> codec = OpenCodec(name);
   if (!codec) {
-    why = "unknown encoding '" + name + "'";
+    why = Format(Tr("unknown encoding '{1}'"), name);
     return nullptr;
   }
   std::string end;
   size_t bad = 0;
   if (!codec->Encode(U"End!", end, bad) || end != "End!" || codec->Decode("End!") != U"End!") {
-    why = "the encoding '" + name +
-          "' does not write ASCII characters as single bytes, as a script file's end record "
-          "(End!) needs";
+    why = Format(Tr("the encoding '{1}' does not write ASCII characters as single bytes, as a "
+                    "script file's end record (End!) needs"),
+                 name);
     return nullptr;
   }
   return codec;

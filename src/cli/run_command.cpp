@@ -278,12 +278,12 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
   command
       .add_option("--ui", o.ui,
 #ifdef _WIN32
-                  "Front end that shows the dialogs: auto (the default; the Windows boxes), gui "
-                  "(the same), tty (the console, or a pipe) or batch")
+                  Tr("Front end that shows the dialogs: auto (the default; the Windows boxes), "
+                     "gui (the same), tty (the console, or a pipe) or batch"))
 #else
-                  "Front end that shows the dialogs: auto (the default; the desktop when a "
-                  "display opens, else the terminal), gui (desktop dialogs), tty (the terminal, "
-                  "or a pipe) or batch")
+                  Tr("Front end that shows the dialogs: auto (the default; the desktop when a "
+                     "display opens, else the terminal), gui (desktop dialogs), tty (the "
+                     "terminal, or a pipe) or batch"))
 #endif
       ->check(OneOf({"auto", "gui", "tty", "batch"}))
       ->option_text("auto|gui|tty|batch");
