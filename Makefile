@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test
+.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test dist dist-windows
 
 deps:
 	scripts/install-deps
@@ -43,6 +43,16 @@ web:
 ## Tests the web build under Node: the unit tests and the end-to-end suite.
 web-test:
 	scripts/web-test
+
+## The Debian packages build/dist/lns_VERSION_amd64.deb and lns-gtk_VERSION_amd64.deb, checked
+## by lintian, installed, used and purged in a throw-away root (scripts/dist).
+dist:
+	JOBS=$(JOBS) scripts/dist
+
+## The Windows zip build/lns-VERSION-windows-x64.zip, its examples run under Wine, built twice
+## to the same bytes (scripts/dist-windows).
+dist-windows:
+	JOBS=$(JOBS) scripts/dist-windows
 
 ## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

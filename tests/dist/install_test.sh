@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Installs the packages as a user does (apt-get install ./lns_....deb), uses
+# what they install, purges them and looks for anything left. Run as root in a
+# throw-away root (LNS_WHOLE_TREE=1: the whole file tree must be as it was) or
+# on the machine itself (only the packages' own files are looked for).
+#   install_test.sh LNS_DEB GTK_DEB
+set -uo pipefail
+lns_deb=$1 gtk_deb=$2
+failures=0 passes=0
+check() {  # check NAME COMMAND...: runs the command, counts it
+  local name=$1
+  shift
+  if "$@" >/tmp/lns-check.out 2>&1; then
+    passes=$((passes + 1))
+  else
+    failures=$((failures + 1))
+    echo "FAIL: $name"
+    sed 's/^/  /' /tmp/lns-check.out | head -20
+  fi
+}
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@" >/tmp/lns-apt.log 2>&1 ||
+    { cat /tmp/lns-apt.log; return 1; }
+}
+# Every path but those that apt, logs and caches keep for themselves.
+tree() {
+  find / -xdev \( -path /tmp -o -path /var/cache -o -path /var/log -o -path /var/lib/apt \
+    -o -path /root \) -prune -o -print | sort
+}
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+nothing_left() {  # nothing_left LIST: no file of LIST is there, nor the packages
+  local left
+  left=$(while read -r path; do [ -e "$path" ] && [ ! -d "$path" ] && echo "$path"; done <"$1")
+  [ -z "$left" ] || { echo "left: $left"; return 1; }
+  ! installed lns && ! installed lns-gtk
+}
+
+examples=/usr/share/doc/lns/examples
+runs_example() (  # the example as its transcript shows, script file and text source
+  local name=$1
+  cd "$examples" && for script in "$name.LNS" "$name.txt"; do
+    [ -e "$script" ] || continue
+    lns run --answers="$name.answers" --seed=1 "$script" | cmp - "$name.transcript" || return 1
+  done
+)
+man_shows_lns() { MANWIDTH=80 man -P cat lns | grep -q 'lns - run .LNS scripts'; }
+mime_knows_scripts() {
+  grep -q 'application/x-lns-script:\*\.LNS' /usr/share/mime/globs2 &&
+    [ -e /usr/share/mime/application/x-lns-script.xml ]
+}
+desktop_opens_scripts() {
+  desktop-file-validate /usr/share/applications/lns.desktop &&
+    grep -qx 'application/x-lns-script=lns.desktop;' /usr/share/applications/mimeinfo.cache
+}
+bash_completes() {
+  [ "$(bash -c 'source /usr/share/bash-completion/completions/lns
+    COMP_WORDS=(lns ch); COMP_CWORD=1; _lns; echo "${COMPREPLY[*]}"')" = check ]
+}
+no_gtk() { ! installed libgtk-3-0 && [ ! -e /usr/lib/lns/lns-gtk.so ]; }
+module_links() {
+  ldd /usr/lib/lns/lns-gtk.so >/tmp/lns-ldd.out && ! grep 'not found' /tmp/lns-ldd.out
+}
+mime_forgot_scripts() {
+  ! grep -q 'x-lns-script' /usr/share/mime/globs2 &&
+    ! grep -qs 'lns.desktop' /usr/share/applications/mimeinfo.cache
+}
+
+# 1. lns alone, as on a server: no GTK comes with it.
+[ "${LNS_WHOLE_TREE:-0}" = 1 ] && tree >/tmp/tree.before
+check "apt-get install ./lns (no recommends)" apt_get install --no-install-recommends "$lns_deb"
+check "GTK is not installed with lns alone" no_gtk
+check "lns --version names the package's version" \
+  bash -c "lns --version | grep -qF \"$(dpkg-deb -f "$lns_deb" Version)\""
+for name in Dice Guess Menu Quiz ja/Quiz; do
+  check "$name runs in batch as its transcript shows" runs_example "$name"
+done
+check "man lns" man_shows_lns
+check "the MIME database knows *.LNS" mime_knows_scripts
+check "the desktop entry opens scripts" desktop_opens_scripts
+check "bash completes lns ch to check" bash_completes
+dpkg -L lns >/tmp/lns.files
+check "apt-get purge lns" apt_get purge lns
+check "nothing of lns is left" nothing_left /tmp/lns.files
+check "the MIME and desktop caches forget lns" mime_forgot_scripts
+if [ "${LNS_WHOLE_TREE:-0}" = 1 ]; then
+  tree >/tmp/tree.after
+  check "the file tree is as it was before lns" diff /tmp/tree.before /tmp/tree.after
+fi
+
+# 2. lns with its desktop module, and GTK with it.
+check "apt-get install ./lns ./lns-gtk" apt_get install "$lns_deb" "$gtk_deb"
+check "the GTK module finds every library it needs" module_links
+check "lns recommends lns-gtk" bash -c "dpkg-query -W -f='\${Recommends}' lns | grep -q lns-gtk"
+dpkg -L lns lns-gtk >/tmp/lns.files
+check "apt-get purge --autoremove lns lns-gtk" apt_get purge --autoremove lns lns-gtk
+check "nothing of lns or lns-gtk is left" nothing_left /tmp/lns.files
+
+echo "install_test: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
