@@ -2,11 +2,13 @@
 # The shell completions as a shell uses them, with the real lns answering
 # their `lns help` questions: bash's completion function for a table of
 # command lines (words split as bash splits them, "--ui=b" being "--ui" "=" "b"),
-# fish's for some of the same, and zsh's file syntax-checked. zsh and fish are
-# skipped, with a note, where they are not installed.
+# fish's and zsh's (in a pseudo-terminal: zsh_complete.zsh) for some of the
+# same, and each file syntax-checked. zsh and fish are skipped, with a note,
+# where they are not installed.
 #   completions_test.sh LNS COMPLETIONS_DIR
 set -uo pipefail
 lns=$1 completions=$2
+here=$(cd "$(dirname "$0")" && pwd)
 fixture=$(mktemp -d "${TMPDIR:-/tmp}/lns-completions.XXXXXX")
 trap 'rm -rf "$fixture"' EXIT
 mkdir -p "$fixture/bin" "$fixture/files/games"
@@ -82,8 +84,24 @@ else
 fi
 if command -v zsh >/dev/null; then
   zsh -n "$completions/_lns" && passed=$((passed + 1)) || failed=$((failed + 1))
+  zsh_cases=(
+    "lns |$commands $scripts"
+    "lns run --ui=|auto batch gui tty"
+    "lns run --ui=b|batch"
+    "lns check --encoding=CP9|CP932"
+    "lns run --from=UTF-16|UTF-16 UTF-16BE UTF-16LE"
+    "lns Game.LNS --tr|--trace --transcript"
+    "lns unpack |Game.LNS games old.lns"
+    "lns pack |Game.LNS Story.txt games notes.md old.lns"
+    "lns help |$commands"
+  )
+  for case in "${zsh_cases[@]}"; do
+    line=${case%%|*} wanted=${case#*|}
+    got=$(timeout 20 zsh "$here/zsh_complete.zsh" "$completions" "$line" 2>&1)
+    expect zsh "$line" "$wanted" "$got"
+  done
 else
-  echo "completions_test: zsh is not installed: its completion is not checked"
+  echo "completions_test: zsh is not installed: its completion is not tried"
 fi
 
 echo "completions_test: $passed passed, $failed failed"

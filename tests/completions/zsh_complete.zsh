@@ -1,0 +1,23 @@
+# Prints what zsh's completion system offers for LINE with the completions in
+# DIR on its fpath, the way a user gets it: an interactive zsh in a
+# pseudo-terminal (zpty) with compinit, a key bound to complete-word, and each
+# match that reaches compadd printed between << >>.
+#   zsh zsh_complete.zsh DIR LINE
+setopt extendedglob
+zmodload zsh/zpty
+zpty shell zsh -f -i
+zpty -w shell "PROMPT=; fpath=(${(q)1} \$fpath); autoload -Uz compinit; compinit -u -D"
+zpty -w shell 'compadd() { local -a m; builtin compadd -O m "$@"; print -rl -- "<<${^m}>>"; builtin compadd "$@"; }'
+zpty -w shell 'complete-and-stop() { zle complete-word; zle send-break }; zle -N complete-and-stop; bindkey "^T" complete-and-stop'
+zpty -w shell 'echo READY'
+zpty -r shell line '*READY*'  # the echoed command
+zpty -r shell line '*READY*'  # its output
+zpty -w -n shell "$2"$'\C-t'
+zpty -w shell 'echo DONE'
+out=
+while zpty -r -t shell line 2>/dev/null || { sleep 0.1; zpty -r -t shell line; }; do
+  out+=$line
+  [[ $out == *$'\nDONE'* ]] && break
+done
+matches=(${${(M)${(f)out//$'\r'/}:#*<<*>>*}//(#b)*<<(*)>>*/$match[1]})
+print -r -- ${(j: :)${(u)matches}}
