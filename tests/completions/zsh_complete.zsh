@@ -19,5 +19,6 @@ while zpty -r -t shell line 2>/dev/null || { sleep 0.1; zpty -r -t shell line; }
   out+=$line
   [[ $out == *$'\nDONE'* ]] && break
 done
-matches=(${${(M)${(f)out//$'\r'/}:#*<<*>>*}//(#b)*<<(*)>>*/$match[1]})
-print -r -- ${(j: :)${(u)matches}}
+# Each match is what stands between a << and the next >>.
+matches=(${${(M)${(s:>>:)out}:#*<<*}##*<<})
+print -r -- ${(j: :)${(u)${=matches}}}
