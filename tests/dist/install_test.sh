@@ -60,6 +60,21 @@ no_gtk() { ! installed libgtk-3-0 && [ ! -e /usr/lib/lns/lns-gtk.so ]; }
 module_links() {
   ldd /usr/lib/lns/lns-gtk.so >/tmp/lns-ldd.out && ! grep 'not found' /tmp/lns-ldd.out
 }
+# The desktop module shows the script's first box on an X server of the test's own.
+gui_shows_a_box() (
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>/tmp/lns-display 2>/tmp/lns-xvfb.log &
+  xvfb=$! run=""
+  trap 'kill $xvfb $run 2>/dev/null; wait 2>/dev/null' EXIT
+  for _ in $(seq 100); do [ -s /tmp/lns-display ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -1 /tmp/lns-display)
+  cd "$examples" && lns --ui=gui Dice.LNS &
+  run=$!
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name '^Dice$' && return 0
+    sleep 0.1
+  done
+  return 1
+)
 mime_forgot_scripts() {
   ! grep -q 'x-lns-script' /usr/share/mime/globs2 &&
     ! grep -qs 'lns.desktop' /usr/share/applications/mimeinfo.cache
@@ -87,9 +102,11 @@ if [ "${LNS_WHOLE_TREE:-0}" = 1 ]; then
   check "the file tree is as it was before lns" diff /tmp/tree.before /tmp/tree.after
 fi
 
-# 2. lns with its desktop module, and GTK with it.
+# 2. lns with its desktop module, and GTK with it; an X server to show a box on.
 check "apt-get install ./lns ./lns-gtk" apt_get install "$lns_deb" "$gtk_deb"
 check "the GTK module finds every library it needs" module_links
+check "apt-get install xvfb xdotool" apt_get install --no-install-recommends xvfb xauth xdotool
+check "lns --ui=gui shows the first box of a script" gui_shows_a_box
 check "lns recommends lns-gtk" bash -c "dpkg-query -W -f='\${Recommends}' lns | grep -q lns-gtk"
 dpkg -L lns lns-gtk >/tmp/lns.files
 check "apt-get purge --autoremove lns lns-gtk" apt_get purge --autoremove lns lns-gtk
