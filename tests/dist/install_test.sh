@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the packages as a user does (apt-get install ./lns_....deb), uses
 # what they install, purges them and looks for anything left. Run as root in a
-# throw-away root (LNS_WHOLE_TREE=1: the whole file tree must be as it was) or
-# on the machine itself (only the packages' own files are looked for).
+# throw-away root (LNS_THROWAWAY_ROOT=1: the whole file tree must be as it was,
+# and what the packages brought is removed with them) or on the machine itself
+# (only the packages' own files are looked for, and nothing else is installed
+# or removed).
 #   install_test.sh LNS_DEB GTK_DEB
 set -uo pipefail
 lns_deb=$1 gtk_deb=$2
@@ -56,7 +58,10 @@ bash_completes() {
   [ "$(bash -c 'source /usr/share/bash-completion/completions/lns
     COMP_WORDS=(lns ch); COMP_CWORD=1; _lns; echo "${COMPREPLY[*]}"')" = check ]
 }
-no_gtk() { ! installed libgtk-3-0 && [ ! -e /usr/lib/lns/lns-gtk.so ]; }
+throwaway=${LNS_THROWAWAY_ROOT:-0}
+no_gtk() {
+  [ ! -e /usr/lib/lns/lns-gtk.so ] && ! installed lns-gtk && { [ "$throwaway" = 0 ] || ! installed libgtk-3-0; }
+}
 module_links() {
   ldd /usr/lib/lns/lns-gtk.so >/tmp/lns-ldd.out && ! grep 'not found' /tmp/lns-ldd.out
 }
@@ -81,7 +86,7 @@ mime_forgot_scripts() {
 }
 
 # 1. lns alone, as on a server: no GTK comes with it.
-[ "${LNS_WHOLE_TREE:-0}" = 1 ] && tree >/tmp/tree.before
+[ "$throwaway" = 1 ] && tree >/tmp/tree.before
 check "apt-get install ./lns (no recommends)" apt_get install --no-install-recommends "$lns_deb"
 check "GTK is not installed with lns alone" no_gtk
 check "lns --version names the package's version" \
@@ -97,7 +102,7 @@ dpkg -L lns >/tmp/lns.files
 check "apt-get purge lns" apt_get purge lns
 check "nothing of lns is left" nothing_left /tmp/lns.files
 check "the MIME and desktop caches forget lns" mime_forgot_scripts
-if [ "${LNS_WHOLE_TREE:-0}" = 1 ]; then
+if [ "$throwaway" = 1 ]; then
   tree >/tmp/tree.after
   check "the file tree is as it was before lns" diff /tmp/tree.before /tmp/tree.after
 fi

@@ -3,16 +3,15 @@
 # debootstrap once and kept in LNS_DIST_CACHE (/var/cache/lns-dist), used
 # through an overlay in a mount namespace of its own, so every run starts from
 # the same clean root and leaves it as it was. The packages that apt fetches
-# are kept there too. Skips, saying why, where this machine cannot make a root.
+# are kept there too. Exits 77, saying why, where this machine cannot make a root.
 #   throwaway_root.sh LNS_DEB GTK_DEB
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 lns_deb=$1 gtk_deb=$2
 cache=${LNS_DIST_CACHE:-/var/cache/lns-dist}
 skip() {
-  echo "dist: the install test in a throw-away root is skipped: $*"
-  echo "dist: (LNS_DIST_INSTALL=host runs it on this machine instead)"
-  exit 0
+  echo "dist: no throw-away root: $*"
+  exit 77
 }
 [ "$(id -u)" -eq 0 ] || skip "making a root needs root"
 command -v debootstrap >/dev/null || skip "debootstrap is missing"
@@ -61,6 +60,6 @@ unshare --mount --fork bash -euo pipefail -c '
   mount --bind "$work" "$r/tmp/lns-dist"
   cp /etc/resolv.conf "$r/etc/resolv.conf"
   chroot "$r" apt-get -o DPkg::Lock::Timeout=900 update -qq
-  LNS_WHOLE_TREE=1 PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$r" /tmp/lns-dist/install_test.sh \
+  LNS_THROWAWAY_ROOT=1 PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$r" /tmp/lns-dist/install_test.sh \
     "/tmp/lns-dist/$lns" "/tmp/lns-dist/$gtk"
 ' sh "$work" "$base" "$cache" "$(basename "$lns_deb")" "$(basename "$gtk_deb")"
