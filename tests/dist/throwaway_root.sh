@@ -16,6 +16,12 @@ skip() {
 [ "$(id -u)" -eq 0 ] || skip "making a root needs root"
 command -v debootstrap >/dev/null || skip "debootstrap is missing"
 unshare --mount true 2>/dev/null || skip "this machine gives no mount namespace"
+probe=$(mktemp -d "${TMPDIR:-/tmp}/lns-overlay.XXXXXX")
+mkdir "$probe/lower" "$probe/upper" "$probe/work" "$probe/mnt"
+unshare --mount mount -t overlay overlay \
+  -o "lowerdir=$probe/lower,upperdir=$probe/upper,workdir=$probe/work" "$probe/mnt" 2>/dev/null ||
+  { rm -rf "$probe"; skip "overlays cannot be mounted here"; }
+rm -rf "$probe"
 . /etc/os-release
 suite=$VERSION_CODENAME
 # The machine's own Debian mirror, as its apt knows it.
