@@ -24,6 +24,7 @@ expect() {  # expect SHELL LINE WANTED GOT, the words in any order
   else
     failed=$((failed + 1))
     printf 'FAIL: %s completes "%s"\n  wanted: %s\n  got:    %s\n' "$1" "$2" "$3" "$4"
+    sed 's/^/  /' "$fixture/stderr"
   fi
 }
 
@@ -58,7 +59,7 @@ for case in "${bash_cases[@]}"; do
   [[ $line == *" " ]] && blank=1
   got=$(bash -c 'source "$1"; shift
     COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _lns
-    echo "${COMPREPLY[*]}"' sh "$completions/lns.bash" $line ${blank:+""} 2>&1)
+    echo "${COMPREPLY[*]}"' sh "$completions/lns.bash" $line ${blank:+""} 2>"$fixture/stderr")
   expect bash "$line" "$wanted" "$got"
 done
 
@@ -75,7 +76,7 @@ if command -v fish >/dev/null; then
   for case in "${fish_cases[@]}"; do
     line=${case%%|*} wanted=${case#*|}
     got=$(fish -c 'source $argv[1]; complete -C $argv[2] | string replace -r "\t.*" ""' \
-      "$completions/lns.fish" "$line" 2>&1 | paste -sd" ")
+      "$completions/lns.fish" "$line" 2>"$fixture/stderr" | paste -sd" ")
     expect fish "$line" "$wanted" "$got"
   done
   fish -n "$completions/lns.fish" && passed=$((passed + 1)) || failed=$((failed + 1))
@@ -97,7 +98,7 @@ if command -v zsh >/dev/null; then
   )
   for case in "${zsh_cases[@]}"; do
     line=${case%%|*} wanted=${case#*|}
-    got=$(timeout 20 zsh "$here/zsh_complete.zsh" "$completions" "$line" 2>&1)
+    got=$(timeout 20 zsh "$here/zsh_complete.zsh" "$completions" "$line" 2>"$fixture/stderr")
     expect zsh "$line" "$wanted" "$got"
   done
 else
