@@ -8,21 +8,23 @@
 #   install_test.sh LNS_DEB GTK_DEB
 set -uo pipefail
 lns_deb=$1 gtk_deb=$2
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/lns-install-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 failures=0 passes=0
 check() {  # check NAME COMMAND...: runs the command, counts it
   local name=$1
   shift
-  if "$@" >/tmp/lns-check.out 2>&1; then
+  if "$@" >$scratch/check.out 2>&1; then
     passes=$((passes + 1))
   else
     failures=$((failures + 1))
     echo "FAIL: $name"
-    sed 's/^/  /' /tmp/lns-check.out | head -20
+    sed 's/^/  /' $scratch/check.out | head -20
   fi
 }
 apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@" >/tmp/lns-apt.log 2>&1 ||
-    { cat /tmp/lns-apt.log; return 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y -qq "$@" >$scratch/apt.log 2>&1 ||
+    { cat $scratch/apt.log; return 1; }
 }
 # Every path but those that apt, logs and caches keep for themselves.
 tree() {
@@ -63,15 +65,15 @@ no_gtk() {
   [ ! -e /usr/lib/lns/lns-gtk.so ] && ! installed lns-gtk && { [ "$throwaway" = 0 ] || ! installed libgtk-3-0; }
 }
 module_links() {
-  ldd /usr/lib/lns/lns-gtk.so >/tmp/lns-ldd.out && ! grep 'not found' /tmp/lns-ldd.out
+  ldd /usr/lib/lns/lns-gtk.so >$scratch/ldd.out && ! grep 'not found' $scratch/ldd.out
 }
 # The desktop module shows the script's first box on an X server of the test's own.
 gui_shows_a_box() (
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>/tmp/lns-display 2>/tmp/lns-xvfb.log &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>$scratch/display 2>$scratch/xvfb.log &
   xvfb=$! run=""
   trap 'kill $xvfb $run 2>/dev/null; wait 2>/dev/null' EXIT
-  for _ in $(seq 100); do [ -s /tmp/lns-display ] && break; sleep 0.1; done
-  export DISPLAY=:$(head -1 /tmp/lns-display)
+  for _ in $(seq 100); do [ -s $scratch/display ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -1 $scratch/display)
   cd "$examples" && lns --ui=gui Dice.LNS &
   run=$!
   for _ in $(seq 200); do
@@ -86,7 +88,7 @@ mime_forgot_scripts() {
 }
 
 # 1. lns alone, as on a server: no GTK comes with it.
-[ "$throwaway" = 1 ] && tree >/tmp/tree.before
+[ "$throwaway" = 1 ] && tree >$scratch/tree.before
 check "apt-get install ./lns (no recommends)" apt_get install --no-install-recommends "$lns_deb"
 check "GTK is not installed with lns alone" no_gtk
 check "lns --version names the package's version" \
@@ -98,13 +100,13 @@ check "man lns" man_shows_lns
 check "the MIME database knows *.LNS" mime_knows_scripts
 check "the desktop entry opens scripts" desktop_opens_scripts
 check "bash completes lns ch to check" bash_completes
-dpkg -L lns >/tmp/lns.files
+dpkg -L lns >$scratch/files
 check "apt-get purge lns" apt_get purge lns
-check "nothing of lns is left" nothing_left /tmp/lns.files
+check "nothing of lns is left" nothing_left $scratch/files
 check "the MIME and desktop caches forget lns" mime_forgot_scripts
 if [ "$throwaway" = 1 ]; then
-  tree >/tmp/tree.after
-  check "the file tree is as it was before lns" diff /tmp/tree.before /tmp/tree.after
+  tree >$scratch/tree.after
+  check "the file tree is as it was before lns" diff $scratch/tree.before $scratch/tree.after
 fi
 
 # 2. lns with its desktop module, and GTK with it; an X server to show a box on.
@@ -113,9 +115,9 @@ check "the GTK module finds every library it needs" module_links
 check "apt-get install xvfb xdotool" apt_get install --no-install-recommends xvfb xauth xdotool
 check "lns --ui=gui shows the first box of a script" gui_shows_a_box
 check "lns recommends lns-gtk" bash -c "dpkg-query -W -f='\${Recommends}' lns | grep -q lns-gtk"
-dpkg -L lns lns-gtk >/tmp/lns.files
+dpkg -L lns lns-gtk >$scratch/files
 check "apt-get purge --autoremove lns lns-gtk" apt_get purge --autoremove lns lns-gtk
-check "nothing of lns or lns-gtk is left" nothing_left /tmp/lns.files
+check "nothing of lns or lns-gtk is left" nothing_left $scratch/files
 
 echo "install_test: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -66,6 +66,6 @@ unshare --mount --fork bash -euo pipefail -c '
   mount --bind "$work" "$r/tmp/lns-dist"
   cp /etc/resolv.conf "$r/etc/resolv.conf"
   chroot "$r" apt-get -o DPkg::Lock::Timeout=900 update -qq
-  LNS_THROWAWAY_ROOT=1 PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$r" /tmp/lns-dist/install_test.sh \
+  LNS_THROWAWAY_ROOT=1 TMPDIR=/tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin chroot "$r" /tmp/lns-dist/install_test.sh \
     "/tmp/lns-dist/$lns" "/tmp/lns-dist/$gtk"
 ' sh "$work" "$base" "$cache" "$(basename "$lns_deb")" "$(basename "$gtk_deb")"
