@@ -4,6 +4,8 @@
 # `lns help COMMAND` when a word is completed, so a command or an option that
 # lns gains is completed without a change here. What help cannot say is kept
 # in the lists below: the values that options of each placeholder take.
+# Help is asked for in the C locale: its headings are read, in English
+# whatever language the user reads.
 
 # Code pages offered for --encoding; iconv knows many more.
 _lns_code_pages="CP932 SHIFT_JIS EUC-JP UTF-8 CP1252 ISO-8859-1"
@@ -12,13 +14,13 @@ _lns_text_encodings="UTF-8 UTF-16 UTF-16LE UTF-16BE CP932"
 
 # The commands that `lns help` lists under "Subcommands:".
 _lns_commands() {
-  "$1" help 2>/dev/null | awk '/^Subcommands:/ { on = 1; next } /^$/ { on = 0 } on { print $1 }'
+  LC_ALL=C "$1" help 2>/dev/null | awk '/^Subcommands:/ { on = 1; next } /^$/ { on = 0 } on { print $1 }'
 }
 
 # The options of a command, one a line as help writes them: "--ui auto|gui|tty|batch",
 # "--seed N", "-o FILE", "--trace" (short and long spellings on lines of their own).
 _lns_options() {
-  "$1" help "$2" 2>/dev/null |
+  LC_ALL=C "$1" help "$2" 2>/dev/null |
     awk '/^Options:/ { on = 1; next } /^$/ { on = 0 }
          on && /^  -/ { usage = substr($0, 3); sub(/  .*/, "", usage)  # before the description
                         split(usage, word, " "); n = split(word[1], names, ",")

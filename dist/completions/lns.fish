@@ -4,10 +4,12 @@
 # `lns help COMMAND` when a word is completed, so a command or an option that
 # lns gains is completed without a change here. The values that options of each
 # placeholder take are in __lns_values.
+# Help is asked for in the C locale: its headings are read, in English
+# whatever language the user reads.
 
 # The commands that `lns help` lists under "Subcommands:", as NAME<TAB>DESCRIPTION.
 function __lns_commands
-    lns help 2>/dev/null | string join \n | awk '/^Subcommands:/ { on = 1; next } /^$/ { on = 0 }
+    env LC_ALL=C lns help 2>/dev/null | string join \n | awk '/^Subcommands:/ { on = 1; next } /^$/ { on = 0 }
         on { name = $1; sub(/^  [^ ]+ +/, ""); print name "\t" $0 }'
 end
 
@@ -28,7 +30,7 @@ end
 
 # The options of the command being completed, as NAME<TAB>PLACEHOLDER<TAB>DESCRIPTION.
 function __lns_options
-    lns help (__lns_command) 2>/dev/null | string join \n | awk '/^Options:/ { on = 1; next } /^$/ { on = 0 }
+    env LC_ALL=C lns help (__lns_command) 2>/dev/null | string join \n | awk '/^Options:/ { on = 1; next } /^$/ { on = 0 }
         on && /^  -/ { usage = substr($0, 3); sub(/  .*/, "", usage); desc = $0
                        sub(/^  [^ ]+( [^ ]+)? +/, "", desc); split(usage, word, " ")
                        n = split(word[1], names, ",")

@@ -14,6 +14,8 @@ trap 'rm -rf "$fixture"' EXIT
 mkdir -p "$fixture/bin" "$fixture/files/games"
 ln -s "$lns" "$fixture/bin/lns"
 export PATH=$fixture/bin:$PATH
+# A user who reads Japanese: the completions read the help in English all the same.
+export LANGUAGE=ja LANG=ja_JP.UTF-8
 cd "$fixture/files"
 touch Game.LNS old.lns Story.txt notes.md
 passed=0 failed=0
