@@ -34,7 +34,7 @@ _lns_values() {
     --encoding:*) COMPREPLY=($(compgen -W "$_lns_code_pages" -- "$cur")) ;;
     --from:*) COMPREPLY=($(compgen -W "$_lns_text_encodings" -- "$cur")) ;;
     *:*'|'*) COMPREPLY=($(compgen -W "${placeholder//|/ }" -- "$cur")) ;;
-    *:FILE) _lns_files any "$cur" ;;
+    *:FILE | *:OUT | *:OLD) _lns_files any "$cur" ;;
     *) COMPREPLY=() ;;
   esac
 }

@@ -63,7 +63,7 @@ function __lns_values -a option prefix
                 printf "$prefix%s\n" UTF-8 UTF-16 UTF-16LE UTF-16BE CP932
             case '*|*'
                 printf "$prefix%s\n" (string split '|' -- $field[2])
-            case '*:FILE'
+            case '*:FILE' '*:OUT' '*:OLD'
                 __fish_complete_path (string replace -- "$prefix" '' (commandline -ct))
         end
         return

@@ -50,6 +50,7 @@ bash_cases=(
   "lns check --list |$scripts"
   "lns pack |Game.LNS Story.txt games notes.md old.lns"
   "lns pack -|--encoding= --from= --help --version -V -h -o"
+  "lns pack -o |Game.LNS Story.txt games notes.md old.lns"
   "lns unpack |Game.LNS games old.lns"
   "lns help |$commands"
   "lns version |"
