@@ -101,7 +101,7 @@ if command -v zsh >/dev/null; then
   )
   for case in "${zsh_cases[@]}"; do
     line=${case%%|*} wanted=${case#*|}
-    got=$(timeout 20 zsh "$here/zsh_complete.zsh" "$completions" "$line" 2>"$fixture/stderr")
+    got=$(timeout 40 zsh "$here/zsh_complete.zsh" "$completions" "$line" 2>"$fixture/stderr")
     expect zsh "$line" "$wanted" "$got"
   done
 else

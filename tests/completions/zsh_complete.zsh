@@ -14,10 +14,16 @@ zpty -r shell line '*READY*'  # the echoed command
 zpty -r shell line '*READY*'  # its output
 zpty -w -n shell "$2"$'\C-t'
 zpty -w shell 'echo DONE'
+# Everything up to the output of echo DONE, which runs once the completion is
+# over, however long it takes (at most 30 s).
 out=
-while zpty -r -t shell line 2>/dev/null || { sleep 0.1; zpty -r -t shell line; }; do
-  out+=$line
-  [[ $out == *$'\nDONE'* ]] && break
+deadline=$((SECONDS + 30))
+while (( SECONDS < deadline )) && [[ $out != *$'\nDONE'* ]]; do
+  if zpty -r -t shell line 2>/dev/null; then
+    out+=$line
+  else
+    sleep 0.05
+  fi
 done
 # Each match is what stands between a << and the next >>.
 matches=(${${(M)${(s:>>:)out}:#*<<*}##*<<})
