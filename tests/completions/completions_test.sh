@@ -30,7 +30,17 @@ expect() {  # expect SHELL LINE WANTED GOT, the words in any order
   fi
 }
 
-commands="check help pack run unpack version"
+# The commands are those that lns help lists (others come and go); the six
+# that every lns has must be among them.
+commands=$(LC_ALL=C lns help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]*\) .*/\1/p' | paste -sd' ')
+for command in run check pack unpack help version; do
+  if [[ " $commands " == *" $command "* ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAIL: lns help lists no $command among its commands: $commands"
+  fi
+done
 scripts="Game.LNS Story.txt games old.lns"
 # The words before the cursor and the word at it | what bash offers, sorted.
 bash_cases=(
