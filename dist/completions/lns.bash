@@ -27,6 +27,11 @@ _lns_options() {
                         for (i = 1; i <= n; i++) print names[i], word[2] }'
 }
 
+# Whether COMMAND takes files: its help has positionals.
+_lns_takes_files() {
+  LC_ALL=C "$1" help "$2" 2>/dev/null | grep -q '^Positionals:'
+}
+
 # Completes the value of OPTION, whose placeholder in help is PLACEHOLDER.
 _lns_values() {
   local option=$1 placeholder=$2 cur=$3
@@ -101,10 +106,9 @@ _lns() {
         _lns_files scripts "$cur"
         COMPREPLY=("${commands[@]}" "${COMPREPLY[@]}") ;;
     help) COMPREPLY=($(compgen -W "$(_lns_commands "$program")" -- "$cur")) ;;
-    version) COMPREPLY=() ;;
     pack) _lns_files any "$cur" ;;
     unpack) _lns_files lns "$cur" ;;
-    *) _lns_files scripts "$cur" ;;
+    *) if _lns_takes_files "$program" "$command"; then _lns_files scripts "$cur"; fi ;;
   esac
 }
 complete -F _lns lns

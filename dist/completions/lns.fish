@@ -28,6 +28,13 @@ function __lns_command
     echo run
 end
 
+# Whether the command being completed takes files (help takes a command):
+# its help has positionals.
+function __lns_takes_files
+    set -l command (__lns_command)
+    test "$command" != help; and env LC_ALL=C lns help $command 2>/dev/null | string match -q 'Positionals:'
+end
+
 # The options of the command being completed, as NAME<TAB>PLACEHOLDER<TAB>DESCRIPTION.
 function __lns_options
     env LC_ALL=C lns help (__lns_command) 2>/dev/null | string join \n | awk '/^Options:/ { on = 1; next } /^$/ { on = 0 }
@@ -101,7 +108,7 @@ end
 
 complete -c lns -f
 complete -c lns -n 'test (count (commandline -opc)) -eq 1' -a '(__lns_commands)'
-complete -c lns -n 'not string match -q -- "-*" (commandline -ct); and test -z "$(__lns_completing_value)"; and not contains -- (__lns_command) help version' -a '(__lns_scripts)'
+complete -c lns -n 'not string match -q -- "-*" (commandline -ct); and test -z "$(__lns_completing_value)"; and __lns_takes_files' -a '(__lns_scripts)'
 complete -c lns -n 'contains -- help (commandline -opc)' -a '(__lns_commands)'
 complete -c lns -n 'string match -q -- "-*" (commandline -ct); and not string match -q -- "*=*" (commandline -ct)' -a '(__lns_option_words)'
 complete -c lns -a '(__lns_completing_value)'

@@ -64,6 +64,7 @@ bash_cases=(
   "lns unpack |Game.LNS games old.lns"
   "lns help |$commands"
   "lns version |"
+  "lns lsp |"
 )
 for case in "${bash_cases[@]}"; do
   line=${case%%|*} wanted=${case#*|}
@@ -85,6 +86,7 @@ if command -v fish >/dev/null; then
     "lns run G|Game.LNS"
     "lns unpack |Game.LNS games/ old.lns"
     "lns help |$commands"
+    "lns lsp |"
   )
   for case in "${fish_cases[@]}"; do
     line=${case%%|*} wanted=${case#*|}
@@ -108,6 +110,7 @@ if command -v zsh >/dev/null; then
     "lns unpack |Game.LNS games old.lns"
     "lns pack |Game.LNS Story.txt games notes.md old.lns"
     "lns help |$commands"
+    "lns lsp |-h --help -V --version"
   )
   for case in "${zsh_cases[@]}"; do
     line=${case%%|*} wanted=${case#*|}
