@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
+
+#include "base/codec.h"
+#include "lang/run_loop.h"
 
 namespace lns {
 
@@ -21,6 +26,24 @@ struct RunOptions {
   std::optional<uint64_t> max_steps;
   std::string script;
 };
+
+/// What lns check says about the line whose statement stopped the run, one
+/// text per finding; nothing for a failure that is not the line's own (an
+/// answer, a signal, the memory).
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program);
+
+/// The whole report: the outcome's message, then the explanation's lines.
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation);
+
+/// Loads a script given as bytes into the machine: a script file when `name`
+/// (as the user named it) ends in .LNS, a text source for any other name, and
+/// without a name (standard input) a script file when the second byte is 0 (the
+/// high byte of a record's type code, which no text's first character gives;
+/// a UTF-16 text needs its byte-order mark). A failure to load, or a text
+/// source's refusal (its first problem; the others in `more`), in `load_failure`.
+void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
+               const std::optional<std::string>& name, Codec& codec, const RunOptions& options,
+               std::optional<Outcome>& load_failure, std::vector<std::string>& more);
 
 /// Adds the run options (and the optional SCRIPT operand) to a command.
 void AddRunOptions(CLI::App& command, RunOptions& options);

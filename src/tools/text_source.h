@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/codec.h"
@@ -25,6 +26,9 @@ bool IsScriptFileName(const std::filesystem::path& path);
 std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
                                         const std::string& encoding, const std::string& from,
                                         const std::function<void(Text)>& add);
+
+/// A text source that reads `bytes` (which must outlive it) from the start.
+TextSource SourceOfBytes(std::string_view bytes);
 
 /// A problem as packing reports it: "PATH:LINE: error: MESSAGE" ("PATH: error:
 /// MESSAGE" for the file as a whole), `path` as it is to be shown.
