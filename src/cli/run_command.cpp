@@ -251,9 +251,7 @@ std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& 
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                const std::optional<std::string>& name, Codec& codec, const RunOptions& o,
                std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
-  const bool script_file =
-      name ? IsScriptFileName(PathFromUtf8(*name)) : bytes.size() >= 2 && bytes[1] == '\0';
-  if (script_file) {
+  if (IsScriptFile(name, bytes)) {
     load_failure = LoadLines(machine, caption, bytes.size(),
                              [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
     return;

@@ -35,12 +35,10 @@ std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList
 /// The whole report: the outcome's message, then the explanation's lines.
 std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation);
 
-/// Loads a script given as bytes into the machine: a script file when `name`
-/// (as the user named it) ends in .LNS, a text source for any other name, and
-/// without a name (standard input) a script file when the second byte is 0 (the
-/// high byte of a record's type code, which no text's first character gives;
-/// a UTF-16 text needs its byte-order mark). A failure to load, or a text
-/// source's refusal (its first problem; the others in `more`), in `load_failure`.
+/// Loads a script given as bytes into the machine, a script file or a text
+/// source as IsScriptFile tells them apart by `name` (as the user named it;
+/// none for standard input). A failure to load, or a text source's refusal (its
+/// first problem; the others in `more`), in `load_failure`.
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                const std::optional<std::string>& name, Codec& codec, const RunOptions& options,
                std::optional<Outcome>& load_failure, std::vector<std::string>& more);

@@ -32,6 +32,11 @@ std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
   return PackStream(source, codec, encoding, sink, from);
 }
 
+bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes) {
+  if (name) return IsScriptFileName(PathFromUtf8(*name));
+  return bytes.size() >= 2 && bytes[1] == '\0';
+}
+
 TextSource SourceOfBytes(std::string_view bytes) {
   return [bytes, next = size_t(0)](char* out, size_t n) mutable {
     const size_t got = std::min(n, bytes.size() - next);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ namespace lns {
 /// The rule that tells the two apart: a name that ends in .LNS, in any
 /// letter case, is a script file; any other names a text source.
 bool IsScriptFileName(const std::filesystem::path& path);
+
+/// Whether the bytes of a script given by name or without one are a script
+/// file: by the name rule when there is a name; without one (standard input)
+/// when the second byte is 0 (the high byte of a record's type code, which no
+/// text's first character gives; a UTF-16 text needs its byte-order mark).
+bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes);
 
 /// Reads the text that `source` gives as packing reads it (with the code
 /// page `encoding` and the text encoding `from`), and hands each line to
