@@ -6,7 +6,9 @@
 // findings. Every call returns one JSON object as UTF-8, valid until the next call.
 #include <emscripten/emscripten.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -196,7 +198,15 @@ EMSCRIPTEN_KEEPALIVE const char* lns_start(const char* bytes, size_t size, const
   std::unique_ptr<Codec> codec = OpenCodecs(o, why);
   if (!codec) return Refused(why);
   std::optional<uint64_t> fixed_seed;
-  if (*seed) fixed_seed = std::stoull(seed);
+  if (*seed) {
+    uint64_t n = 0;
+    const char* end = seed + std::strlen(seed);
+    const auto [stop, error] = std::from_chars(seed, end, n);
+    if (error != std::errc() || stop != end) {
+      return Refused("the seed '" + std::string(seed) + "' is not a whole number");
+    }
+    fixed_seed = n;
+  }
   session = std::make_unique<Session>(std::move(codec), fixed_seed);
   Session& s = *session;
   if (trace) s.machine.observer = &s.line_records;
