@@ -122,6 +122,22 @@ class Browser(unittest.TestCase):
         unpacked = native("unpack", "Mistakes.LNS", cwd=self.scratch).stdout.decode()
         self.assertEqual("".join(line + "\n" for line in got["lines"]), unpacked)
 
+    # A code page that the web build does not hold, or a seed that is no
+    # number, is refused before anything runs.
+    def test_unknown_code_page_and_bad_seed_are_refused(self):
+        self.site.open("empty.html")
+        got = self.site.driver.execute_async_script(async_script("""
+            const { run, check } = await import('./lns.js');
+            const refusal = (promise) => promise.then(() => 'resolved', (e) => e.message);
+            done([await refusal(run('Msgbox x', { encoding: 'KOI8-R' })),
+                  await refusal(check('Msgbox x', { encoding: 'KOI8-R' })),
+                  await refusal(run('Msgbox x', { seed: 'seven' }))]);"""))
+        self.assertEqual(len(got), 3)
+        for message in got[:2]:
+            self.assertRegex(message, r"^lns: .*KOI8-R")
+        self.assertEqual(got[2], "lns: the seed 'seven' is not a whole number")
+        self.assertFalse(self.site.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+
     # The element's Play runs the script in place; each box is answered with
     # real key presses (Enter for the default, Escape) and a click.
     def test_element_plays_with_the_html_boxes(self):
