@@ -88,13 +88,12 @@ export async function run(bytes, options = {}) {
         stop();
         dialogStop.abort();
       };
-      if (signal?.aborted) aborted();
       signal?.addEventListener('abort', aborted, { once: true });
       worker.onmessage = async ({ data }) => {
         if (data.records) recordAll(data.records);
         if (data.type === 'running') {
           dialogs.stillRunning?.({ caption, lines: data.lines, stop: aborted });
-        } else if (data.type === 'dialog') {
+        } else if (data.type === 'dialog' && !dialogStop.signal.aborted) {
           dialogs.hideStillRunning?.();
           let given;
           try {
@@ -122,6 +121,7 @@ export async function run(bytes, options = {}) {
         type: 'start', bytes: script.buffer, name: name ?? '', encoding: encoding ?? '',
         from: from ?? '', seed: seed ?? '', trace: Boolean(onLine),
       }, [script.buffer]);
+      if (signal?.aborted) aborted(); // once the run has started, so that it ends interrupted
     });
   } finally {
     worker.terminate();

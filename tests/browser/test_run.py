@@ -182,7 +182,8 @@ class Browser(unittest.TestCase):
 
     # A script that never asks: after 3 s the still-running notice with the
     # lines run; Stop ends the run as interrupted. A run stopped through its
-    # signal while a box is open closes the box and ends as interrupted too.
+    # signal while a box is open closes the box and ends as interrupted too,
+    # as does a run given a signal aborted already.
     def test_runaway_script_is_stopped(self):
         self.site.add("Loop.LNS", packed(b"A = A + 1\nGo to 1\n", self.scratch, "Loop.LNS"))
         self.site.add("loop.html", page("<lns-script src=Loop.LNS></lns-script>"))
@@ -211,10 +212,12 @@ class Browser(unittest.TestCase):
             while (!document.querySelector('dialog[open]')) await new Promise((r) => setTimeout(r, 10));
             stop.abort();
             const end = await ending;
-            done({ end, open: document.querySelectorAll('dialog[open]').length });"""))
+            const early = await run('Msgbox Never shown\\n', { signal: AbortSignal.abort() });
+            done({ end, early, open: document.querySelectorAll('dialog[open]').length });"""))
         self.assertEqual(got["open"], 0)
         self.assertEqual(got["end"]["error"], "interrupted")
         self.assertEqual(got["end"]["message"], "Asks: interrupted at line 2: Msgbox Stop me")
+        self.assertEqual(got["early"]["error"], "interrupted")
 
     # Texts go in as text: markup in a prompt shows as its characters and
     # makes no element (and no request for the image it names).
