@@ -175,6 +175,20 @@ const char* SeverityName(Severity severity) {
   return "note";
 }
 
+// A finding for the page; its family (the editor's code of the finding) once
+// check gives one.
+template <typename FindingType>
+Json FindingJson(const FindingType& f) {
+  Json out{{"line", f.line},
+           {"column", f.column},
+           {"severity", SeverityName(f.severity)},
+           {"message", f.message}};
+  if constexpr (requires { f.family; }) {
+    if (!f.family.empty()) out["family"] = std::string(f.family);
+  }
+  return out;
+}
+
 }  // namespace
 
 }  // namespace lns
@@ -278,12 +292,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
   }
   if (findings.empty()) findings = CheckProgram(std::move(program), false);
   Json found = Json::array();
-  for (const Finding& f : findings) {
-    found.push_back(Json{{"line", f.line},
-                         {"column", f.column},
-                         {"severity", SeverityName(f.severity)},
-                         {"message", f.message}});
-  }
+  for (const Finding& f : findings) found.push_back(FindingJson(f));
   return Reply(Json{{"lines", std::move(lines)}, {"findings", std::move(found)}});
 }
 
