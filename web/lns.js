@@ -136,7 +136,7 @@ let checks = 0;
  * them) for a line view: {lines: [text, ...], findings: [{line, column,
  * severity, message, family}, ...]}. `line` counts from 1 (0: the file as a
  * whole), `column` in characters from 1 (0: the whole line), `severity` is
- * error, warning or note, `family` the finding's kind once check names one.
+ * error, warning or note, `family` the rule that found it (as lns lsp's code).
  * Options: name, encoding, from, as for run(); rejects for a code page or text
  * encoding it does not know.
  */

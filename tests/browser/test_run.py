@@ -119,6 +119,7 @@ class Browser(unittest.TestCase):
             f" {f['severity']}: {f['message']}\n" for f in got["findings"])
         self.assertEqual(shown, expected)
         self.assertIn("error", shown)
+        self.assertTrue(all(f["family"] for f in got["findings"]))
         unpacked = native("unpack", "Mistakes.LNS", cwd=self.scratch).stdout.decode()
         self.assertEqual("".join(line + "\n" for line in got["lines"]), unpacked)
 
