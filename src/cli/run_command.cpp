@@ -113,33 +113,10 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
   outcome.shown += rule.shown;
 }
 
-// What lns check says about the line whose statement stopped the run, one
-// text per finding; nothing for a failure that is not the line's own (an
-// answer, a signal, the memory).
-std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
-  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
-  switch (outcome.failure) {
-    case Failure::kNoAnswer:
-    case Failure::kBadAnswer:
-    case Failure::kOutOfMemory:
-    case Failure::kInterrupted:
-      return {};
-    default:
-      break;
-  }
-  std::vector<std::string> explanation;
-  for (Finding& f : CheckProgram(program, false)) {
-    if (f.line == outcome.line && f.severity != Severity::kNote) {
-      explanation.push_back(std::move(f.message));
-    }
-  }
-  return explanation;
-}
-
-// The whole report: its first line, then the explanation's lines.
-std::string WholeReport(const std::string& first, const std::vector<std::string>& explanation) {
+// A report's first line and its further lines, joined by line feeds.
+std::string Joined(const std::string& first, const std::vector<std::string>& more) {
   std::string report = first;
-  for (const std::string& line : explanation) report += "\n" + line;
+  for (const std::string& line : more) report += "\n" + line;
   return report;
 }
 
@@ -154,7 +131,7 @@ int Report(const Outcome& outcome, const std::vector<std::string>& explanation, 
   for (const std::string& line : explanation) WriteToStandardError(line + "\n");
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
-  dialogs.ShowErrorReport(caption, WholeReport(outcome.shown, explanation));
+  dialogs.ShowErrorReport(caption, Joined(outcome.shown, explanation));
   return 1;
 }
 
@@ -182,16 +159,19 @@ Outcome TextRefusal(const std::string& path, const std::optional<Bilingual>& unr
   return refusal;
 }
 
-// Loads the text that `text` reads into the machine as the script file that
-// packing it makes; a failure to load, or the refusal, in `load_failure`.
-void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path, TextFile& text,
-                  const TextSource& source, uint64_t size, Codec& codec, const RunOptions& o,
-                  std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
+// Loads the text that `source` reads into the machine as the script file
+// that packing it makes; a failure to load, or the refusal (reports name the
+// text `path`), in `load_failure`. `text`, when the text is a file's, says
+// whether reading it stopped early.
+void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path,
+                  const TextFile* text, const TextSource& source, uint64_t size, Codec& codec,
+                  const RunOptions& o, std::optional<Outcome>& load_failure,
+                  std::vector<Bilingual>& more) {
   std::vector<LineProblem> problems;
   load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
     problems = ReadTextSource(source, codec, o.encoding, o.from, add);
   });
-  const std::optional<Bilingual> unreadable = text.ReadProblem();
+  const std::optional<Bilingual> unreadable = text ? text->ReadProblem() : std::nullopt;
   if (unreadable || !problems.empty()) {
     load_failure = TextRefusal(path, unreadable, problems, more);
   }
@@ -207,14 +187,11 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
     load_failure = TextRefusal(path, unreadable, {}, more);
     return;
   }
-  LoadTextFrom(machine, caption, path, text, text.Source(), text.Size(), codec, o, load_failure,
+  LoadTextFrom(machine, caption, path, &text, text.Source(), text.Size(), codec, o, load_failure,
                more);
 }
 
-// Loads the script given as "-": standard input, read whole, is a script file
-// when its second byte is 0 (the high byte of a record's type code, which no
-// text's first character gives; a UTF-16 text needs its byte-order mark), else
-// a text source.
+// Loads the script given as "-": standard input, read whole, as LoadBytes does.
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
                        std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
   TextFile in;
@@ -224,20 +201,7 @@ void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, cons
     load_failure = TextRefusal("standard input", unreadable, {}, more);
     return;
   }
-  if (bytes.size() >= 2 && bytes[1] == '\0') {
-    load_failure = LoadLines(machine, caption, bytes.size(),
-                             [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
-    return;
-  }
-  size_t next = 0;
-  const TextSource source = [&](char* out, size_t n) {
-    const size_t got = std::min(n, bytes.size() - next);
-    std::memcpy(out, bytes.data() + next, got);
-    next += got;
-    return got;
-  };
-  LoadTextFrom(machine, caption, "standard input", in, source, bytes.size(), codec, o, load_failure,
-               more);
+  LoadBytes(machine, caption, bytes, std::nullopt, codec, o, load_failure, more);
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -273,6 +237,42 @@ const CLI::Validator kFileName(
     "FILE");
 
 }  // namespace
+
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
+  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
+  switch (outcome.failure) {
+    case Failure::kNoAnswer:
+    case Failure::kBadAnswer:
+    case Failure::kOutOfMemory:
+    case Failure::kInterrupted:
+      return {};
+    default:
+      break;
+  }
+  std::vector<std::string> explanation;
+  for (Finding& f : CheckProgram(program, false)) {
+    if (f.line == outcome.line && f.severity != Severity::kNote) {
+      explanation.push_back(std::move(f.message));
+    }
+  }
+  return explanation;
+}
+
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
+  return Joined(outcome.message, explanation);
+}
+
+void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
+               const std::optional<std::string>& name, Codec& codec, const RunOptions& o,
+               std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
+  if (IsScriptFile(name, bytes)) {
+    load_failure = LoadLines(machine, caption, bytes.size(),
+                             [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
+    return;
+  }
+  LoadTextFrom(machine, caption, name ? *name : "standard input", nullptr, SourceOfBytes(bytes),
+               bytes.size(), codec, o, load_failure, more);
+}
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
   command
@@ -452,7 +452,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
         in_english = ExplanationOf(*outcome, machine.form.List1);
       }
       Outcome recorded_outcome = *outcome;
-      recorded_outcome.message = WholeReport(outcome->message, in_english);
+      recorded_outcome.message = WholeReport(*outcome, in_english);
       transcript.End(recorded_outcome, machine.state);
     }
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
