@@ -29,7 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kCommands = {"run", "check", "pack", "unpack", "help", "version"};
+const std::vector<std::string> kCommands = {"run",      "check", "pack",   "unpack",
+                                            "renumber", "help",  "version"};
 
 bool IsCommandOrTopOption(const std::string& arg) {
   for (const char* known : {"--help", "-h", "--version", "-V"}) {
@@ -196,7 +197,7 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   const lns::ToolCommands tools(app);
   CLI::App* help = app.add_subcommand("help", "Print this help, or the help of COMMAND");
   std::string help_topic;
-  help->add_option("COMMAND", help_topic, "run, check, pack, unpack, help or version");
+  help->add_option("COMMAND", help_topic, "run, check, pack, unpack, renumber, help or version");
   CLI::App* version_command = app.add_subcommand("version", "Print the version");
   for (CLI::App* command : app.get_subcommands({})) {
     if (command != help && command != version_command) {
