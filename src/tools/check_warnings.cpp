@@ -8,6 +8,7 @@
 #include "lang/dialog_statements.h"
 #include "lang/variables.h"
 #include "tools/check_context.h"
+#include "tools/fixes.h"
 
 namespace lns {
 
@@ -23,32 +24,32 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   const TextView go_to = Left(line, cut::kGoToWord);
-  if (SameIgnoringAsciiCase(go_to, TextView(U"go to")) && go_to != U"Go to") {
+  if (SameIgnoringAsciiCase(go_to, kGoToKeyword) && go_to != kGoToKeyword) {
     c.Add(index, Severity::kWarning,
           Quote(go_to) + " is not Go to: letter case counts; the line runs as " + RunsAs(statement),
-          1);
+          1, Remedy::kKeywordCase);
     return true;
   }
   const TextView msgbox = Left(line, cut::kTagEnd);  // "Msgbox": its tag "box" ends it
-  if (SameIgnoringAsciiCase(msgbox, TextView(U"msgbox")) && statement != Statement::kMessage) {
+  if (SameIgnoringAsciiCase(msgbox, kMessageKeyword) && statement != Statement::kMessage) {
     c.Add(index, Severity::kWarning,
           Quote(msgbox) + " shows no message: only 'box' in lower case at " +
               CharactersEndingAt(cut::kTagEnd) + " does; the line runs as " + RunsAs(statement),
-          1);
+          1, Remedy::kKeywordCase);
     return true;
   }
   const TextView if_word = Left(line, cut::kBlockHead);
   const bool word_ends = line.size() == cut::kBlockHead || line[cut::kBlockHead] == U' ';
-  if (SameIgnoringAsciiCase(if_word, TextView(U"if")) && if_word != U"If" && word_ends) {
+  if (SameIgnoringAsciiCase(if_word, kIfKeyword) && if_word != kIfKeyword && word_ends) {
     if (statement == Statement::kIf) {
       c.Add(index, Severity::kWarning,
             Quote(if_word) + " runs as If, but the If scans count only lines that start with 'If'",
-            1);
+            1, Remedy::kKeywordCase);
     } else {
       c.Add(
           index, Severity::kWarning,
           Quote(if_word) + " is not If: letter case counts; the line runs as " + RunsAs(statement),
-          1);
+          1, Remedy::kKeywordCase);
     }
     return true;
   }
@@ -63,12 +64,13 @@ bool WarnKeywordCase(CheckContext& c, int index) {
     if (statement == k.runs) {
       if (!k.scan_rule) return false;
       c.Add(index, Severity::kWarning,
-            Quote(line) + " runs as " + VisibleText(k.text) + ", but " + k.scan_rule, 1);
+            Quote(line) + " runs as " + VisibleText(k.text) + ", but " + k.scan_rule, 1,
+            Remedy::kKeywordCase);
     } else {
       c.Add(index, Severity::kWarning,
             Quote(line) + " is not " + VisibleText(k.text) + ": letter case counts; it runs as " +
                 RunsAs(statement),
-            1);
+            1, Remedy::kKeywordCase);
     }
     return true;
   }
@@ -248,11 +250,13 @@ std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement
   if (!meant || *meant == line) return std::nullopt;
   const Statement meant_statement = Recognize(*meant);
   const size_t column = FirstDifference(line, *meant);
+  const Remedy remedy =
+      *meant == WithBlanksAroundEquals(line) ? Remedy::kBlanksAroundEquals : Remedy::kNone;
   if (meant_statement != statement) {
     return Said(Quote(line) + " looks like " + RunsAs(meant_statement) + " (" + Quote(*meant) +
                     "), but " + WhyItRunsSo(line, statement) + ": it " +
                     WhatItDoes(line, statement),
-                column);
+                column, remedy);
   }
   if (statement != Statement::kPlainAssignment) return std::nullopt;
   const std::string stores = WhatItStores(line), meant_stores = WhatItStores(*meant);
@@ -263,7 +267,7 @@ std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement
                                     std::to_string(cut::kAssignmentTail) + " characters";
   return Said(why + ": the line " + WhatItDoes(line, statement) + " (written " + Quote(*meant) +
                   " it would store " + meant_stores.substr(std::string("stores ").size()) + ")",
-              column);
+              column, remedy);
 }
 
 // ---- Texts that look like arithmetic, dialogs, random bounds -------------------
@@ -457,7 +461,7 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
   const TextView meant = WithoutQuotes(inside.substr(0, arguments));
   if (TrimBlanks(*shown) == meant) return std::nullopt;
   return Said("the box shows " + Quote(*shown) + ", not " + Quote(meant) + ": " + CutRule(*dialog),
-              column);
+              column, statement == Statement::kQuestion ? Remedy::kQuestionTail : Remedy::kNone);
 }
 
 // A message of a variable letter with more text after it shows the letter.
@@ -534,12 +538,12 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
           "the blanks after the Go to target shift it: the runner reads " + Quote(*read) +
               " and goes to line " + VisibleText(TextOfNumber(StrictNumberOf(*read))) + ", not " +
               Quote(*meant),
-          blanks);
+          blanks, Remedy::kTrailingBlanks);
   } else {
     c.Add(index, Severity::kWarning,
           "the blanks after the value shift it: the runner reads " + Quote(*read) + ", not " +
               Quote(*meant),
-          blanks);
+          blanks, Remedy::kTrailingBlanks);
   }
   return true;
 }
@@ -555,9 +559,12 @@ bool WarnLoopLine(CheckContext& c, int index) {
     word = "Loop";
   }
   if (!word) return false;
+  // "Loop " is Loop with blanks after it.
+  const bool blanks_after = TrimTrailingBlanks(line) == TextView(Ascii(word));
   c.Add(index, Severity::kWarning,
         Quote(line) + " is no " + word + " line for the loop scans, which count only a line that " +
-            "is exactly '" + word + "'; it runs as " + RunsAs(statement));
+            "is exactly '" + word + "'; it runs as " + RunsAs(statement),
+        0, blanks_after ? Remedy::kTrailingBlanks : Remedy::kNone);
   return true;
 }
 
