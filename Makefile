@@ -2,7 +2,8 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test
+.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test editors \
+	editors-test
 
 deps:
 	scripts/install-deps
@@ -43,6 +44,17 @@ web:
 ## Tests the web build under Node: the unit tests and the end-to-end suite.
 web-test:
 	scripts/web-test
+
+## The VS Code extension: build/editors/lns.vsix, its manifest checked.
+editors:
+	LNS_WITH_EDITORS=1 scripts/install-deps
+	scripts/build-editors
+
+## The editor pieces' tests: the grammar's table of lines, then make editors.
+editors-test:
+	LNS_WITH_EDITORS=1 scripts/install-deps
+	scripts/test-grammar
+	scripts/build-editors
 
 ## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
