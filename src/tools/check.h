@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -34,6 +35,10 @@ struct Finding {
   Severity severity = Severity::kNote;
   std::string message;
   int column = 0;
+  /// The rule that found it, a short name such as "keyword-case" (for an
+  /// editor's code and for the fix that goes with it).
+  std::string_view family;
+  /// The one right edit it has, if any (tools/fixes.h).
   Remedy remedy = Remedy::kNone;
 };
 

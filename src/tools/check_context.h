@@ -35,7 +35,7 @@ struct CheckContext {
   /// a position in the line.
   void Add(int index, Severity severity, std::string message, size_t column = 0,
            Remedy remedy = Remedy::kNone) {
-    findings.push_back({index + 1, severity, std::move(message), int(column), remedy});
+    findings.push_back({index + 1, severity, std::move(message), int(column), family, remedy});
   }
   void Add(int index, Severity severity, Said said) {
     Add(index, severity, std::move(said.message), said.column, said.remedy);
@@ -53,6 +53,8 @@ struct CheckContext {
   std::vector<bool> jumped_to;
   bool fractional_goto = false;  // some Go to target has a fraction
   std::vector<Finding> findings;
+  /// The family of the rule whose findings are being added.
+  std::string_view family;
 };
 
 /// The errors: what stops the run whenever the line runs. Fills `error`,
@@ -85,6 +87,10 @@ std::optional<Text> TailCut(TextView line, size_t n);
 
 /// The Go to target of a line without an error.
 double GoToTarget(TextView line);
+
+/// The index of the line that a Go to line leads to in a program of `count`
+/// lines; kNone when its target cannot be read or names no line of it.
+int GoToIndex(TextView line, int count);
 
 /// The words that start a line, as the runner needs them written: the Go to
 /// line's first characters, the message keyword (its tag 'box' ends it) and

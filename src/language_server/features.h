@@ -1,0 +1,34 @@
+// The answers to the editor's requests about a document, as protocol JSON,
+// each worked out from the document's analysis.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "language_server/document.h"
+#include "language_server/script_analysis.h"
+
+namespace lns {
+
+/// What the server knows of one open document.
+struct OpenDocument {
+  Document text;
+  ScriptAnalysis analysis;
+  bool read_only = false;  // a script file, shown as unpack prints it
+  int version = 0;
+};
+
+/// The semantic token types, in the order of their numbers in the tokens.
+const nlohmann::json& SemanticTokenTypes();
+
+nlohmann::json Diagnostics(const OpenDocument& d);
+nlohmann::json Hover(const OpenDocument& d, const nlohmann::json& params);
+nlohmann::json InlayHints(const OpenDocument& d, const nlohmann::json& params);
+nlohmann::json Definition(const OpenDocument& d, const nlohmann::json& params);
+nlohmann::json SemanticTokens(const OpenDocument& d, const nlohmann::json& params);
+nlohmann::json FoldingRanges(const OpenDocument& d, const nlohmann::json& params);
+nlohmann::json DocumentSymbols(const OpenDocument& d, const nlohmann::json& params);
+
+/// A position from protocol JSON; throws nlohmann::json's errors when it is malformed.
+Position PositionOf(const nlohmann::json& position);
+
+}  // namespace lns
