@@ -63,7 +63,7 @@ bool FrameReader::Bytes(size_t n, std::string* out) {
 Frame FrameReader::Next() {
   Frame frame;
   std::optional<size_t> length;
-  bool length_given = false, line_too_long = false;
+  bool any_header = false, length_given = false, line_too_long = false;
   std::string line;
   for (;;) {
     const int c = Byte();
@@ -78,9 +78,10 @@ Frame FrameReader::Next() {
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) {
-      if (!length_given && !line_too_long) continue;  // blank lines between messages
+      if (!any_header) continue;  // blank lines between messages
       break;
     }
+    any_header = true;
     bool is_length = false;
     if (std::optional<size_t> n = ContentLengthOf(line, is_length); is_length) {
       length_given = true;
