@@ -2,6 +2,8 @@
 // each worked out from the document's analysis.
 #pragma once
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "language_server/document.h"
@@ -15,6 +17,9 @@ struct OpenDocument {
   ScriptAnalysis analysis;
   bool read_only = false;  // a script file, shown as unpack prints it
   int version = 0;
+  /// The program's lines when the document was opened or last renumbered:
+  /// what its Go to targets count from.
+  std::vector<Text> numbered;
 };
 
 /// The semantic token types, in the order of their numbers in the tokens.
@@ -27,6 +32,15 @@ nlohmann::json Definition(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json SemanticTokens(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json FoldingRanges(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json DocumentSymbols(const OpenDocument& d, const nlohmann::json& params);
+
+/// The text of a document line as the protocol's columns count it (empty
+/// for a line that is not there).
+TextView DocumentLine(const OpenDocument& d, int line);
+
+/// The position of the character at `index` (from 0) of a line, and the
+/// range from one such character to another, as protocol JSON.
+nlohmann::json PositionJson(const OpenDocument& d, int line, size_t index);
+nlohmann::json RangeJson(const OpenDocument& d, int line, size_t from, size_t to);
 
 /// A position from protocol JSON; throws nlohmann::json's errors when it is malformed.
 Position PositionOf(const nlohmann::json& position);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "base/path_text.h"
+#include "language_server/code_actions.h"
 #include "tools/text_source.h"
 
 namespace lns {
@@ -48,6 +49,10 @@ const DocumentRequest kDocumentRequests[] = {
      }},
     {"textDocument/foldingRange", FoldingRanges, "foldingRangeProvider", Yes},
     {"textDocument/documentSymbol", DocumentSymbols, "documentSymbolProvider", Yes},
+    {"textDocument/codeAction", CodeActions, "codeActionProvider",
+     [] {
+       return json{{"codeActionKinds", {"quickfix", "refactor.rewrite"}}};
+     }},
 };
 
 // The error a request gets, with the code to send it with.
@@ -175,6 +180,7 @@ json LanguageServer::Answer(const std::string& method, const json& params) {
     shut_down_ = true;
     return nullptr;
   }
+  if (method == "workspace/executeCommand") return Execute(params);
   for (const DocumentRequest& r : kDocumentRequests) {
     if (r.method != method) continue;
     const std::string uri = params.at("textDocument").at("uri");
@@ -198,7 +204,22 @@ json LanguageServer::Initialize(const json& params) {
   for (const DocumentRequest& r : kDocumentRequests) {
     capabilities[std::string(r.capability)] = r.announced();
   }
+  capabilities["executeCommandProvider"] = {{"commands", {kRenumberedCommand}}};
   return {{"capabilities", capabilities}, {"serverInfo", {{"name", "lns"}}}};
+}
+
+json LanguageServer::Execute(const json& params) {
+  const std::string command = params.at("command");
+  if (command != kRenumberedCommand) {
+    throw RequestError{kInvalidParams, "unknown command " + command};
+  }
+  const std::string uri = params.at("arguments").at(0);
+  const auto found = documents_.find(uri);
+  if (found == documents_.end()) {
+    throw RequestError{kInvalidParams, "the document " + uri + " is not open"};
+  }
+  found->second.numbered = ProgramLines(found->second.analysis);
+  return nullptr;
 }
 
 void LanguageServer::Notified(const std::string& method, const json& params) {
@@ -226,10 +247,11 @@ void LanguageServer::Open(const json& params) {
   const std::string path = PathOfUri(uri);
   const bool script_file = !path.empty() && IsScriptFileName(PathFromUtf8(path));
   OpenDocument d{Document(script_file ? std::string() : item.at("text").get<std::string>()),
-                 ScriptAnalysis(ProgramList()), script_file, item.value("version", 0)};
+                 ScriptAnalysis(ProgramList()), script_file, item.value("version", 0), {}};
   documents_.erase(uri);
   OpenDocument& opened = documents_.emplace(uri, std::move(d)).first->second;
   Analyze(uri, opened);
+  opened.numbered = ProgramLines(opened.analysis);
 }
 
 void LanguageServer::Change(const json& params) {

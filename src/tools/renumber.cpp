@@ -125,7 +125,12 @@ std::vector<std::pair<int, int>> CommonLines(const std::vector<Text>& before, in
 // as both have are edited in place, the rest deleted or inserted after them.
 void MapGap(LineMap& map, int before_at, int after_at, int deleted, int inserted) {
   const int edited = std::min(deleted, inserted);
-  for (int k = 0; k < edited; ++k) map.after_of_before[size_t(before_at + k)] = after_at + k;
+  for (int k = 0; k < edited; ++k) {
+    // Still the same line for the targets that name it; its own target, if it
+    // has one, was written anew.
+    map.after_of_before[size_t(before_at + k)] = after_at + k;
+    map.kept[size_t(after_at + k)] = false;
+  }
   for (int k = edited; k < deleted; ++k) map.after_of_before[size_t(before_at + k)] = -1;
   for (int k = edited; k < inserted; ++k) map.kept[size_t(after_at + k)] = false;
 }

@@ -17,8 +17,9 @@ struct LineMap {
   /// By index before the edit, 0 to the count of lines: the index after it,
   /// or -1 for a deleted line.
   std::vector<int> after_of_before;
-  /// By index after the edit: whether the line was there before (only such
-  /// lines' targets are renumbered; an inserted line already counts anew).
+  /// By index after the edit: whether the line was there before, unchanged
+  /// (only such lines' targets are renumbered; an inserted or edited line
+  /// already counts anew).
   std::vector<bool> kept;
 };
 
@@ -30,7 +31,8 @@ LineMap MapDeletion(int lines_before, int at, int count);
 
 /// The map between two texts of a script: the lines they share (the longest
 /// common subsequence) are kept; in each gap between two kept lines, as many
-/// lines as both texts have there are taken as edited in place, and the rest
+/// lines as both texts have there are taken as edited in place (targets that
+/// name them follow them; their own are not renumbered), and the rest
 /// as inserted (when `after` has more) or deleted (when it has fewer) after
 /// them. Between a first and a last difference more than 2048 lines apart in
 /// both texts, the whole stretch is taken as one gap.

@@ -128,6 +128,13 @@ TEST_F(Renumber, ComparesWithAnOlderCopy) {
             "Go to 10\nGo to 4\n");
   EXPECT_EQ(ReadFile(Path("s.txt")), "Msgbox zero\n" + kGame) << "-o - leaves FILE as it is";
   EXPECT_EQ(ReadFile(Path("old.txt")), kGame);
+  // A Go to line edited since is taken as written anew: its target is left.
+  WriteFile(Path("old.txt"), "Msgbox a\nGo to 1\n");
+  WriteFile(Path("s.txt"), "Msgbox z\nMsgbox a\nGo to 2\n");
+  r = Lns({"renumber", "--since=old.txt", "s.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path("s.txt")), "Msgbox z\nMsgbox a\nGo to 2\n");
+  EXPECT_EQ(r.out, "");
 }
 
 TEST_F(Renumber, RefusesWhatItCannotDo) {
