@@ -68,11 +68,11 @@ std::string RenumberTitle(const Renumbering& r) {
   return title;
 }
 
-void AddRenumbering(const OpenDocument& d, const std::string& uri, const std::vector<Text>& since,
-                    json& actions) {
-  if (d.read_only || !d.analysis.problems.empty()) return;
-  const std::vector<Text> lines = ProgramLines(d.analysis);
-  if (lines == since) return;
+void AddRenumbering(const OpenDocument& d, const std::string& uri, json& actions) {
+  const std::optional<std::vector<Text>> now = ProgramLines(d.analysis);
+  if (d.read_only || !now || !d.numbered || *now == *d.numbered) return;
+  const std::vector<Text>& lines = *now;
+  const std::vector<Text>& since = *d.numbered;
   const Renumbering r = Renumber(lines, MapEdit(since, lines));
   if (r.changes.empty()) return;
   json edits = json::array();
@@ -90,7 +90,8 @@ void AddRenumbering(const OpenDocument& d, const std::string& uri, const std::ve
 
 }  // namespace
 
-std::vector<Text> ProgramLines(const ScriptAnalysis& analysis) {
+std::optional<std::vector<Text>> ProgramLines(const ScriptAnalysis& analysis) {
+  if (!analysis.problems.empty()) return std::nullopt;
   std::vector<Text> lines;
   const int count = analysis.program.CountLines();
   lines.reserve(size_t(count));
@@ -102,8 +103,12 @@ json CodeActions(const OpenDocument& d, const json& params) {
   const std::string uri = params.at("textDocument").at("uri");
   json actions = json::array();
   AddQuickFixes(d, uri, params, actions);
-  AddRenumbering(d, uri, d.numbered, actions);
+  AddRenumbering(d, uri, actions);
   return actions;
+}
+
+void KeepNumbering(OpenDocument& d) {
+  if (!d.numbered) d.numbered = ProgramLines(d.analysis);
 }
 
 }  // namespace lns

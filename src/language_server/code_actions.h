@@ -15,8 +15,13 @@ namespace lns {
 /// count from the document as it is now (its one argument: the document's URI).
 inline constexpr std::string_view kRenumberedCommand = "lns.renumbered";
 
-/// The program's lines, as renumbering compares them.
-std::vector<Text> ProgramLines(const ScriptAnalysis& analysis);
+/// The program's lines, as renumbering compares them; nothing when a line
+/// keeps the text from being packed.
+std::optional<std::vector<Text>> ProgramLines(const ScriptAnalysis& analysis);
+
+/// After a change: the lines that the document's targets count from, when
+/// they were not known yet.
+void KeepNumbering(OpenDocument& d);
 
 /// textDocument/codeAction: a quick fix for each finding on the lines of
 /// the request's range that has one, and a renumbering of the Go to targets

@@ -2,6 +2,7 @@
 // each worked out from the document's analysis.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,8 +19,9 @@ struct OpenDocument {
   bool read_only = false;  // a script file, shown as unpack prints it
   int version = 0;
   /// The program's lines when the document was opened or last renumbered:
-  /// what its Go to targets count from.
-  std::vector<Text> numbered;
+  /// what its Go to targets count from; nothing while a line keeps the text
+  /// from being packed since it was opened (the program is not whole).
+  std::optional<std::vector<Text>> numbered;
 };
 
 /// The semantic token types, in the order of their numbers in the tokens.

@@ -218,7 +218,7 @@ json LanguageServer::Execute(const json& params) {
   if (found == documents_.end()) {
     throw RequestError{kInvalidParams, "the document " + uri + " is not open"};
   }
-  found->second.numbered = ProgramLines(found->second.analysis);
+  found->second.numbered = ProgramLines(found->second.analysis);  // nothing while not whole
   return nullptr;
 }
 
@@ -247,11 +247,14 @@ void LanguageServer::Open(const json& params) {
   const std::string path = PathOfUri(uri);
   const bool script_file = !path.empty() && IsScriptFileName(PathFromUtf8(path));
   OpenDocument d{Document(script_file ? std::string() : item.at("text").get<std::string>()),
-                 ScriptAnalysis(ProgramList()), script_file, item.value("version", 0), {}};
+                 ScriptAnalysis(ProgramList()),
+                 script_file,
+                 item.value("version", 0),
+                 {}};
   documents_.erase(uri);
   OpenDocument& opened = documents_.emplace(uri, std::move(d)).first->second;
   Analyze(uri, opened);
-  opened.numbered = ProgramLines(opened.analysis);
+  KeepNumbering(opened);
 }
 
 void LanguageServer::Change(const json& params) {
@@ -271,6 +274,7 @@ void LanguageServer::Change(const json& params) {
   }
   d.version = params["textDocument"].value("version", d.version);
   Analyze(uri, d);
+  KeepNumbering(d);
 }
 
 void LanguageServer::Analyze(const std::string& uri, OpenDocument& d) {

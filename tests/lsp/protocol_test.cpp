@@ -441,5 +441,23 @@ TEST_F(LanguageServerProtocol, CodeActions) {
   EXPECT_EQ(s.Reply(15)["error"]["code"], -32602);
 }
 
+// A text that cannot be packed when it is opened: its targets count from the
+// first text that can.
+TEST_F(LanguageServerProtocol, RenumberingCountsFromTheFirstWholeProgram) {
+  LspSession s;
+  s.Start()
+      .Notify("textDocument/didOpen", Open(kUri, "Msgbox 🎉\nGo to 1\n"))
+      .Notify("textDocument/didChange", Edit(2, At(0, 7), At(0, 9), "a"))
+      .Notify("textDocument/didChange", Edit(3, At(0, 0), At(0, 0), "Msgbox new\n"))
+      .Request(1, "textDocument/codeAction", ActionsAt(2, 2))
+      .Stop()
+      .Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  using A = std::vector<std::tuple<std::string, std::string, json>>;
+  EXPECT_EQ(Actions(s.Result(1)),
+            (A{{"Renumber 1 Go to target for the lines inserted or deleted above them",
+                "refactor.rewrite", json::array({TextEdit(2, 6, 7, "2")})}}));
+}
+
 }  // namespace
 }  // namespace lns::testing
