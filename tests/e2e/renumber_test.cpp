@@ -176,10 +176,6 @@ TEST_F(Renumber, RefusesWhatItCannotDo) {
        {"renumber", "--inserted=1", "none.txt"},
        1,
        "lns: cannot read none.txt: No such file or directory\n"},
-      {"a full disk",
-       {"renumber", "--inserted=1", "-o", "/dev/full", "s.txt"},
-       1,
-       "lns: cannot write /dev/full: No space left on device\n"},
       {"a directory as OUT",
        {"renumber", "--inserted=1", "-o", "dir", "s.txt"},
        1,
@@ -191,6 +187,11 @@ TEST_F(Renumber, RefusesWhatItCannotDo) {
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(ReadFile(Path("s.txt")), "Msgbox zero\n" + kGame) << c.what;
     EXPECT_EQ(ReadFile(Path("old.txt")), kGame) << c.what;
+  }
+  if (!WindowsPaths()) {
+    const ProcessResult full = Lns({"renumber", "--inserted=1", "-o", "/dev/full", "s.txt"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "lns: cannot write /dev/full: No space left on device\n");
   }
   WriteFile(Path("u.txt"), std::string("\xFF\xFEG\0o\0", 6));
   const ProcessResult r = Lns({"renumber", "--inserted=1", "u.txt"});
