@@ -42,7 +42,7 @@ size_t CharacterIndex(TextView line, int column) {
 
 Document::Document(std::string_view utf8) : lines_(SplitLines(FromUtf8(utf8))) {}
 
-void Document::Replace(const Range& range, std::string_view utf8) {
+Document::Splice Document::Replace(const Range& range, std::string_view utf8) {
   const auto clamp = [&](Position p) {
     if (p.line < 0) return std::pair<size_t, size_t>(0, 0);
     if (size_t(p.line) >= lines_.size()) {
@@ -72,6 +72,7 @@ void Document::Replace(const Range& range, std::string_view utf8) {
   } else {
     lines_.erase(from + std::ptrdiff_t(common), to);
   }
+  return {first_line, last_line - first_line + 1, inserted.size()};
 }
 
 std::string Document::Utf8() const {

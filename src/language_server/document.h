@@ -35,8 +35,14 @@ class Document {
   /// return before one is part of its line's text.
   explicit Document(std::string_view utf8);
 
+  /// Which lines an edit replaced: `removed` lines from `first` on gave way
+  /// to `inserted` lines.
+  struct Splice {
+    size_t first, removed, inserted;
+  };
+
   /// Replaces the text in `range` (clamped to the document) with `utf8`.
-  void Replace(const Range& range, std::string_view utf8);
+  Splice Replace(const Range& range, std::string_view utf8);
 
   /// The whole text, as UTF-8.
   std::string Utf8() const;

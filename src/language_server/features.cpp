@@ -97,7 +97,7 @@ int DefinitionOf(const OpenDocument& d, int i) {
   const ScriptAnalysis& a = d.analysis;
   switch (a.program.KindsAt(i).statement) {
     case Statement::kGoTo:
-      return GoToIndex(a.program.LineAt(i), CountLines(d));
+      return GoToLineOf(a.program, i);
     case Statement::kLoop:
       return a.scans.LoopTarget(i);
     case Statement::kExitDo:
@@ -144,8 +144,19 @@ json Symbol(const OpenDocument& d, const Block& b) {
 
 }  // namespace
 
+int IntegerOf(const json& number) {
+  if (number.is_number_unsigned() && number.get<uint64_t>() <= uint64_t(INT32_MAX)) {
+    return int(number.get<uint64_t>());
+  }
+  if (number.is_number_integer() && !number.is_number_unsigned() &&
+      number.get<int64_t>() >= INT32_MIN && number.get<int64_t>() <= INT32_MAX) {
+    return int(number.get<int64_t>());
+  }
+  throw BadParams("expected a whole number that fits 32 bits, got " + number.dump());
+}
+
 Position PositionOf(const json& position) {
-  return {position.at("line").get<int>(), position.at("character").get<int>()};
+  return {IntegerOf(position.at("line")), IntegerOf(position.at("character"))};
 }
 
 const json& SemanticTokenTypes() {
@@ -243,16 +254,15 @@ json FoldingRanges(const OpenDocument& d, const json&) {
 }
 
 json DocumentSymbols(const OpenDocument& d, const json&) {
-  // Each block inside the innermost one that is still open at its first line.
+  // Each block under the innermost one that holds it whole; a block that the
+  // scans let overlap another goes beside it.
   json roots = json::array();
   std::vector<std::pair<int, json*>> open;  // last line, symbol
   for (const Block& b : Blocks(d)) {
-    while (!open.empty() && open.back().first < b.first) open.pop_back();
+    while (!open.empty() && b.last > open.back().first) open.pop_back();
     json& siblings = open.empty() ? roots : (*open.back().second)["children"];
     siblings.push_back(Symbol(d, b));
-    if (b.last <= (open.empty() ? INT32_MAX : open.back().first)) {
-      open.push_back({b.last, &siblings.back()});
-    }
+    open.push_back({b.last, &siblings.back()});
   }
   return roots;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@ namespace lns {
 /// What the server knows of one open document.
 struct OpenDocument {
   Document text;
+  PackedLines packed;  // the text source's lines as packed at the last change
   ScriptAnalysis analysis;
   bool read_only = false;  // a script file, shown as unpack prints it
   int version = 0;
@@ -44,7 +46,16 @@ TextView DocumentLine(const OpenDocument& d, int line);
 nlohmann::json PositionJson(const OpenDocument& d, int line, size_t index);
 nlohmann::json RangeJson(const OpenDocument& d, int line, size_t from, size_t to);
 
-/// A position from protocol JSON; throws nlohmann::json's errors when it is malformed.
+/// What a request's params hold that the server cannot take.
+struct BadParams : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// A whole number of the params that fits an int; BadParams for anything else.
+int IntegerOf(const nlohmann::json& number);
+
+/// A position from protocol JSON; throws BadParams, or nlohmann::json's
+/// errors for a missing member, when it is malformed.
 Position PositionOf(const nlohmann::json& position);
 
 }  // namespace lns

@@ -99,6 +99,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& b
   return std::nullopt;
 }
 
+// A document's version, or `otherwise` when the client gives none.
+int VersionOf(const json& document, int otherwise) {
+  const auto found = document.find("version");
+  return found == document.end() || found->is_null() ? otherwise : IntegerOf(*found);
+}
+
 bool IsValidId(const json& id) {
   return id.is_string() || id.is_number_integer();
 }
@@ -163,6 +169,10 @@ void LanguageServer::Dispatch(const json& message) {
     if (id) ReplyError(reply_id, e.code, e.message);
   } catch (const json::exception& e) {
     if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
+  } catch (const BadParams& e) {
+    if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
+  } catch (const std::exception& e) {
+    if (id) ReplyError(reply_id, kInternalError, e.what());
   }
 }
 
@@ -247,9 +257,10 @@ void LanguageServer::Open(const json& params) {
   const std::string path = PathOfUri(uri);
   const bool script_file = !path.empty() && IsScriptFileName(PathFromUtf8(path));
   OpenDocument d{Document(script_file ? std::string() : item.at("text").get<std::string>()),
+                 PackedLines(),
                  ScriptAnalysis(ProgramList()),
                  script_file,
-                 item.value("version", 0),
+                 VersionOf(item, 0),
                  {}};
   documents_.erase(uri);
   OpenDocument& opened = documents_.emplace(uri, std::move(d)).first->second;
@@ -263,16 +274,19 @@ void LanguageServer::Change(const json& params) {
   if (found == documents_.end()) return;
   OpenDocument& d = found->second;
   if (d.read_only) return;  // a script file is shown as it is on disk
+  const int version = VersionOf(params.at("textDocument"), d.version);
   for (const json& change : params.at("contentChanges")) {
     const std::string text = change.at("text");
     if (change.contains("range")) {
       const json& range = change["range"];
-      d.text.Replace({PositionOf(range.at("start")), PositionOf(range.at("end"))}, text);
+      d.packed.Splice(
+          d.text.Replace({PositionOf(range.at("start")), PositionOf(range.at("end"))}, text));
     } else {
       d.text = Document(text);
+      d.packed.Clear();
     }
   }
-  d.version = params["textDocument"].value("version", d.version);
+  d.version = version;
   Analyze(uri, d);
   KeepNumbering(d);
 }
@@ -289,7 +303,7 @@ void LanguageServer::Analyze(const std::string& uri, OpenDocument& d) {
       d.text = Document(text);
     }
   } else {
-    d.analysis = AnalyzeTextSource(d.text, *codec_, encoding_);
+    d.analysis = AnalyzeTextSource(d.text, d.packed, *codec_, encoding_);
   }
   Send({{"jsonrpc", "2.0"},
         {"method", "textDocument/publishDiagnostics"},

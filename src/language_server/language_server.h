@@ -41,7 +41,6 @@ class LanguageServer {
 
  private:
   enum class State { kWaiting, kRunning, kShutDown, kExited };
-  struct Request;
 
   void Dispatch(const nlohmann::json& message);
   nlohmann::json Answer(const std::string& method, const nlohmann::json& params);

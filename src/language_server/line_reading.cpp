@@ -187,12 +187,12 @@ std::string DescribeArithmetic(TextView line, const ArithmeticCuts& cuts) {
          ".\n\nSecond operand: " + second + ".\n\nStores into " + TargetOf(line) + ".";
 }
 
-std::string DescribeGoTo(const ProgramList& program, TextView line) {
+std::string DescribeGoTo(const ProgramList& program, int index, TextView line) {
   const std::optional<Text> target = TailCut(line, cut::kGoToTail);
   if (!target) return "The target's cut fails, and the run stops here (invalid argument).";
-  const int to = GoToIndex(line, program.CountLines());
+  const int to = GoToLineOf(program, index);
   if (to == kNone) {
-    return "The target " + Quote(*target) + " names no line of the program.";
+    return "The target " + Quote(*target) + " names no line of the program by a whole number.";
   }
   return "Goes to line " + LineNumber(to) + ": " + Quote(program.LineAt(to));
 }
@@ -229,7 +229,7 @@ std::string DescribeOperands(const ProgramList& program, int index, TextView lin
       case Statement::kArithmetic:
         return DescribeArithmetic(line, *program.ArithmeticAt(size_t(index)));
       case Statement::kGoTo:
-        return DescribeGoTo(program, line);
+        return DescribeGoTo(program, index, line);
       case Statement::kPlainAssignment:
         if (const std::optional<Text> value = TailCut(line, cut::kAssignmentTail)) {
           return "Stores " +
@@ -254,6 +254,13 @@ std::string DescribeOperands(const ProgramList& program, int index, TextView lin
 }
 
 }  // namespace
+
+int GoToLineOf(const ProgramList& program, int index) {
+  const Text line = program.LineAt(index);
+  const int to = GoToIndex(line, program.CountLines());
+  // GoToIndex read the target, so GoToTarget reads it too.
+  return to != kNone && GoToTarget(line) == to + 1 ? to : kNone;
+}
 
 std::vector<Span> ReadCharacters(const ProgramList& program, int index) {
   const Text line = program.LineAt(index);

@@ -26,6 +26,12 @@ struct Span {
   ReadAs as = ReadAs::kNothing;
 };
 
+/// The line a Go to line goes to, when its target is a whole number that
+/// names a line of the program; kNone otherwise (a target with a fraction
+/// leaves the fraction in the counter, and where the run goes then depends
+/// on more than the line).
+int GoToLineOf(const ProgramList& program, int index);
+
 /// The runs of read characters of the line at `index`, in order.
 std::vector<Span> ReadCharacters(const ProgramList& program, int index);
 

@@ -1,8 +1,6 @@
 // Analysing a document with the runner's reader, scans and check.
 #include "language_server/script_analysis.h"
 
-#include <cstring>
-
 #include "tools/script_load.h"
 #include "tools/text_source.h"
 
@@ -33,21 +31,13 @@ ScriptAnalysis Checked(ProgramList lines, std::vector<LineProblem> problems) {
 
 }  // namespace
 
-ScriptAnalysis AnalyzeTextSource(const Document& document, Codec& codec,
+ScriptAnalysis AnalyzeTextSource(const Document& document, PackedLines& packed, Codec& codec,
                                  const std::string& encoding) {
-  const std::string text = document.Utf8();
-  size_t at = 0;
-  const TextSource source = [&](char* out, size_t n) {
-    const size_t take = std::min(n, text.size() - at);
-    std::memcpy(out, text.data() + at, take);
-    at += take;
-    return take;
-  };
   ProgramList lines;
   lines.Reserve(std::min(int(document.lines().size()), kMaxLines));
-  std::vector<LineProblem> problems =
-      ReadTextSource(source, codec, encoding, kDefaultTextEncoding,
-                     [&](Text line) { lines.AddLine(std::move(line), lines.CountLines()); });
+  std::vector<LineProblem> problems = packed.Read(document, codec, encoding, [&](Text line) {
+    lines.AddLine(std::move(line), lines.CountLines());
+  });
   return Checked(std::move(lines), std::move(problems));
 }
 

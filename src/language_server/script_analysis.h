@@ -10,6 +10,7 @@
 #include "base/codec.h"
 #include "lang/block_scans.h"
 #include "language_server/document.h"
+#include "language_server/packed_lines.h"
 #include "tools/check.h"
 #include "tools/pack.h"
 
@@ -30,8 +31,9 @@ struct ScriptAnalysis {
 };
 
 /// A text source, as `lns check` reads one: packed in the code page
-/// `encoding`, each record read back by the runner's reader, and checked.
-ScriptAnalysis AnalyzeTextSource(const Document& document, Codec& codec,
+/// `encoding` (through `packed`, which keeps the lines that did not change),
+/// each record read back by the runner's reader, and checked.
+ScriptAnalysis AnalyzeTextSource(const Document& document, PackedLines& packed, Codec& codec,
                                  const std::string& encoding);
 
 /// A script file's bytes, as `lns check` loads them; `text` gets the

@@ -66,6 +66,15 @@ TEST_F(LanguageServerProtocol, EditsThenRequests) {
       .Notify("textDocument/didChange", Edit(5, At(9, 8), At(9, 9), "C"))
       .Notify("textDocument/didChange", Edit(6, At(10, 0), At(10, 0), "Go to 99\n"))
       .Notify("textDocument/didChange", Edit(7, At(10, 0), At(11, 0), ""));
+  // The same text opened whole: the edits kept nothing stale.
+  const std::string edited =
+      "Msgbox こんにちは世界\nA = MsgBox(続けますか?,4)\nDo\nIf A = 1 Then\nExit Do\n"
+      "Else\nMsgbox まだ\nEnd If\nLoop\nB = A + C\nGo to 1\n";
+  s.Notify("textDocument/didOpen", {{"textDocument",
+                                     {{"uri", "file:///work/Whole.txt"},
+                                      {"languageId", "lns"},
+                                      {"version", 1},
+                                      {"text", edited}}}});
   const struct {
     int line;
     std::string shows;
@@ -108,8 +117,10 @@ TEST_F(LanguageServerProtocol, EditsThenRequests) {
       usual, usual, {{0, 1, "pack"}},
       usual, usual, {{1, 2, "dialog-text"}, {5, 2, "unreachable"}, {10, 1, "go-to-target"}},
       usual};
-  const std::vector<json> published = s.Notifications("textDocument/publishDiagnostics");
-  ASSERT_EQ(published.size(), std::size(by_version));
+  std::vector<json> published = s.Notifications("textDocument/publishDiagnostics");
+  ASSERT_EQ(published.size(), std::size(by_version) + 1);
+  EXPECT_EQ(published.back()["diagnostics"], published[published.size() - 2]["diagnostics"]);
+  published.pop_back();
   for (size_t v = 0; v < published.size(); ++v) {
     EXPECT_EQ(published[v]["version"], v + 1);
     EXPECT_EQ(Summary(published[v]["diagnostics"]), by_version[v]) << "version " << v + 1;
@@ -261,6 +272,16 @@ TEST_F(LanguageServerProtocol, MalformedAndOutOfOrderMessages) {
                                {"method", "textDocument/hover"},
                                {"params", Hover(kUri, 0)}}),
        9, 0},
+      {"a line number out of range",
+       body(
+           R"({"jsonrpc":"2.0","id":12,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///work/Game.txt"},"position":{"line":1e300,"character":0}}})"),
+       12, -32602},
+      {"a position past the end of the document",
+       LspSession::Framed({{"jsonrpc", "2.0"},
+                           {"id", 13},
+                           {"method", "textDocument/hover"},
+                           {"params", Hover(kUri, 5000)}}),
+       13, 0},
       {"shutdown", LspSession::Framed({{"jsonrpc", "2.0"}, {"id", 10}, {"method", "shutdown"}}), 10,
        0},
       {"a request after shutdown",
