@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -51,8 +52,8 @@ struct ToolCommands::Options {
   std::vector<std::string> scripts;
   std::string script;
   std::string text;
-  std::vector<int> inserted;  // renumber: N[,COUNT]
-  std::vector<int> deleted;
+  std::string inserted;  // renumber: N[,COUNT]
+  std::string deleted;
   std::string since;
 };
 
@@ -404,9 +405,27 @@ struct LineSpan {
   int count = 1;
 };
 
-std::optional<LineSpan> SpanOf(const std::vector<int>& values) {
-  if (values.empty()) return std::nullopt;
-  return LineSpan{values[0], values.size() > 1 ? values[1] : 1};
+// A whole number from 1 to the most lines a program holds, or nothing.
+std::optional<int> LineCountOf(std::string_view digits) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (error != std::errc() || end != digits.data() + digits.size() || n < 1 || n > kMaxLines) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+// The span of --NAME=VALUE; nothing when VALUE is no N[,COUNT] (said, with
+// the usage error's status in `status`).
+std::optional<LineSpan> SpanOf(const char* name, const std::string& value, int& status) {
+  const size_t comma = value.find(',');
+  const std::optional<int> first = LineCountOf(std::string_view(value).substr(0, comma));
+  const std::optional<int> count =
+      comma == std::string::npos ? 1 : LineCountOf(std::string_view(value).substr(comma + 1));
+  if (first && count) return LineSpan{*first, *count};
+  status = UsageError(std::string(name) + "=" + ForTerminal(value) +
+                      " is no N[,COUNT] of whole numbers from 1 to " + std::to_string(kMaxLines));
+  return std::nullopt;
 }
 
 // Where the lines went, from the one of --inserted, --deleted and --since that
@@ -417,14 +436,19 @@ std::variant<LineMap, int> RenumberMap(const ToolCommands::Options& o, Codec& co
   if (given != 1) return UsageError("renumber needs one of --inserted, --deleted and --since");
   const int count = int(text.lines.size());
   const std::string name = ForTerminal(o.text);
-  if (const std::optional<LineSpan> span = SpanOf(o.inserted)) {
+  int status = 0;
+  if (!o.inserted.empty()) {
+    const std::optional<LineSpan> span = SpanOf("--inserted", o.inserted, status);
+    if (!span) return status;
     if (span->first + span->count - 1 > count) {
       return UsageError("--inserted: " + name + " has " + std::to_string(count) +
                         " lines, fewer than " + std::to_string(span->first + span->count - 1));
     }
     return MapInsertion(count - span->count, span->first - 1, span->count);
   }
-  if (const std::optional<LineSpan> span = SpanOf(o.deleted)) {
+  if (!o.deleted.empty()) {
+    const std::optional<LineSpan> span = SpanOf("--deleted", o.deleted, status);
+    if (!span) return status;
     if (span->first > count + 1) {
       return UsageError("--deleted: " + name + " has " + std::to_string(count) +
                         " lines, so no line " + std::to_string(span->first) +
@@ -516,16 +540,10 @@ void AddRenumberOptions(ToolCommands::Options& o) {
   r->add_option("--inserted", o.inserted,
                 "COUNT lines (default 1) were inserted at line N: they are lines N to "
                 "N+COUNT-1 of FILE now")
-      ->option_text("N[,COUNT]")
-      ->delimiter(',')
-      ->expected(1, 2)
-      ->check(CLI::PositiveNumber);
+      ->option_text("N[,COUNT]");
   r->add_option("--deleted", o.deleted,
                 "COUNT lines (default 1), lines N to N+COUNT-1 before the edit, were deleted")
-      ->option_text("N[,COUNT]")
-      ->delimiter(',')
-      ->expected(1, 2)
-      ->check(CLI::PositiveNumber);
+      ->option_text("N[,COUNT]");
   r->add_option("--since", o.since,
                 "Compare with OLD, a copy of FILE from before lines were inserted or deleted")
       ->option_text("OLD");
