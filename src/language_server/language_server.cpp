@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/failure.h"
 #include "base/path_text.h"
 #include "language_server/code_actions.h"
 #include "tools/text_source.h"
@@ -171,6 +172,8 @@ void LanguageServer::Dispatch(const json& message) {
     if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
   } catch (const BadParams& e) {
     if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
+  } catch (const WriteError&) {
+    throw;  // the editor can hear nothing more
   } catch (const std::exception& e) {
     if (id) ReplyError(reply_id, kInternalError, e.what());
   }

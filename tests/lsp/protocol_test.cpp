@@ -2,7 +2,10 @@
 // through the real binary, and the messages no client should send.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
 
@@ -478,6 +481,20 @@ TEST_F(LanguageServerProtocol, RenumberingCountsFromTheFirstWholeProgram) {
   EXPECT_EQ(Actions(s.Result(1)),
             (A{{"Renumber 1 Go to target for the lines inserted or deleted above them",
                 "refactor.rewrite", json::array({TextEdit(2, 6, 7, "2")})}}));
+}
+
+// A reply that cannot be written ends the server with the command's report.
+TEST_F(LanguageServerProtocol, FullStandardOutputEndsTheServer) {
+  if (WindowsPaths()) GTEST_SKIP() << "/dev/full is the Linux build's";
+  LspSession s;
+  s.Start().Stop();
+  WriteFile(Path("input"), s.input());
+  std::string command;
+  for (const std::string& word : LnsCommand()) command += "'" + word + "' ";
+  const int status = std::system(
+      (command + "lsp <'" + Path("input") + "' >/dev/full 2>'" + Path("err") + "'").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(ReadFile(Path("err")), "lns: cannot write standard output: No space left on device\n");
 }
 
 }  // namespace
