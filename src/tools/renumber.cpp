@@ -18,10 +18,10 @@ namespace lns {
 
 namespace {
 
-// The most pairs of lines that MapEdit compares one by one (the table takes
-// two bytes a pair); beyond, the lines between the first and the last that
-// differ are taken as edited in place.
-constexpr size_t kMostComparedPairs = size_t(1) << 22;
+// The most lines that MapEdit finds inserted or deleted between the first
+// and the last line that differ (its walk keeps about the square of it);
+// beyond, all the lines between those two are taken as one gap.
+constexpr int kMostDifferences = 1024;
 
 // A map in which every line stays where it is.
 LineMap Unmoved(int lines_before, int lines_after) {
@@ -92,33 +92,60 @@ LineMap MapDeletion(int lines_before, int at, int count) {
 
 namespace {
 
-// The pairs of lines (index before, index after) that a longest common
-// subsequence of the two ranges keeps, in order; none when the ranges are
-// too long to compare line by line.
+// The kept pairs along the walk that reached (n, m), from its end back:
+// each step d came from the diagonal next to its own, then followed equal lines.
+std::vector<std::pair<int, int>> Backtracked(const std::vector<std::vector<int>>& trace, int n,
+                                             int m, int b0, int a0) {
+  std::vector<std::pair<int, int>> pairs;
+  int x = n, y = m;
+  for (int d = int(trace.size()) - 1; d >= 0; --d) {
+    const int k = x - y;
+    int from_x = 0, from_y = 0;
+    if (d > 0) {
+      const std::vector<int>& previous = trace[size_t(d - 1)];  // diagonals -(d-1)..d-1
+      const auto reached = [&](int diagonal) { return previous[size_t(diagonal + d - 1)]; };
+      const int from_k = k == -d || (k != d && reached(k - 1) < reached(k + 1)) ? k + 1 : k - 1;
+      from_x = reached(from_k);
+      from_y = from_x - from_k;
+    }
+    // The equal lines after the step (at d = 0, from the start).
+    const int step_x = d == 0 ? 0 : (from_x - from_y == k - 1 ? from_x + 1 : from_x);
+    while (x > step_x && y > (step_x - k)) {
+      --x, --y;
+      pairs.push_back({b0 + x, a0 + y});
+    }
+    x = from_x;
+    y = from_y;
+  }
+  std::reverse(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+// The pairs of lines (index before, index after) that a shortest edit script
+// between the two ranges keeps (Myers's greedy walk: a longest common
+// subsequence), in order; none when more than kMostDifferences lines would
+// be inserted or deleted.
 std::vector<std::pair<int, int>> CommonLines(const std::vector<Text>& before, int b0, int b1,
                                              const std::vector<Text>& after, int a0, int a1) {
-  const size_t rows = size_t(b1 - b0) + 1, columns = size_t(a1 - a0) + 1;
-  if (rows * columns > kMostComparedPairs) return {};
-  // length[i][j]: the longest common subsequence of before[b0+i..] and after[a0+j..].
-  std::vector<uint16_t> length(rows * columns, 0);
-  auto at = [&](size_t i, size_t j) -> uint16_t& { return length[i * columns + j]; };
-  for (size_t i = rows - 1; i-- > 0;) {
-    for (size_t j = columns - 1; j-- > 0;) {
-      at(i, j) = before[b0 + i] == after[a0 + j] ? uint16_t(at(i + 1, j + 1) + 1)
-                                                 : std::max(at(i + 1, j), at(i, j + 1));
+  const int n = b1 - b0, m = a1 - a0;
+  const int most = std::min(n + m, kMostDifferences);
+  // reach[k]: the furthest index into `before` on diagonal k (x - y), offset by most + 1.
+  std::vector<int> reach(size_t(2 * most + 3), 0);
+  std::vector<std::vector<int>> trace;  // reach over diagonals -d..d after each step d
+  const auto at = [&](int k) -> int& { return reach[size_t(k + most + 1)]; };
+  for (int d = 0; d <= most; ++d) {
+    for (int k = -d; k <= d; k += 2) {
+      int x = k == -d || (k != d && at(k - 1) < at(k + 1)) ? at(k + 1) : at(k - 1) + 1;
+      int y = x - k;
+      while (x < n && y < m && before[size_t(b0 + x)] == after[size_t(a0 + y)]) ++x, ++y;
+      at(k) = x;
+      if (x < n || y < m) continue;
+      trace.emplace_back(&at(-d), &at(d) + 1);
+      return Backtracked(trace, n, m, b0, a0);
     }
+    trace.emplace_back(&at(-d), &at(d) + 1);
   }
-  std::vector<std::pair<int, int>> pairs;
-  for (size_t i = 0, j = 0; i + 1 < rows && j + 1 < columns;) {
-    if (before[b0 + i] == after[a0 + j]) {
-      pairs.push_back({b0 + int(i++), a0 + int(j++)});
-    } else if (at(i + 1, j) >= at(i, j + 1)) {
-      ++i;
-    } else {
-      ++j;
-    }
-  }
-  return pairs;
+  return {};
 }
 
 // Between two kept lines, `deleted` lines before and `inserted` after: as many

@@ -34,8 +34,8 @@ LineMap MapDeletion(int lines_before, int at, int count);
 /// lines as both texts have there are taken as edited in place (targets that
 /// name them follow them; their own are not renumbered), and the rest
 /// as inserted (when `after` has more) or deleted (when it has fewer) after
-/// them. Between a first and a last difference more than 2048 lines apart in
-/// both texts, the whole stretch is taken as one gap.
+/// them. When more than 1024 lines were inserted or deleted between the
+/// first and the last line that differ, that whole stretch is one gap.
 LineMap MapEdit(const std::vector<Text>& before, const std::vector<Text>& after);
 
 /// A Go to line whose target is rewritten.

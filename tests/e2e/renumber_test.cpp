@@ -128,6 +128,23 @@ TEST_F(Renumber, ComparesWithAnOlderCopy) {
             "Go to 10\nGo to 4\n");
   EXPECT_EQ(ReadFile(Path("s.txt")), "Msgbox zero\n" + kGame) << "-o - leaves FILE as it is";
   EXPECT_EQ(ReadFile(Path("old.txt")), kGame);
+  // Two edits far apart: a line inserted as line 2, the line 2998 of before deleted.
+  std::vector<std::string> lines = {"Go to 1500"};
+  for (int i = 2; i < 3000; ++i) lines.push_back("Msgbox " + std::to_string(i));
+  lines.push_back("Go to 2");
+  std::string before, after, renumbered;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    before += lines[i] + "\n";
+    if (i == 1) after += "Msgbox new\n", renumbered += "Msgbox new\n";
+    if (i == 2997) continue;
+    after += lines[i] + "\n";
+    renumbered += (i == 0 ? "Go to 1501" : i == 2999 ? "Go to 3" : lines[i]) + "\n";
+  }
+  WriteFile(Path("old.txt"), before);
+  WriteFile(Path("s.txt"), after);
+  r = Lns({"renumber", "--since=old.txt", "s.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path("s.txt")), renumbered);
   // A Go to line edited since is taken as written anew: its target is left.
   WriteFile(Path("old.txt"), "Msgbox a\nGo to 1\n");
   WriteFile(Path("s.txt"), "Msgbox z\nMsgbox a\nGo to 2\n");
