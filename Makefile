@@ -2,7 +2,8 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test
+.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test \
+	browser-test
 
 deps:
 	scripts/install-deps
@@ -34,7 +35,8 @@ windows:
 windows-test:
 	scripts/windows-test
 
-## Builds lns for the web: build/web/lns.js (WebAssembly inside), run by web/lns.mjs under Node.
+## Builds lns for the web: build/web/lns.js (WebAssembly inside), run by web/lns.mjs under Node,
+## and the site for pages: build/web/site (web/ with lns-core.mjs and lns-core.wasm).
 web:
 	LNS_WITH_WEB=1 scripts/install-deps
 	cmake --preset web >/dev/null
@@ -43,6 +45,10 @@ web:
 ## Tests the web build under Node: the unit tests and the end-to-end suite.
 web-test:
 	scripts/web-test
+
+## Tests the site in headless Chromium: lns.js, the HTML dialogs, <lns-script>.
+browser-test:
+	scripts/browser-test
 
 ## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -107,36 +107,6 @@ void ExplainNameRule(Outcome& outcome, const std::string& program_name) {
                      "SCRIPT; see lns --help)";
 }
 
-// What lns check says about the line whose statement stopped the run, one
-// text per finding; nothing for a failure that is not the line's own (an
-// answer, a signal, the memory).
-std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
-  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
-  switch (outcome.failure) {
-    case Failure::kNoAnswer:
-    case Failure::kBadAnswer:
-    case Failure::kOutOfMemory:
-    case Failure::kInterrupted:
-      return {};
-    default:
-      break;
-  }
-  std::vector<std::string> explanation;
-  for (Finding& f : CheckProgram(program, false)) {
-    if (f.line == outcome.line && f.severity != Severity::kNote) {
-      explanation.push_back(std::move(f.message));
-    }
-  }
-  return explanation;
-}
-
-// The whole report: the outcome's message, then the explanation's lines.
-std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
-  std::string report = outcome.message;
-  for (const std::string& line : explanation) report += "\n" + line;
-  return report;
-}
-
 // The report of how the run ended, on standard error (and in an error box on
 // the desktop), and the exit status that goes with it. The first line is the
 // outcome's message, made safe for the terminal; the explanation's lines are
@@ -173,16 +143,19 @@ Outcome TextRefusal(const std::string& path, const std::optional<std::string>& u
   return refusal;
 }
 
-// Loads the text that `text` reads into the machine as the script file that
-// packing it makes; a failure to load, or the refusal, in `load_failure`.
-void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path, TextFile& text,
-                  const TextSource& source, uint64_t size, Codec& codec, const RunOptions& o,
-                  std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
+// Loads the text that `source` reads into the machine as the script file
+// that packing it makes; a failure to load, or the refusal (reports name the
+// text `path`), in `load_failure`. `text`, when the text is a file's, says
+// whether reading it stopped early.
+void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path,
+                  const TextFile* text, const TextSource& source, uint64_t size, Codec& codec,
+                  const RunOptions& o, std::optional<Outcome>& load_failure,
+                  std::vector<std::string>& more) {
   std::vector<LineProblem> problems;
   load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
     problems = ReadTextSource(source, codec, o.encoding, o.from, add);
   });
-  const std::optional<std::string> unreadable = text.ReadProblem();
+  const std::optional<std::string> unreadable = text ? text->ReadProblem() : std::nullopt;
   if (unreadable || !problems.empty()) {
     load_failure = TextRefusal(path, unreadable, problems, more);
   }
@@ -198,14 +171,11 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
     load_failure = TextRefusal(path, unreadable, {}, more);
     return;
   }
-  LoadTextFrom(machine, caption, path, text, text.Source(), text.Size(), codec, o, load_failure,
+  LoadTextFrom(machine, caption, path, &text, text.Source(), text.Size(), codec, o, load_failure,
                more);
 }
 
-// Loads the script given as "-": standard input, read whole, is a script file
-// when its second byte is 0 (the high byte of a record's type code, which no
-// text's first character gives; a UTF-16 text needs its byte-order mark), else
-// a text source.
+// Loads the script given as "-": standard input, read whole, as LoadBytes does.
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
                        std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
   TextFile in;
@@ -215,20 +185,7 @@ void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, cons
     load_failure = TextRefusal("standard input", unreadable, {}, more);
     return;
   }
-  if (bytes.size() >= 2 && bytes[1] == '\0') {
-    load_failure = LoadLines(machine, caption, bytes.size(),
-                             [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
-    return;
-  }
-  size_t next = 0;
-  const TextSource source = [&](char* out, size_t n) {
-    const size_t got = std::min(n, bytes.size() - next);
-    std::memcpy(out, bytes.data() + next, got);
-    next += got;
-    return got;
-  };
-  LoadTextFrom(machine, caption, "standard input", in, source, bytes.size(), codec, o, load_failure,
-               more);
+  LoadBytes(machine, caption, bytes, std::nullopt, codec, o, load_failure, more);
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -264,6 +221,44 @@ const CLI::Validator kFileName(
     "FILE");
 
 }  // namespace
+
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
+  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
+  switch (outcome.failure) {
+    case Failure::kNoAnswer:
+    case Failure::kBadAnswer:
+    case Failure::kOutOfMemory:
+    case Failure::kInterrupted:
+      return {};
+    default:
+      break;
+  }
+  std::vector<std::string> explanation;
+  for (Finding& f : CheckProgram(program, false)) {
+    if (f.line == outcome.line && f.severity != Severity::kNote) {
+      explanation.push_back(std::move(f.message));
+    }
+  }
+  return explanation;
+}
+
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
+  std::string report = outcome.message;
+  for (const std::string& line : explanation) report += "\n" + line;
+  return report;
+}
+
+void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
+               const std::optional<std::string>& name, Codec& codec, const RunOptions& o,
+               std::optional<Outcome>& load_failure, std::vector<std::string>& more) {
+  if (IsScriptFile(name, bytes)) {
+    load_failure = LoadLines(machine, caption, bytes.size(),
+                             [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
+    return;
+  }
+  LoadTextFrom(machine, caption, name ? *name : "standard input", nullptr, SourceOfBytes(bytes),
+               bytes.size(), codec, o, load_failure, more);
+}
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
   command

@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
+
+#include "base/codec.h"
+#include "lang/run_loop.h"
 
 namespace lns {
 
@@ -21,6 +26,22 @@ struct RunOptions {
   std::optional<uint64_t> max_steps;
   std::string script;
 };
+
+/// What lns check says about the line whose statement stopped the run, one
+/// text per finding; nothing for a failure that is not the line's own (an
+/// answer, a signal, the memory).
+std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program);
+
+/// The whole report: the outcome's message, then the explanation's lines.
+std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation);
+
+/// Loads a script given as bytes into the machine, a script file or a text
+/// source as IsScriptFile tells them apart by `name` (as the user named it;
+/// none for standard input). A failure to load, or a text source's refusal (its
+/// first problem; the others in `more`), in `load_failure`.
+void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
+               const std::optional<std::string>& name, Codec& codec, const RunOptions& options,
+               std::optional<Outcome>& load_failure, std::vector<std::string>& more);
 
 /// Adds the run options (and the optional SCRIPT operand) to a command.
 void AddRunOptions(CLI::App& command, RunOptions& options);

@@ -26,25 +26,31 @@ void CutInputPrompt(EditBuffer& buffer, TextView line) {
 void ExecuteQuestion(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
   CutQuestionPrompt(buffer, m.form.List1.SelectedText());
-  const int answer = m.dialogs.ShowMessageBox(buffer.text(), kButtonsYesNo, m.state.AppTitle);
-  StoreByTargetLetter(m, Value::Integer16(answer == kAnswerYes ? 1 : 2));
-  buffer.SetText({});
+  m.dialog = DialogRequest{DialogKind::kQuestion, buffer.text()};
 }
 
 void ExecuteMessage(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
   CutMessageText(buffer, m.form.List1.SelectedText());
   SubstituteVariable(m.state, buffer.mutable_text());
-  m.dialogs.ShowMessageBox(buffer.text(), kButtonsOk, m.state.AppTitle);
-  buffer.SetText({});
+  m.dialog = DialogRequest{DialogKind::kMessage, buffer.text()};
 }
 
 void ExecuteInput(Machine& m) {
   EditBuffer& buffer = m.form.Text7;
   CutInputPrompt(buffer, m.form.List1.SelectedText());
-  Text answer = m.dialogs.ShowInputBox(buffer.text(), m.state.AppTitle);
-  StoreByTargetLetter(m, Value::OfText(std::move(answer)));
-  buffer.SetText({});
+  m.dialog = DialogRequest{DialogKind::kInput, buffer.text()};
+}
+
+void FinishDialogStatement(Machine& m, DialogAnswer answer) {
+  const DialogKind kind = m.dialog->kind;
+  m.dialog.reset();
+  if (kind == DialogKind::kQuestion) {
+    StoreByTargetLetter(m, Value::Integer16(answer.code == kAnswerYes ? 1 : 2));
+  } else if (kind == DialogKind::kInput) {
+    StoreByTargetLetter(m, Value::OfText(std::move(answer.text)));
+  }
+  m.form.Text7.SetText({});
 }
 
 }  // namespace lns

@@ -19,6 +19,9 @@ void CutMessageText(EditBuffer& buffer, TextView line);
 /// last; an empty remainder is invalid position.
 void CutInputPrompt(EditBuffer& buffer, TextView line);
 
+// Each dialog statement asks for its box (m.dialog) and returns; the line
+// ends when FinishDialogStatement hands it the answer.
+
 /// "A = Ms Continue? Ok?": a Yes/No box; stores the small integer 1 for Yes, else 2.
 void ExecuteQuestion(Machine& m);
 
@@ -27,5 +30,10 @@ void ExecuteMessage(Machine& m);
 
 /// "A = InputBox(Your name?)": an input box; stores the answer as text.
 void ExecuteInput(Machine& m);
+
+/// The rest of the dialog statement whose box m.dialog holds, once answered:
+/// stores the answer by the line's target letter (a question's, an input's)
+/// and empties Text7.
+void FinishDialogStatement(Machine& m, DialogAnswer answer);
 
 }  // namespace lns

@@ -46,6 +46,23 @@ class RunObserver {
   virtual void LineStarts(int number, const Text& text) = 0;
 };
 
+/// The three dialogs a line can ask for.
+enum class DialogKind : uint8_t { kMessage, kQuestion, kInput };
+
+/// A dialog that the running line has asked for: the run waits for its answer
+/// (captioned AppTitle).
+struct DialogRequest {
+  DialogKind kind = DialogKind::kMessage;
+  Text prompt;
+};
+
+/// The answer to a dialog: the button's code (kAnswerOk, kAnswerYes,
+/// kAnswerNo) and, for an input box, the entered text.
+struct DialogAnswer {
+  int code = kAnswerOk;
+  Text text;
+};
+
 struct Machine {
   Machine(DialogFacility& dialog_facility, RandomGenerator& random)
       : dialogs(dialog_facility), generator(random) {}
@@ -67,6 +84,9 @@ struct Machine {
 
   /// The number (from 1) of the line whose statement is running; 0 between lines.
   int running_line = 0;
+
+  /// The dialog that the running line waits for; the line ends once it is answered.
+  std::optional<DialogRequest> dialog;
 };
 
 }  // namespace lns

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/stop_request.h"
+#include "lang/dialog_statements.h"
 #include "lang/script_file.h"
 #include "lang/statements.h"
 
@@ -57,13 +58,13 @@ void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, C
               [&](const std::function<void(Text)>& add) { ReadScriptBytes(bytes, codec, add); });
 }
 
-bool StepProgram(Machine& m) {
+Step StepProgram(Machine& m) {
   StopWhenRequested();
   RunState& s = m.state;
   ProgramList& list = m.form.List1;
   s.LineCount.SetInteger16(int16_t(list.CountLines()));
   AddKeepingKindInPlace(s.ProgramCounter, 1);
-  if (EqualsValue(s.ProgramCounter, s.LineCount)) return false;
+  if (EqualsValue(s.ProgramCounter, s.LineCount)) return Step::kPassedLastLine;
   if (EqualsNumber(s.JumpArmed, 1) && EqualsValue(s.JumpFrom, s.ProgramCounter)) {
     s.ProgramCounter = s.JumpTo;
     s.JumpArmed = Value::Integer16(0);
@@ -78,15 +79,39 @@ bool StepProgram(Machine& m) {
   if (m.observer) m.observer->LineStarts(index + 1, s.CurrentLine);
   m.running_line = index + 1;
   ExecuteSelectedLine(m);
+  if (m.dialog) [[unlikely]]
+    return Step::kDialogWaits;
   m.running_line = 0;
-  return true;
+  return Step::kLineRan;
 }
 
-Outcome RunProgram(Machine& m) {
+void AnswerDialog(Machine& m, DialogAnswer answer) {
+  FinishDialogStatement(m, std::move(answer));
+  m.running_line = 0;
+}
+
+DialogAnswer AskDialogFacility(DialogFacility& dialogs, const DialogRequest& request,
+                               const Text& caption) {
+  switch (request.kind) {
+    case DialogKind::kMessage:
+      return {dialogs.ShowMessageBox(request.prompt, kButtonsOk, caption), {}};
+    case DialogKind::kQuestion:
+      return {dialogs.ShowMessageBox(request.prompt, kButtonsYesNo, caption), {}};
+    case DialogKind::kInput:
+      break;
+  }
+  return {kAnswerOk, dialogs.ShowInputBox(request.prompt, caption)};
+}
+
+namespace {
+
+// Runs `steps`, which returns true when the run has passed its last line and
+// false when it pauses; the run's endings as an outcome, nothing for a pause.
+template <typename Steps>
+std::optional<Outcome> Guarded(Machine& m, Steps steps) {
   Outcome out;
   try {
-    while (StepProgram(m)) {
-    }
+    if (!steps()) return std::nullopt;
     out.ending = Ending::kFinished;
   } catch (const EndOfRun&) {
     out.ending = Ending::kEndStatement;
@@ -97,7 +122,38 @@ Outcome RunProgram(Machine& m) {
                  m.state.CurrentLine);
   }
   m.running_line = 0;
+  m.dialog.reset();
   return out;
+}
+
+}  // namespace
+
+std::optional<Outcome> ContinueProgram(Machine& m, const DialogAnswer* answer, uint64_t lines) {
+  return Guarded(m, [&] {
+    if (m.dialog && answer) AnswerDialog(m, *answer);
+    for (uint64_t i = 0; i < lines && !m.dialog; ++i) {
+      if (StepProgram(m) == Step::kPassedLastLine) return true;
+    }
+    return false;
+  });
+}
+
+Outcome StopProgram(Machine& m) {
+  return *Guarded(m, [] {
+    StopNow();
+    return true;
+  });
+}
+
+Outcome RunProgram(Machine& m) {
+  return *Guarded(m, [&] {
+    for (;;) {
+      const Step step = StepProgram(m);
+      if (step == Step::kPassedLastLine) return true;
+      if (step == Step::kDialogWaits)
+        AnswerDialog(m, AskDialogFacility(m.dialogs, *m.dialog, m.state.AppTitle));
+    }
+  });
 }
 
 namespace {

@@ -35,10 +35,36 @@ void StartUp(Machine& m, const Text& caption, const std::filesystem::path& scrip
 /// tools): the same start values and reading rules.
 void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, Codec& codec);
 
-/// One step of the run loop; false when the run has passed its last line.
-bool StepProgram(Machine& m);
+/// What one step of the run loop did.
+enum class Step {
+  kLineRan,         // a line ran to its end
+  kDialogWaits,     // a line asked for a dialog (m.dialog) and waits for its answer
+  kPassedLastLine,  // the run has passed its last line
+};
 
-/// Runs the loaded program to its end and says how it ended.
+/// One step of the run loop: starts the next line. Not while a dialog waits.
+Step StepProgram(Machine& m);
+
+/// Hands the waiting dialog (m.dialog) its answer: the line that asked for it
+/// runs to its end.
+void AnswerDialog(Machine& m, DialogAnswer answer);
+
+/// Shows the dialog on `dialogs`, captioned `caption`, and returns its answer.
+DialogAnswer AskDialogFacility(DialogFacility& dialogs, const DialogRequest& request,
+                               const Text& caption);
+
+/// Runs the loaded program until a dialog waits for its answer (nothing is
+/// returned; the dialog is m.dialog), `lines` lines have started (nothing,
+/// and no dialog) or the run ends (how it ended). With a dialog waiting,
+/// `answer` is its answer, handed in first.
+std::optional<Outcome> ContinueProgram(Machine& m, const DialogAnswer* answer, uint64_t lines);
+
+/// Ends the run at once as a stop request does (`interrupted`), a dialog
+/// waiting or not.
+Outcome StopProgram(Machine& m);
+
+/// Runs the loaded program to its end, each dialog answered at once by the
+/// machine's dialog facility, and says how it ended.
 Outcome RunProgram(Machine& m);
 
 /// Start-up with its failures as an outcome (running out of memory among

@@ -21,10 +21,12 @@ LineTrial::Result LineTrial::Run(int index, int fill) {
   Result result;
   try {
     ExecuteLine(m);
+    if (m.dialog) AnswerDialog(m, AskDialogFacility(m.dialogs, *m.dialog, m.state.AppTitle));
   } catch (const RunError& e) {
     result.failure = e;
   } catch (const EndOfRun&) {
   }
+  m.dialog.reset();
   for (const Value& v : m.state.vars) result.stored |= v.kind() != Kind::kInteger32;
   return result;
 }

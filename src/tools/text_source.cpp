@@ -1,7 +1,9 @@
 // Text sources.
 #include "tools/text_source.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "base/path_text.h"
 #include "lang/script_file.h"
@@ -28,6 +30,20 @@ std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
     if (record != end) ReadScriptBytes(std::string(record) + end, codec, add);
   };
   return PackStream(source, codec, encoding, sink, from);
+}
+
+bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes) {
+  if (name) return IsScriptFileName(PathFromUtf8(*name));
+  return bytes.size() >= 2 && bytes[1] == '\0';
+}
+
+TextSource SourceOfBytes(std::string_view bytes) {
+  return [bytes, next = size_t(0)](char* out, size_t n) mutable {
+    const size_t got = std::min(n, bytes.size() - next);
+    std::memcpy(out, bytes.data() + next, got);
+    next += got;
+    return got;
+  };
 }
 
 std::string LineProblemText(const std::string& path, const LineProblem& problem) {

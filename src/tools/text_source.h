@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/codec.h"
@@ -17,6 +19,12 @@ namespace lns {
 /// letter case, is a script file; any other names a text source.
 bool IsScriptFileName(const std::filesystem::path& path);
 
+/// Whether the bytes of a script given by name or without one are a script
+/// file: by the name rule when there is a name; without one (standard input)
+/// when the second byte is 0 (the high byte of a record's type code, which no
+/// text's first character gives; a UTF-16 text needs its byte-order mark).
+bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes);
+
 /// Reads the text that `source` gives as packing reads it (with the code
 /// page `encoding` and the text encoding `from`), and hands each line to
 /// `add` as the runner reads it back from the script file that packing
@@ -25,6 +33,9 @@ bool IsScriptFileName(const std::filesystem::path& path);
 std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
                                         const std::string& encoding, const std::string& from,
                                         const std::function<void(Text)>& add);
+
+/// A text source that reads `bytes` (which must outlive it) from the start.
+TextSource SourceOfBytes(std::string_view bytes);
 
 /// A problem as packing reports it: "PATH:LINE: error: MESSAGE" ("PATH: error:
 /// MESSAGE" for the file as a whole), `path` as it is to be shown.

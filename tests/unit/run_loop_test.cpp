@@ -1,4 +1,5 @@
-// The run loop: end test, pending jump, counter kinds, and how failures end a run.
+// The run loop: end test, pending jump, counter kinds, how failures end a run,
+// and the run that pauses while a dialog waits for its answer.
 #include "lang/run_loop.h"
 
 #include "unit/fake_machine.h"
@@ -71,6 +72,60 @@ TEST(RunLoop, StepLimitEndsBeforeTheNextLine) {
   EXPECT_EQ(out.line, 0);
   EXPECT_EQ(run.log.lines.size(), 5u);
   EXPECT_EQ(run.Var('A'), "3");
+}
+
+// The run handed its answers one call at a time stores what the run answered
+// at once stores, pausing at each dialog with its kind and prompt.
+TEST(ResumableRun, PausesAtEachDialogAndStoresTheHandedAnswer) {
+  const std::vector<std::u32string> lines = {U"A = InputBox(Name?)", U"Msgbox A",
+                                             U"B = MsgBox(Again?, 4)", U"C = 2"};
+  FakeRun at_once(lines);
+  at_once.dialogs.inputs = {U"Taro"};
+  at_once.dialogs.codes = {kAnswerNo};
+  EXPECT_EQ(at_once.Run().ending, Ending::kFinished);
+
+  FakeRun paused(lines);
+  struct Pause {
+    DialogKind kind;
+    std::u32string prompt;
+    DialogAnswer answer;
+  };
+  const Pause pauses[] = {{DialogKind::kInput, U"Name?", {kAnswerOk, U"Taro"}},
+                          {DialogKind::kMessage, U"Taro", {}},
+                          {DialogKind::kQuestion, U"Again?", {kAnswerNo, {}}}};
+  const DialogAnswer* answer = nullptr;
+  for (const Pause& p : pauses) {
+    EXPECT_FALSE(ContinueProgram(paused.machine, answer, 1000));
+    ASSERT_TRUE(paused.machine.dialog);
+    EXPECT_EQ(paused.machine.dialog->kind, p.kind);
+    EXPECT_EQ(paused.machine.dialog->prompt, p.prompt);
+    answer = &p.answer;
+  }
+  const std::optional<Outcome> out = ContinueProgram(paused.machine, answer, 1000);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->ending, Ending::kFinished);
+  EXPECT_TRUE(paused.dialogs.shown.empty());  // the facility was never asked
+  for (const char v : {'A', 'B', 'C'}) EXPECT_EQ(paused.Var(v), at_once.Var(v)) << v;
+}
+
+// A run without dialogs pauses after the lines it was given; a stop ends it
+// as a stop request does, inside the waiting dialog's line or between lines.
+TEST(ResumableRun, PausesAfterItsLinesAndStops) {
+  FakeRun loop({U"A = A + 1", U"Go to 1"});
+  EXPECT_FALSE(ContinueProgram(loop.machine, nullptr, 7));
+  EXPECT_FALSE(loop.machine.dialog);
+  EXPECT_EQ(loop.log.lines.size(), 7u);
+  const Outcome stopped = StopProgram(loop.machine);
+  EXPECT_EQ(stopped.failure, Failure::kInterrupted);
+  EXPECT_EQ(stopped.line, 0);
+  EXPECT_EQ(stopped.message, "Sample: interrupted");
+
+  FakeRun asking({U"A = 1", U"Msgbox A"});
+  EXPECT_FALSE(ContinueProgram(asking.machine, nullptr, 1000));
+  const Outcome in_dialog = StopProgram(asking.machine);
+  EXPECT_EQ(in_dialog.failure, Failure::kInterrupted);
+  EXPECT_EQ(in_dialog.message, "Sample: interrupted at line 2: Msgbox A");
+  EXPECT_FALSE(asking.machine.dialog);
 }
 
 }  // namespace
