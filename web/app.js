@@ -1,16 +1,16 @@
 // The page: opens a script file or a text source (the file picker, a drop on
 // the page, a bundled example), shows its lines with check's findings beside
-// them, runs it with the HTML dialogs and keeps the run's transcript (the
-// batch JSON Lines) for download. Every text reaches the page as textContent.
+// them, runs it with the HTML dialogs (and the still-running notice) of
+// lns-dialogs.js and keeps the run's transcript (the batch JSON Lines) for
+// download. Every text reaches the page as textContent.
 import { run, check } from './lns.js';
-import { dialogsFor } from './lns-dialogs.js';
-
-const STILL_RUNNING_AFTER_MS = 3000;
+import { htmlDialogs } from './lns-dialogs.js';
 
 const $ = (id) => document.getElementById(id);
 
-// What the page holds: the open script, the run under way, the transcript.
-const state = { script: null, controller: null, records: [], linesRun: 0 };
+// What the page holds: the open script and what check said of it, the run
+// under way, its transcript.
+const state = { script: null, summary: '', controller: null, records: [] };
 
 /// The dialog caption: the file's base name without its extension, as lns
 /// captions its dialogs (Dice.LNS and Dice.txt give Dice).
@@ -20,8 +20,9 @@ export function captionOf(name) {
   return dot > 0 ? base.slice(0, dot) : base;
 }
 
-function setStatus(text) {
-  $('status').textContent = text;
+/// The status line: the script, what check found, how its run stands.
+function setStatus(run) {
+  $('status').textContent = [state.summary, run].filter(Boolean).join('; ');
 }
 
 function chosenSeed() {
@@ -57,22 +58,23 @@ async function showScript() {
   renderLines(report.lines, report.findings);
   const errors = report.findings.filter((f) => f.severity === 'error').length;
   const warnings = report.findings.length - errors;
-  setStatus(`${name}: ${report.lines.length} lines, ${plural(errors, 'error')}, ` +
-            `${plural(warnings, 'warning')}`);
+  state.summary = `${name}: ${plural(report.lines.length, 'line')}, ${plural(errors, 'error')}, ` +
+                  `${plural(warnings, 'warning')}`;
+  setStatus('');
 }
 
 function plural(count, word) {
   return `${count} ${word}${count === 1 ? '' : 's'}`;
 }
 
+// A finding about the file as a whole (line 0: a file that does not load)
+// stands above the lines.
 function renderLines(lines, findings) {
-  const list = $('lines');
   const rows = lines.map((text, index) => lineRow(index + 1, text));
-  for (const finding of findings) {
-    const row = rows[finding.line - 1] ?? rows[rows.length - 1];
-    if (row) addFinding(row, finding);
-  }
-  list.replaceChildren(...rows);
+  const whole = document.createElement('div');
+  for (const finding of findings) addFinding(rows[finding.line - 1] ?? whole, finding);
+  $('file-findings').replaceChildren(...whole.childNodes);
+  $('lines').replaceChildren(...rows);
 }
 
 function lineRow(number, text) {
@@ -96,8 +98,8 @@ function addFinding(row, finding) {
   }
   const note = document.createElement('li');
   note.className = `finding ${finding.severity}`;
-  const where = finding.column ? `${finding.line}:${finding.column}` : `${finding.line}`;
-  note.textContent = `${where}: ${finding.severity}: ${finding.message}`;
+  const where = [finding.line, finding.column].filter((n) => n > 0).join(':');
+  note.textContent = `${where}${where ? ': ' : ''}${finding.severity}: ${finding.message}`;
   notes.append(note);
 }
 
@@ -115,56 +117,33 @@ function startRun() {
   stopRun();
   const { name, bytes } = state.script;
   const controller = new AbortController();
-  const notice = stillRunningNotice(captionOf(name));
   state.controller = controller;
   state.records = [];
-  state.linesRun = 0;
   $('transcript').replaceChildren();
   $('download').disabled = true;
   $('stop').disabled = false;
   highlightLine(0);
-  setStatus(`${name}: running`);
-  notice.watch();
+  setStatus('running');
   run(bytes, {
     name,
     encoding: $('encoding').value,
     seed: chosenSeed(),
     signal: controller.signal,
-    dialogs: watchedDialogs(notice),
-    onLine: () => { state.linesRun += 1; },
-    onRecord: (record) => addRecord(record),
-  }).then((end) => finishRun(controller, end), (error) => failRun(controller, error))
-    .finally(() => notice.stop());
+    dialogs: htmlDialogs,
+    onRecord: (text, record) => addRecord(text, record),
+  }).then((end) => finishRun(controller, end), (error) => failRun(controller, error));
 }
 
 function stopRun() {
   if (state.controller) state.controller.abort();
 }
 
-/// The page's dialogs, around which the still-running notice waits: a dialog
-/// on the screen is the run waiting for its user, not a run still running.
-function watchedDialogs(notice) {
-  const boxes = dialogsFor(document);
-  const watched = {};
-  for (const [kind, show] of Object.entries(boxes)) {
-    if (typeof show !== 'function') continue;
-    watched[kind] = async (...args) => {
-      notice.pause();
-      try {
-        return await show.apply(boxes, args);
-      } finally {
-        notice.watch();
-      }
-    };
-  }
-  return watched;
-}
-
-/// A record of the transcript: kept as its JSON line, shown as text.
-function addRecord(record) {
-  const line = typeof record === 'string' ? record : JSON.stringify(record);
-  state.records.push(line);
-  $('transcript').append(`${line}\n`);
+/// A record of the transcript: kept as its JSON line, shown as text. The
+/// end record of a failed line highlights it before the error box opens.
+function addRecord(text, record) {
+  state.records.push(text);
+  $('transcript').append(`${text}\n`);
+  if (record.end === 'error' && record.line) highlightLine(record.line);
 }
 
 function finishRun(controller, end) {
@@ -172,16 +151,14 @@ function finishRun(controller, end) {
   state.controller = null;
   $('stop').disabled = true;
   $('download').disabled = state.records.length === 0;
-  const outcome = typeof end === 'string' ? JSON.parse(end) : end;
-  setStatus(`${state.script.name}: ${describeEnd(outcome)}`);
-  if (outcome.end === 'error' && outcome.error !== 'interrupted') showErrorBox(outcome);
+  setStatus(describeEnd(end));
 }
 
 function failRun(controller, error) {
   if (state.controller !== controller) return;
   state.controller = null;
   $('stop').disabled = true;
-  setStatus(`${state.script.name}: the run could not go on: ${error.message ?? error}`);
+  setStatus(`the run could not go on: ${error.message ?? error}`);
 }
 
 function describeEnd(outcome) {
@@ -189,41 +166,6 @@ function describeEnd(outcome) {
   if (outcome.end === 'end-statement') return 'ended (an End line ran)';
   if (outcome.error === 'interrupted') return 'stopped';
   return outcome.line ? `error at line ${outcome.line} (${outcome.error})` : `error (${outcome.error})`;
-}
-
-function showErrorBox(outcome) {
-  if (outcome.line) highlightLine(outcome.line);
-  $('error-caption').textContent = captionOf(state.script.name);
-  $('error-message').textContent = outcome.message;
-  $('error-box').showModal();
-}
-
-/// "NAME is still running" after a while without a dialog, with the number of
-/// lines run so far; gone when the next dialog opens or the run ends.
-function stillRunningNotice(caption) {
-  const notice = $('still-running');
-  let timer = 0;
-  let ticker = 0;
-  const show = () => {
-    notice.textContent = `${caption} is still running (${state.linesRun} lines run)`;
-    notice.hidden = false;
-  };
-  const pause = () => {
-    clearTimeout(timer);
-    clearInterval(ticker);
-    notice.hidden = true;
-  };
-  return {
-    watch() {
-      pause();
-      timer = setTimeout(() => {
-        show();
-        ticker = setInterval(show, 500);
-      }, STILL_RUNNING_AFTER_MS);
-    },
-    pause,
-    stop: pause,
-  };
 }
 
 // ---- The transcript to download ---------------------------------------------
@@ -263,7 +205,7 @@ async function loadSite() {
 // ---- Wiring -----------------------------------------------------------------
 
 function reportFailure(error) {
-  setStatus(String(error.message ?? error));
+  $('status').textContent = String(error.message ?? error);
 }
 
 function acceptDrops() {
