@@ -123,6 +123,8 @@ def main():
     driver = browser()
     try:
         QuietHandler.asked.clear()
+        # The first time in a fresh browser fetches and compiles the WebAssembly.
+        cold = open_to_first_dialog(driver, url, site / 'examples/Dice.LNS')
         first = median_of(runs, lambda: open_to_first_dialog(driver, url, site / 'examples/Dice.LNS'))
         loaded = set(QuietHandler.asked)
         page_loop = median_of(runs, lambda: open_to_first_dialog(driver, url, scripts / 'Reference.LNS'))
@@ -144,7 +146,8 @@ def main():
           f'| {page_one:.1f} ms | | |')
     print(f'| reference loop, per iteration (one-line time taken off) | {per_native:.1f} ns '
           f'| {per_page:.1f} ns | {per_page / per_native:.2f} | <= 3 |')
-    print(f'| opening Dice.LNS to its first dialog | | {first:.1f} ms | | < 300 ms |')
+    print(f'| opening Dice.LNS to its first dialog, fresh browser | | {cold:.1f} ms | | < 300 ms |')
+    print(f'| opening Dice.LNS to its first dialog, again | | {first:.1f} ms | | < 300 ms |')
     print(f'| the files the page loads to run a script ({len(files)}), raw | | {raw:,} B | | < 1 MB |')
     print(f'| the page\'s files, gzip -9 | | {packed:,} B | | < 300 KB |')
     for path in files:
