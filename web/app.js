@@ -33,6 +33,7 @@ function chosenSeed() {
 // ---- Opening ----------------------------------------------------------------
 
 async function openFile(file) {
+  $('example').value = '';
   await openScript(file.name, new Uint8Array(await file.arrayBuffer()));
 }
 

@@ -123,6 +123,9 @@ class Page(unittest.TestCase):
     # clicks as Dice.answers answers them: the transcript the page gives for
     # download is the native one.
     def test_example_answered_by_keys_and_clicks_gives_the_native_transcript(self):
+        version = subprocess.run([str(LNS), "--version"], capture_output=True, text=True).stdout
+        self.assertEqual(self.driver.find_element(By.ID, "version").text,
+                         version.splitlines()[0].replace("lns ", "version "))  # "lns 0.1.0"
         self.driver.find_element(By.ID, "seed").send_keys("1")
         Select(self.driver.find_element(By.ID, "example")).select_by_visible_text("Dice.LNS")
         welcome = "Welcome to the dice game! Guess what the die shows."
