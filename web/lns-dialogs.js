@@ -101,6 +101,10 @@ function box(root, { caption, prompt, buttons, escape, entry = false, signal, ro
         close(buttons[0][1]);
       }
     });
+    if (signal?.aborted) {
+      aborted();
+      return;
+    }
     signal?.addEventListener('abort', aborted);
     dialog.showModal();
     (field ?? made[0]).focus();

@@ -10,7 +10,7 @@
 //                  {type: 'records', records, lines}  records written meanwhile
 //                  {type: 'running', lines}           3 s and more without a dialog
 //                  {type: 'end', end, records, lines} end: the end record, parsed
-//                  {type: 'checked', id, lines, findings}
+//                  {type: 'checked', id, lines, findings} or {type: 'checked', id, refused}
 //                  {type: 'refused', message}         a code page it does not know, say
 //
 // `records` is the batch transcript's JSON Lines text written since the last
@@ -129,7 +129,9 @@ function check({ id, bytes, name = '', encoding = '', from = '' }) {
   const result = withBytes(new Uint8Array(bytes), (pointer, size) =>
     core.ccall('lns_check', 'string', ['number', 'number', 'string', 'string', 'string'],
       [pointer, size, name, encoding, from]));
-  postMessage({ type: 'checked', id, ...reply(result) });
+  const { state, message, lines, findings } = reply(result);
+  postMessage(state === 'refused' ? { type: 'checked', id, refused: message }
+    : { type: 'checked', id, lines, findings });
 }
 
 const handlers = { start, answer, stop, check };

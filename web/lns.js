@@ -88,13 +88,12 @@ export async function run(bytes, options = {}) {
         stop();
         dialogStop.abort();
       };
-      if (signal?.aborted) aborted();
       signal?.addEventListener('abort', aborted, { once: true });
       worker.onmessage = async ({ data }) => {
         if (data.records) recordAll(data.records);
         if (data.type === 'running') {
           dialogs.stillRunning?.({ caption, lines: data.lines, stop: aborted });
-        } else if (data.type === 'dialog') {
+        } else if (data.type === 'dialog' && !dialogStop.signal.aborted) {
           dialogs.hideStillRunning?.();
           let given;
           try {
@@ -122,6 +121,7 @@ export async function run(bytes, options = {}) {
         type: 'start', bytes: script.buffer, name: name ?? '', encoding: encoding ?? '',
         from: from ?? '', seed: seed ?? '', trace: Boolean(onLine),
       }, [script.buffer]);
+      if (signal?.aborted) aborted(); // once the run has started, so that it ends interrupted
     });
   } finally {
     worker.terminate();
@@ -136,18 +136,20 @@ let checks = 0;
  * them) for a line view: {lines: [text, ...], findings: [{line, column,
  * severity, message}, ...]}. `line` counts from 1 (0: the file as a whole),
  * `column` in characters from 1 (0: the whole line), `severity` is error,
- * warning or note. Options: name, encoding, from, as for run().
+ * warning or note. Options: name, encoding, from, as for run(); rejects for a
+ * code page or text encoding it does not know.
  */
 export async function check(bytes, { name, encoding, from } = {}) {
   const script = asBytes(bytes);
   checker ??= startWorker();
   const worker = await checker;
   const id = ++checks;
-  return new Promise((resolve) => {
+  return new Promise((resolve, reject) => {
     const heard = ({ data }) => {
       if (data.type !== 'checked' || data.id !== id) return;
       worker.removeEventListener('message', heard);
-      resolve({ lines: data.lines, findings: data.findings });
+      if (data.refused) reject(new Error(`lns: ${data.refused}`));
+      else resolve({ lines: data.lines, findings: data.findings });
     };
     worker.addEventListener('message', heard);
     worker.postMessage({

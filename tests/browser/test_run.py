@@ -122,6 +122,22 @@ class Browser(unittest.TestCase):
         unpacked = native("unpack", "Mistakes.LNS", cwd=self.scratch).stdout.decode()
         self.assertEqual("".join(line + "\n" for line in got["lines"]), unpacked)
 
+    # A code page that the web build does not hold, or a seed that is no
+    # number, is refused before anything runs.
+    def test_unknown_code_page_and_bad_seed_are_refused(self):
+        self.site.open("empty.html")
+        got = self.site.driver.execute_async_script(async_script("""
+            const { run, check } = await import('./lns.js');
+            const refusal = (promise) => promise.then(() => 'resolved', (e) => e.message);
+            done([await refusal(run('Msgbox x', { encoding: 'KOI8-R' })),
+                  await refusal(check('Msgbox x', { encoding: 'KOI8-R' })),
+                  await refusal(run('Msgbox x', { seed: 'seven' }))]);"""))
+        self.assertEqual(len(got), 3)
+        for message in got[:2]:
+            self.assertRegex(message, r"^lns: .*KOI8-R")
+        self.assertEqual(got[2], "lns: the seed 'seven' is not a whole number")
+        self.assertFalse(self.site.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+
     # The element's Play runs the script in place; each box is answered with
     # real key presses (Enter for the default, Escape) and a click.
     def test_element_plays_with_the_html_boxes(self):
@@ -166,7 +182,8 @@ class Browser(unittest.TestCase):
 
     # A script that never asks: after 3 s the still-running notice with the
     # lines run; Stop ends the run as interrupted. A run stopped through its
-    # signal while a box is open closes the box and ends as interrupted too.
+    # signal while a box is open closes the box and ends as interrupted too,
+    # as does a run given a signal aborted already.
     def test_runaway_script_is_stopped(self):
         self.site.add("Loop.LNS", packed(b"A = A + 1\nGo to 1\n", self.scratch, "Loop.LNS"))
         self.site.add("loop.html", page("<lns-script src=Loop.LNS></lns-script>"))
@@ -195,10 +212,12 @@ class Browser(unittest.TestCase):
             while (!document.querySelector('dialog[open]')) await new Promise((r) => setTimeout(r, 10));
             stop.abort();
             const end = await ending;
-            done({ end, open: document.querySelectorAll('dialog[open]').length });"""))
+            const early = await run('Msgbox Never shown\\n', { signal: AbortSignal.abort() });
+            done({ end, early, open: document.querySelectorAll('dialog[open]').length });"""))
         self.assertEqual(got["open"], 0)
         self.assertEqual(got["end"]["error"], "interrupted")
         self.assertEqual(got["end"]["message"], "Asks: interrupted at line 2: Msgbox Stop me")
+        self.assertEqual(got["early"]["error"], "interrupted")
 
     # Texts go in as text: markup in a prompt shows as its characters and
     # makes no element (and no request for the image it names).
