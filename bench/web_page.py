@@ -125,6 +125,8 @@ def main():
         QuietHandler.asked.clear()
         # The first time in a fresh browser fetches and compiles the WebAssembly.
         cold = open_to_first_dialog(driver, url, site / 'examples/Dice.LNS')
+        page_load = driver.execute_script(
+            "return performance.getEntriesByType('navigation')[0].loadEventEnd")
         first = median_of(runs, lambda: open_to_first_dialog(driver, url, site / 'examples/Dice.LNS'))
         loaded = set(QuietHandler.asked)
         page_loop = median_of(runs, lambda: open_to_first_dialog(driver, url, scripts / 'Reference.LNS'))
@@ -146,6 +148,7 @@ def main():
           f'| {page_one:.1f} ms | | |')
     print(f'| reference loop, per iteration (one-line time taken off) | {per_native:.1f} ns '
           f'| {per_page:.1f} ns | {per_page / per_native:.2f} | <= 3 |')
+    print(f'| loading the page, fresh browser (to its load event) | | {page_load:.1f} ms | | |')
     print(f'| opening Dice.LNS to its first dialog, fresh browser | | {cold:.1f} ms | | < 300 ms |')
     print(f'| opening Dice.LNS to its first dialog, again | | {first:.1f} ms | | < 300 ms |')
     print(f'| the files the page loads to run a script ({len(files)}), raw | | {raw:,} B | | < 1 MB |')
