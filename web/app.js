@@ -12,15 +12,15 @@ const $ = (id) => document.getElementById(id);
 // under way, its transcript.
 const state = { script: null, summary: '', controller: null, records: [] };
 
-/// The dialog caption: the file's base name without its extension, as lns
-/// captions its dialogs (Dice.LNS and Dice.txt give Dice).
-export function captionOf(name) {
+// The dialog caption: the file's base name without its extension, as lns
+// captions its dialogs (Dice.LNS and Dice.txt give Dice).
+function captionOf(name) {
   const base = name.replace(/^.*[\\/]/, '');
   const dot = base.lastIndexOf('.');
   return dot > 0 ? base.slice(0, dot) : base;
 }
 
-/// The status line: the script, what check found, how its run stands.
+// The status line: the script, what check found, how its run stands.
 function setStatus(run) {
   $('status').textContent = [state.summary, run].filter(Boolean).join('; ');
 }
@@ -81,7 +81,6 @@ function renderLines(lines, findings) {
 function lineRow(number, text) {
   const row = document.createElement('li');
   row.id = `line-${number}`;
-  row.dataset.line = String(number);
   const code = document.createElement('code');
   code.className = 'line-text';
   code.textContent = text;
@@ -139,8 +138,8 @@ function stopRun() {
   if (state.controller) state.controller.abort();
 }
 
-/// A record of the transcript: kept as its JSON line, shown as text. The
-/// end record of a failed line highlights it before the error box opens.
+// A record of the transcript: kept as its JSON line, shown as text. The
+// end record of a failed line highlights it before the error box opens.
 function addRecord(text, record) {
   state.records.push(text);
   $('transcript').append(`${text}\n`);
