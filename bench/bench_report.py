@@ -75,6 +75,11 @@ def main():
             ms(t["lns-check"]) < 50)
     else:
         row("lns check, 32767 lines", 0, "(no check command in this build)")
+    for arg, what in (("0", "the full program"), ("1", "a warning on every 12th line")):
+        edit = m.get(f"DiagnosticsAfterOneCharacterEdit/{arg}")
+        if edit is not None:
+            row(f"lns lsp: diagnostics after a one-character edit, 32767 lines ({what}, in process)",
+                edit / 1e6, "ms", "", "", "< 50 ms", edit / 1e6 < 50)
     loop_kib = peak_kib([lns, "--ui=batch", str(work / "Reference.LNS")])
     loop10_kib = peak_kib([lns, "--ui=batch", str(work / "Reference10.LNS")], runs=3)
     floor_kib = peak_kib([lns, "--version"])

@@ -17,6 +17,7 @@
 #include "base/failure.h"
 #include "base/path_text.h"
 #include "cli/command_line.h"
+#include "cli/language_server_command.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
 #include "cli/run_command.h"
@@ -29,7 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kCommands = {"run", "check", "pack", "unpack", "help", "version"};
+const std::vector<std::string> kCommands = {"run", "check", "pack",   "unpack",
+                                            "lsp", "help",  "version"};
 
 bool IsCommandOrTopOption(const std::string& arg) {
   for (const char* known : {"--help", "-h", "--version", "-V"}) {
@@ -194,9 +196,11 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   CLI::App* run = app.add_subcommand("run", "Run a script file or a text source");
   lns::AddRunOptions(*run, run_options);
   const lns::ToolCommands tools(app);
+  CLI::App* lsp = app.add_subcommand(
+      "lsp", "Serve an editor over the Language Server Protocol on standard input and output");
   CLI::App* help = app.add_subcommand("help", "Print this help, or the help of COMMAND");
   std::string help_topic;
-  help->add_option("COMMAND", help_topic, "run, check, pack, unpack, help or version");
+  help->add_option("COMMAND", help_topic, "run, check, pack, unpack, lsp, help or version");
   CLI::App* version_command = app.add_subcommand("version", "Print the version");
   for (CLI::App* command : app.get_subcommands({})) {
     if (command != help && command != version_command) {
@@ -220,6 +224,7 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   }
   // The run checks its own writes, and reports them with the run.
   if (*run) return lns::RunCommand(run_options, program_name);
+  if (*lsp) return FlushStandardOutput(lns::RunLanguageServer());
   if (*help) return FlushStandardOutput(ShowHelp(app, help_topic));
   if (*version_command) {
     lns::WriteOut(stdout, version + "\n");

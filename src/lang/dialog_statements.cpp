@@ -1,15 +1,17 @@
 // Question, message and input statements.
 #include "lang/dialog_statements.h"
 
+#include <algorithm>
+
 #include "lang/statements.h"
 #include "lang/variables.h"
 
 namespace lns {
 
-void CutQuestionPrompt(EditBuffer& buffer, TextView line) {
+size_t CutQuestionPrompt(EditBuffer& buffer, TextView line) {
   buffer.SetText(line);
   buffer.CutHead(cut::kQuestionHead);
-  buffer.CutTailMark(cut::kQuestionTail);
+  return std::min(line.size(), cut::kQuestionHead) + buffer.CutTailMark(cut::kQuestionTail);
 }
 
 void CutMessageText(EditBuffer& buffer, TextView line) {

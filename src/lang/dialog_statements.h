@@ -10,7 +10,8 @@ namespace lns {
 
 /// The question's prompt: the line less its first 11 characters and the first
 /// occurrence of its own last 4; an empty remainder is invalid position.
-void CutQuestionPrompt(EditBuffer& buffer, TextView line);
+/// Gives the index in the line (from 0) at which the cut mark stood.
+size_t CutQuestionPrompt(EditBuffer& buffer, TextView line);
 
 /// The message before substitution: the line less its first 7 characters.
 void CutMessageText(EditBuffer& buffer, TextView line);

@@ -1,6 +1,7 @@
 // If and Else.
 #include "lang/if_block.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/hot_path.h"
@@ -48,10 +49,15 @@ bool NestFlagSet(const Machine& m) {
 
 }  // namespace
 
-IfCuts CutIf(TextView line) {
-  EditBuffer buffer(line);
+size_t CutIfOperand(EditBuffer& buffer, TextView line) {
+  buffer.SetText(line);
   buffer.CutHead(cut::kIfHead);
-  buffer.CutTailMark(cut::kIfTail);
+  return std::min(line.size(), cut::kIfHead) + buffer.CutTailMark(cut::kIfTail);
+}
+
+IfCuts CutIf(TextView line) {
+  EditBuffer buffer;
+  CutIfOperand(buffer, line);
   IfCuts cuts{CharacterAt(line, cut::kIfLetter)[0], buffer.text()};
   cuts.is_whole = IsWholeTextForm(cuts.operand, cuts.whole);
   return cuts;

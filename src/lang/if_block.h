@@ -17,6 +17,11 @@ void ExecuteIf(Machine& m);
 /// again and skips the else-branch when it holds.
 void ExecuteElse(Machine& m);
 
+/// The If line's operand into `buffer`: the line less its first 7 characters
+/// and the first occurrence of its own last 5; invalid position when nothing
+/// is left to cut. Gives the index in the line (from 0) at which the mark stood.
+size_t CutIfOperand(EditBuffer& buffer, TextView line);
+
 /// The operand cuts of an If line: the head cut of 7 characters, then the
 /// tail cut of the mark of 5; invalid position when nothing is left to cut.
 IfCuts CutIf(TextView line);

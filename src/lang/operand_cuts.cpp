@@ -19,12 +19,13 @@ void EditBuffer::CutLastChar() {
   DeleteSelection((long long)text_.size() - 1, 1);
 }
 
-void EditBuffer::CutTailMark(size_t k) {
+size_t EditBuffer::CutTailMark(size_t k) {
   const size_t mark_length = std::min(k, text_.size());
   const TextView mark = TextView(text_).substr(text_.size() - mark_length);
   // The search of an empty text finds nothing: position 0, start -1.
   const long long position = text_.empty() ? 0 : (long long)text_.find(mark) + 1;
   DeleteSelection(position - 1, mark_length);
+  return size_t(position - 1);
 }
 
 void OperandCell::TrimmedTail(size_t n) {

@@ -31,9 +31,10 @@ class EditBuffer : public TextHolder {
   /// Removes the last character; an empty buffer is invalid position.
   void CutLastChar();
 
-  /// Removes the first occurrence of the buffer's own last k characters; an
-  /// empty buffer is invalid position.
-  void CutTailMark(size_t k);
+  /// Removes the first occurrence of the buffer's own last k characters, and
+  /// gives the index (from 0) at which it stood; an empty buffer is invalid
+  /// position.
+  size_t CutTailMark(size_t k);
 
  private:
   // Replaces the selection (start, length) with the empty text; a start below

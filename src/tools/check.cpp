@@ -31,13 +31,7 @@ CheckContext::CheckContext(ProgramList program)
     } else if (StatementAt(i) == Statement::kLoop && scans.LoopTarget(i) != kNone) {
       to = scans.LoopTarget(i) + 1;
     } else if (StatementAt(i) == Statement::kGoTo) {
-      try {
-        if (const std::optional<Text> target = TailCut(Line(i), cut::kGoToTail)) {
-          const double n = StrictNumberOf(*target);
-          if (n >= 1 && n <= Count()) to = int(n) - 1;
-        }
-      } catch (const RunError&) {
-      }
+      to = GoToIndex(Line(i), Count());
     }
     if (to >= 0 && to < Count()) jumped_to[size_t(to)] = true;
   }
@@ -71,6 +65,17 @@ std::optional<Text> TailCut(TextView line, size_t n) {
 
 double GoToTarget(TextView line) {
   return StrictNumberOf(*TailCut(line, cut::kGoToTail));
+}
+
+int GoToIndex(TextView line, int count) {
+  try {
+    if (const std::optional<Text> target = TailCut(line, cut::kGoToTail)) {
+      const double n = StrictNumberOf(*target);
+      if (n >= 1 && n <= count) return int(n) - 1;
+    }
+  } catch (const RunError&) {
+  }
+  return kNone;
 }
 
 std::vector<Finding> CheckProgram(ProgramList program, bool list) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -21,6 +22,9 @@ struct Finding {
   Severity severity = Severity::kNote;
   std::string message;
   int column = 0;
+  /// The rule that found it, a short name such as "keyword-case" (for an
+  /// editor's code and for the fix that goes with it).
+  std::string_view family;
 };
 
 /// The findings for a program, in line order; for each line its errors, then

@@ -32,7 +32,7 @@ struct CheckContext {
   /// A finding about the line at `index`; `column` (from 1) when it is about
   /// a position in the line.
   void Add(int index, Severity severity, std::string message, size_t column = 0) {
-    findings.push_back({index + 1, severity, std::move(message), int(column)});
+    findings.push_back({index + 1, severity, std::move(message), int(column), family});
   }
   void Add(int index, Severity severity, Said said) {
     Add(index, severity, std::move(said.message), said.column);
@@ -50,6 +50,8 @@ struct CheckContext {
   std::vector<bool> jumped_to;
   bool fractional_goto = false;  // some Go to target has a fraction
   std::vector<Finding> findings;
+  /// The family of the rule whose findings are being added.
+  std::string_view family;
 };
 
 /// The errors: what stops the run whenever the line runs. Fills `error`,
@@ -82,6 +84,10 @@ std::optional<Text> TailCut(TextView line, size_t n);
 
 /// The Go to target of a line without an error.
 double GoToTarget(TextView line);
+
+/// The index of the line that a Go to line leads to in a program of `count`
+/// lines; kNone when its target cannot be read or names no line of it.
+int GoToIndex(TextView line, int count);
 
 /// The keyword lines, with what the scans count of a line that runs as the
 /// keyword in another letter case.

@@ -147,11 +147,13 @@ Said GoToFailure(const CheckContext& c, int index, const RunError& e) {
 std::optional<Said> ErrorOf(CheckContext& c, int index) {
   switch (c.KindAt(index)) {
     case StatementKind::kScans:
+      c.family = "scan-runs-off";
       return ScanError(c, index);
     case StatementKind::kNothing:
       return std::nullopt;
     case StatementKind::kMoves: {
       if (c.StatementAt(index) == Statement::kEnd) return std::nullopt;
+      c.family = "go-to-target";
       // The Go to target alone decides; the variables play no part.
       const LineTrial::Result r = c.trial.Run(index, 1);
       if (r.failure) return GoToFailure(c, index, *r.failure);
@@ -161,6 +163,7 @@ std::optional<Said> ErrorOf(CheckContext& c, int index) {
     case StatementKind::kShows:
       break;
   }
+  c.family = "always-stops";
   // Certain only when it fails whatever the variables hold: tried with all
   // of them 1 and all of them 0 (a division by a variable fails for one).
   const LineTrial::Result one = c.trial.Run(index, 1);

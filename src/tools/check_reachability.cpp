@@ -66,6 +66,7 @@ void FindUnreachable(CheckContext& c) {
     for (int j = i; j < c.Count() && !reached[size_t(j)]; ++j) {
       if (!c.Line(j).empty()) last = j;
     }
+    c.family = "unreachable";
     c.Add(i, Severity::kWarning,
           last == i
               ? "this line can never run"

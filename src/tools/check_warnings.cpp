@@ -6,6 +6,7 @@
 #include "base/visible_text.h"
 #include "lang/assignment.h"
 #include "lang/dialog_statements.h"
+#include "lang/if_block.h"
 #include "lang/variables.h"
 #include "tools/check_context.h"
 
@@ -479,10 +480,19 @@ std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
 bool WarnLooks(CheckContext& c, int index) {
   const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
-  for (auto warning :
-       {LooksLikeNoStatementWarning, LooksLikeAnotherStatement, StoresArithmeticAsText,
-        ArithmeticOperandWarning, RandomBoundWarning, DialogTextWarning, MessageLetterWarning}) {
+  using Rule = std::optional<Said> (*)(TextView line, Statement statement);
+  static constexpr std::pair<std::string_view, Rule> kRules[] = {
+      {"looks-like-no-statement", LooksLikeNoStatementWarning},
+      {"looks-like-another-statement", LooksLikeAnotherStatement},
+      {"arithmetic-stored-as-text", StoresArithmeticAsText},
+      {"arithmetic-operand", ArithmeticOperandWarning},
+      {"random-bound", RandomBoundWarning},
+      {"dialog-text", DialogTextWarning},
+      {"message-letter", MessageLetterWarning},
+  };
+  for (const auto& [family, warning] : kRules) {
     if (std::optional<Said> said = warning(line, statement)) {
+      c.family = family;
       c.Add(index, Severity::kWarning, std::move(*said));
       return true;
     }
@@ -565,9 +575,8 @@ bool WarnOperand(CheckContext& c, int index) {
   const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kIf && !line.ends_with(U" Then")) {
-    EditBuffer operand(line);
-    operand.CutHead(cut::kIfHead);
-    operand.CutTailMark(cut::kIfTail);
+    EditBuffer operand;
+    CutIfOperand(operand, line);
     c.Add(index, Severity::kWarning,
           "the If line does not end in ' Then': its operand is what is left without the first " +
               std::to_string(cut::kIfHead) + " characters and its own last " +
@@ -615,17 +624,30 @@ bool WarnOther(CheckContext& c, int index) {
   return true;
 }
 
+// The warnings about one line, in order: the first rule that warns is the last tried.
+struct LineRule {
+  std::string_view family;
+  bool (*warn)(CheckContext& c, int index);
+};
+constexpr LineRule kLineRules[] = {
+    {"keyword-case", WarnKeywordCase},
+    {"loop-line", WarnLoopLine},
+    {"looks", WarnLooks},
+    {"block-line", WarnBlockLine},
+    {"trailing-blanks", WarnTrailingBlanks},
+    {"if-operand", WarnOperand},
+    {"runs-otherwise", WarnOther},
+};
+
 void WarnLine(CheckContext& c, int index) {
-  if (WarnKeywordCase(c, index)) return;
-  if (WarnLoopLine(c, index)) return;
-  if (WarnLooks(c, index)) return;
-  if (WarnBlockLine(c, index)) return;
-  if (WarnTrailingBlanks(c, index)) return;
-  if (WarnOperand(c, index)) return;
-  WarnOther(c, index);
+  for (const LineRule& rule : kLineRules) {
+    c.family = rule.family;
+    if (rule.warn(c, index)) return;
+  }
 }
 
 void WarnIfBlocks(CheckContext& c) {
+  c.family = "if-block";
   std::vector<bool> two_deep_told(size_t(c.Count()), false), end_told(size_t(c.Count()), false);
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kIf || c.error[size_t(i)]) continue;
@@ -661,6 +683,7 @@ void WarnIfBlocks(CheckContext& c) {
 }
 
 void WarnElseLines(CheckContext& c) {
+  c.family = "else-line";
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kElse || c.error[size_t(i)]) continue;
     if (c.scans.ElseIfLine(i) == kNone) {

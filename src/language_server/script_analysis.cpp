@@ -1,0 +1,56 @@
+// Analysing a document with the runner's reader, scans and check.
+#include "language_server/script_analysis.h"
+
+#include "tools/script_load.h"
+#include "tools/text_source.h"
+
+namespace lns {
+
+ScriptAnalysis::ScriptAnalysis(ProgramList lines)
+    : program(std::move(lines)),
+      scans(program),
+      if_of_end(size_t(program.CountLines()), kNone),
+      loop_of_do(size_t(program.CountLines()), kNone) {
+  for (int i = 0; i < program.CountLines(); ++i) {
+    const Statement s = program.KindsAt(i).statement;
+    if (s == Statement::kIf && scans.IfEnd(i) != kNone) if_of_end[size_t(scans.IfEnd(i))] = i;
+    if (s == Statement::kLoop && scans.LoopTarget(i) != kNone) {
+      loop_of_do[size_t(scans.LoopTarget(i))] = i;
+    }
+  }
+}
+
+namespace {
+
+ScriptAnalysis Checked(ProgramList lines, std::vector<LineProblem> problems) {
+  ScriptAnalysis a(std::move(lines));
+  a.problems = std::move(problems);
+  if (a.problems.empty()) a.findings = CheckProgram(a.program, false);
+  return a;
+}
+
+}  // namespace
+
+ScriptAnalysis AnalyzeTextSource(const Document& document, PackedLines& packed, Codec& codec,
+                                 const std::string& encoding) {
+  ProgramList lines;
+  lines.Reserve(std::min(int(document.lines().size()), kMaxLines));
+  std::vector<LineProblem> problems = packed.Read(document, codec, encoding, [&](Text line) {
+    lines.AddLine(std::move(line), lines.CountLines());
+  });
+  return Checked(std::move(lines), std::move(problems));
+}
+
+ScriptAnalysis AnalyzeScriptFile(std::string_view bytes, Codec& codec, const std::string& encoding,
+                                 std::string& text) {
+  const LoadedScript script = LoadScriptBytes(bytes, codec);
+  UnpackResult unpacked = UnpackScript(script, codec, encoding, false);
+  text = std::move(unpacked.text);
+  ProgramList lines;
+  for (const Text& line : script.lines) lines.AddLine(line, lines.CountLines());
+  std::vector<LineProblem> problems;
+  if (script.failure) problems.push_back({0, LoadFailureText(*script.failure)});
+  return Checked(std::move(lines), std::move(problems));
+}
+
+}  // namespace lns

@@ -1,0 +1,48 @@
+-- Run by neovim_test.sh in a directory holding Game.txt: each check prints
+-- "ok" or "FAIL", and any failure leaves Neovim with a nonzero status.
+local failures = 0
+local function check(what, ok, detail)
+  io.stdout:write((ok and "ok   " or "FAIL ") .. what .. (ok and "" or (": " .. vim.inspect(detail))) .. "\n")
+  if not ok then failures = failures + 1 end
+end
+
+local function main()
+  local id = vim.lsp.start_client({ name = "lns", cmd = { os.getenv("LNS"), "lsp" } })
+  check("the client starts lns lsp", id ~= nil, id)
+  vim.cmd("edit Game.txt")
+  vim.lsp.buf_attach_client(0, id)
+
+  -- The diagnostics: the question's lost character (a warning from column 12)
+  -- and the Go to target outside the program (an error).
+  vim.wait(10000, function() return #vim.diagnostic.get(0) >= 2 end, 50)
+  local found = {}
+  for _, d in ipairs(vim.diagnostic.get(0)) do
+    found[#found + 1] = { lnum = d.lnum, col = d.col, severity = d.severity, code = d.code }
+end
+table.sort(found, function(a, b) return a.lnum < b.lnum end)
+check("diagnostics", vim.deep_equal(found, {
+  { lnum = 1, col = 11, severity = vim.diagnostic.severity.WARN, code = "dialog-text" },
+  { lnum = 5, col = 6, severity = vim.diagnostic.severity.ERROR, code = "go-to-target" },
+}), found)
+
+-- The hover on the question: the prompt as the box shows it.
+local uri = vim.uri_from_bufnr(0)
+local r = vim.lsp.buf_request_sync(0, "textDocument/hover",
+  { textDocument = { uri = uri }, position = { line = 1, character = 4 } }, 5000)
+local hover = r and r[id] and r[id].result and r[id].result.contents.value or ""
+check("hover shows the prompt", hover:find("The box shows 'Go on' with the buttons Yes and No", 1, true) ~= nil, hover)
+
+-- The definition jump from the Go to on line 4 to line 1, by Neovim's own handler.
+vim.api.nvim_win_set_cursor(0, { 4, 3 })
+vim.lsp.buf.definition()
+vim.wait(5000, function() return vim.api.nvim_win_get_cursor(0)[1] == 1 end, 50)
+check("definition jumps to line 1", vim.api.nvim_win_get_cursor(0)[1] == 1, vim.api.nvim_win_get_cursor(0))
+
+vim.lsp.stop_client(id)
+vim.wait(3000, function() return vim.lsp.get_client_by_id(id) == nil end, 50)
+end
+
+-- A Lua error is a failure too, and must not leave Neovim waiting.
+local ran, problem = pcall(main)
+check("the checks ran to their end", ran, problem)
+if failures > 0 then vim.cmd("cquit 1") else vim.cmd("qall!") end
