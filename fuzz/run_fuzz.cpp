@@ -7,10 +7,13 @@
 // step that runs a line. Every script that loads runs three times, with the
 // counter a 16-bit integer (as start-up makes it), held as a double (whose
 // whole values the scans take as line indexes) and held as a single (which
-// the scans step as any value), and all three must write the same transcript.
+// the scans step as any value), and all three must write the same transcript;
+// so must a fourth, paused as a web page drives it: a few lines at a time, each
+// dialog's answer handed in on the call after the one that asked for it.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,8 +138,27 @@ void CheckTranscript(const std::string& transcript, const lns::Outcome& outcome,
   Check(last["vars"].size() == 4, "the end record lacks variables");
 }
 
+// The run as a web page drives it: ContinueProgram for 1 to 3 lines at a
+// time, a waiting dialog answered (by `dialogs`) between two calls.
+lns::Outcome RunPaused(lns::Machine& m, lns::DialogFacility& dialogs) {
+  std::optional<lns::DialogAnswer> answer;
+  for (uint64_t call = 0;; ++call) {
+    const lns::DialogAnswer* given = answer ? &*answer : nullptr;
+    if (std::optional<lns::Outcome> out = lns::ContinueProgram(m, given, 1 + call % 3)) return *out;
+    answer.reset();
+    if (!m.dialog) continue;
+    try {
+      answer = lns::AskDialogFacility(dialogs, *m.dialog, m.state.AppTitle);
+    } catch (const lns::RunError& e) {  // no answer: the run ends at the dialog's line
+      lns::Outcome out{lns::Ending::kError, e.failure(), {}, m.running_line};
+      out.message = lns::ReportOf(m.state.AppTitle, e, m.running_line, m.state.CurrentLine);
+      return out;
+    }
+  }
+}
+
 // One run of the script file with the answers, the counter starting as
-// `counter` (-1 in some numeric kind).
+// `counter` (-1 in some numeric kind); `paused`, as RunPaused runs it.
 struct Run {
   std::string transcript;
   lns::Outcome outcome;
@@ -146,7 +168,7 @@ struct Run {
 };
 
 Run RunScript(const std::string& file, const std::string& answers, bool trace,
-              const lns::Value& counter, lns::Codec& codec) {
+              const lns::Value& counter, lns::Codec& codec, bool paused = false) {
   std::FILE* answers_in =
       answers.empty() ? nullptr : fmemopen(const_cast<char*>(answers.data()), answers.size(), "r");
   lns::AnswerSource source(answers_in);
@@ -171,7 +193,7 @@ Run RunScript(const std::string& file, const std::string& answers, bool trace,
   }
   if (run.loaded) {
     m.state.ProgramCounter = counter;
-    run.outcome = lns::RunProgram(m);
+    run.outcome = paused ? RunPaused(m, dialogs) : lns::RunProgram(m);
   }
   transcript.End(run.outcome, m.state);
   if (answers_in) std::fclose(answers_in);
@@ -218,6 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "the counter held as " + std::string(lns::KindName(counter.kind())) +
                 " gives another transcript:\n" + run.transcript + "---\n" + other.transcript);
     }
+    const Run paused = RunScript(file, answers, trace, lns::Value::Integer16(-1), *codec, true);
+    Check(paused.transcript == run.transcript, "the paused run gives another transcript:\n" +
+                                                   run.transcript + "---\n" + paused.transcript);
   }
   return 0;
 }

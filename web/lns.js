@@ -134,10 +134,11 @@ let checks = 0;
 /**
  * What `lns check` finds in a script, and its lines (as `lns unpack` prints
  * them) for a line view: {lines: [text, ...], findings: [{line, column,
- * severity, message}, ...]}. `line` counts from 1 (0: the file as a whole),
- * `column` in characters from 1 (0: the whole line), `severity` is error,
- * warning or note. Options: name, encoding, from, as for run(); rejects for a
- * code page or text encoding it does not know.
+ * severity, message, family}, ...]}. `line` counts from 1 (0: the file as a
+ * whole), `column` in characters from 1 (0: the whole line), `severity` is
+ * error, warning or note, `family` the rule that found it (as lns lsp's code).
+ * Options: name, encoding, from, as for run(); rejects for a code page or text
+ * encoding it does not know.
  */
 export async function check(bytes, { name, encoding, from } = {}) {
   const script = asBytes(bytes);

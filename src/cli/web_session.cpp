@@ -175,6 +175,14 @@ const char* SeverityName(Severity severity) {
   return "note";
 }
 
+Json FindingJson(const Finding& f) {
+  return Json{{"line", f.line},
+              {"column", f.column},
+              {"severity", SeverityName(f.severity)},
+              {"message", f.message},
+              {"family", std::string(f.family)}};
+}
+
 }  // namespace
 
 }  // namespace lns
@@ -249,7 +257,8 @@ EMSCRIPTEN_KEEPALIVE const char* lns_stop() {
 /// The lines of the script whose `size` bytes are at `bytes` (named and read
 /// as lns_start reads it) as UTF-8, and what check finds in them: a script
 /// file that does not load, or a text line that packing refuses, is an error
-/// finding of its own (line 0 for the file as a whole).
+/// finding of its own (line 0 for the file as a whole; family load or pack, as
+/// the language server names them).
 EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const char* name,
                                            const char* encoding, const char* from) {
   RunOptions o;
@@ -270,20 +279,17 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
   if (IsScriptFile(named, script)) {
     const LoadEnd end =
         StreamScriptBytes(script, *codec, [&](const Text& line, const auto&) { add(line); });
-    if (end.failure) findings.push_back({0, Severity::kError, LoadFailureText(*end.failure)});
+    if (end.failure) {
+      findings.push_back({0, Severity::kError, LoadFailureText(*end.failure), 0, "load"});
+    }
   } else {
     for (LineProblem& p : ReadTextSource(SourceOfBytes(script), *codec, o.encoding, o.from, add)) {
-      findings.push_back({p.line, Severity::kError, std::move(p.message)});
+      findings.push_back({p.line, Severity::kError, std::move(p.message), 0, "pack"});
     }
   }
   if (findings.empty()) findings = CheckProgram(std::move(program), false);
   Json found = Json::array();
-  for (const Finding& f : findings) {
-    found.push_back(Json{{"line", f.line},
-                         {"column", f.column},
-                         {"severity", SeverityName(f.severity)},
-                         {"message", f.message}});
-  }
+  for (const Finding& f : findings) found.push_back(FindingJson(f));
   return Reply(Json{{"lines", std::move(lines)}, {"findings", std::move(found)}});
 }
 

@@ -119,6 +119,7 @@ class Browser(unittest.TestCase):
             f" {f['severity']}: {f['message']}\n" for f in got["findings"])
         self.assertEqual(shown, expected)
         self.assertIn("error", shown)
+        self.assertTrue(all(f["family"] for f in got["findings"]))
         unpacked = native("unpack", "Mistakes.LNS", cwd=self.scratch).stdout.decode()
         self.assertEqual("".join(line + "\n" for line in got["lines"]), unpacked)
 
@@ -236,6 +237,27 @@ class Browser(unittest.TestCase):
         self.assertFalse(box.find_elements(By.CSS_SELECTOR, ".lns-prompt *"))
         driver.switch_to.active_element.send_keys(Keys.ESCAPE)
         self.assertNotIn("/markup-image.png", self.site.requests)
+
+    # Japanese shows in the system's fonts: two prompts of different kana
+    # look different (missing glyphs would draw the same empty boxes).
+    def test_japanese_prompts_show_their_glyphs(self):
+        self.site.add("japanese.html", page(""))
+        driver = self.site.open("japanese.html")
+        driver.execute_script(
+            "import('./lns.js').then(({ run }) => run(arguments[0], { name: 'Kana.txt' }))",
+            "Msgbox あいうえお\nMsgbox かきくけこ\n")
+        shots = []
+        for prompt in ("あいうえお", "かきくけこ"):
+            box = self.site.wait(lambda d: self._box_with(prompt))
+            self.assertEqual(box.find_element(By.CLASS_NAME, "lns-caption").text, "Kana")
+            shots.append(driver.execute_script(
+                "const r = document.createRange();"
+                "r.selectNodeContents(arguments[0]); return r.getBoundingClientRect().width",
+                box.find_element(By.CLASS_NAME, "lns-prompt")))
+            shots.append(box.find_element(By.CLASS_NAME, "lns-prompt").screenshot_as_png)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertGreater(shots[0], 40)  # five characters take room
+        self.assertNotEqual(shots[1], shots[3])
 
     # Last (z): every request of the tests above stayed on the page's origin,
     # the worker's own fetches of its module and WebAssembly among them.
