@@ -100,6 +100,12 @@ function addFinding(row, finding) {
   note.className = `finding ${finding.severity}`;
   const where = [finding.line, finding.column].filter((n) => n > 0).join(':');
   note.textContent = `${where}${where ? ': ' : ''}${finding.severity}: ${finding.message}`;
+  if (finding.family) {
+    const family = document.createElement('span');
+    family.className = 'family';
+    family.textContent = ` [${finding.family}]`;
+    note.append(family);
+  }
   notes.append(note);
 }
 
