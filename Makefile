@@ -3,7 +3,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 
 .PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test \
-	web-serve browser-test
+	web-serve browser-test dist dist-windows
 
 deps:
 	scripts/install-deps
@@ -55,6 +55,16 @@ web-test:
 ## Tests the site in headless Chromium: lns.js, the HTML dialogs, <lns-script>.
 browser-test:
 	scripts/browser-test
+
+## The Debian packages build/dist/lns_VERSION_amd64.deb and lns-gtk_VERSION_amd64.deb, checked
+## by lintian, installed, used and purged in a throw-away root (scripts/dist).
+dist:
+	JOBS=$(JOBS) scripts/dist
+
+## The Windows zip build/windows/lns-VERSION-windows-x64.zip, its examples run under Wine, built twice
+## to the same bytes (scripts/dist-windows).
+dist-windows:
+	JOBS=$(JOBS) scripts/dist-windows
 
 ## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
