@@ -3,7 +3,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 
 .PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test \
-	browser-test dist dist-windows editors editors-test
+	web-serve browser-test dist dist-windows editors editors-test
 
 deps:
 	scripts/install-deps
@@ -41,6 +41,12 @@ web:
 	LNS_WITH_WEB=1 scripts/install-deps
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
+
+## Builds the page and serves it on 127.0.0.1 for trying it (WEB_PORT=8017).
+WEB_PORT ?= 8017
+web-serve: web
+	@echo "web-serve: the page is at http://127.0.0.1:$(WEB_PORT)/ (build/web/site; Ctrl+C ends it)"
+	python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT)
 
 ## Tests the web build under Node: the unit tests and the end-to-end suite.
 web-test:
