@@ -3,7 +3,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 
 .PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test \
-	browser-test dist dist-windows
+	web-serve browser-test dist dist-windows editors editors-test
 
 deps:
 	scripts/install-deps
@@ -42,6 +42,12 @@ web:
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
+## Builds the page and serves it on 127.0.0.1 for trying it (WEB_PORT=8017).
+WEB_PORT ?= 8017
+web-serve: web
+	@echo "web-serve: the page is at http://127.0.0.1:$(WEB_PORT)/ (build/web/site; Ctrl+C ends it)"
+	python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT)
+
 ## Tests the web build under Node: the unit tests and the end-to-end suite.
 web-test:
 	scripts/web-test
@@ -59,6 +65,17 @@ dist:
 ## to the same bytes (scripts/dist-windows).
 dist-windows:
 	JOBS=$(JOBS) scripts/dist-windows
+
+## The VS Code extension: build/editors/lns.vsix, its manifest checked.
+editors:
+	LNS_WITH_EDITORS=1 scripts/install-deps
+	scripts/build-editors
+
+## The editor pieces' tests: the grammar's table of lines, then make editors.
+editors-test:
+	LNS_WITH_EDITORS=1 scripts/install-deps
+	scripts/test-grammar
+	scripts/build-editors
 
 ## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -3,8 +3,8 @@
 # emcc finds its JavaScript helpers there; the preset sets it).
 
 include(cmake/host_headers.cmake)
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Makes `target` one JavaScript file (the WebAssembly inside it) that Node runs
 # as a command: the real file system and standard streams (NODERAWFS), the

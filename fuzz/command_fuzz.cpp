@@ -36,6 +36,7 @@ constexpr const char* kWords[] = {
     "UTF-8",     "CP932",        "-o",          "out.LNS",
     "-",         "--list",       "--numbered",  "-h",
     "--",        "UTF-16LE",     "Missing.LNS", "help",
+    "renumber",  "--inserted=1", "--deleted=2,1", "--since",
 };
 constexpr size_t kMaxWords = 32;
 
@@ -109,7 +110,7 @@ std::vector<std::string> WordsOf(std::string_view input) {
 }
 
 bool IsToolOrTopOption(const std::string& word) {
-  for (const char* known : {"check", "pack", "unpack", "help", "version", "--help", "-h", "--version", "-V"}) {
+  for (const char* known : {"check", "pack", "unpack", "renumber", "help", "version", "--help", "-h", "--version", "-V"}) {
     if (word == known) return true;
   }
   return false;

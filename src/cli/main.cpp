@@ -40,8 +40,8 @@ constexpr const char* kHelpLabels[] = {TrLater("Usage"), TrLater("OPTIONS"), TrL
 [[maybe_unused]] constexpr const char* kHelpGroups[] = {TrLater("Options"), TrLater("Subcommands"),
                                                         TrLater("Positionals")};
 
-const std::vector<std::string> kCommands = {"run", "check", "pack",   "unpack",
-                                            "lsp", "help",  "version"};
+const std::vector<std::string> kCommands = {"run", "check",    "pack", "unpack",
+                                            "lsp", "renumber", "help", "version"};
 
 bool IsCommandOrTopOption(const std::string& arg) {
   for (const char* known : {"--help", "-h", "--version", "-V"}) {
@@ -237,7 +237,8 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
       "lsp", Tr("Serve an editor over the Language Server Protocol on standard input and output"));
   CLI::App* help = app.add_subcommand("help", Tr("Print this help, or the help of COMMAND"));
   std::string help_topic;
-  help->add_option("COMMAND", help_topic, Tr("run, check, pack, unpack, lsp, help or version"));
+  help->add_option("COMMAND", help_topic,
+                   Tr("run, check, pack, unpack, renumber, lsp, help or version"));
   CLI::App* version_command = app.add_subcommand("version", Tr("Print the version"));
   for (CLI::App* command : app.get_subcommands({})) {
     if (command != help && command != version_command) {

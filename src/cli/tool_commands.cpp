@@ -1,15 +1,17 @@
-// The check, pack and unpack commands: options, files and exit status. The
-// work itself is done by the tools library.
+// The check, pack, unpack and renumber commands: options, files and exit
+// status. The work itself is done by the tools library.
 #include "cli/tool_commands.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <variant>
 
 #include "base/codec.h"
 #include "base/messages.h"
@@ -20,6 +22,7 @@
 #include "cli/usage_error.h"
 #include "tools/check.h"
 #include "tools/pack.h"
+#include "tools/renumber.h"
 #include "tools/script_load.h"
 #include "tools/text_source.h"
 #include "ui/checked_output.h"
@@ -41,6 +44,7 @@ struct ToolCommands::Options {
   CLI::App* check = nullptr;
   CLI::App* pack = nullptr;
   CLI::App* unpack = nullptr;
+  CLI::App* renumber = nullptr;
   std::string encoding = kDefaultEncoding;
   std::string from = kDefaultTextEncoding;
   bool list = false;
@@ -49,6 +53,9 @@ struct ToolCommands::Options {
   std::vector<std::string> scripts;
   std::string script;
   std::string text;
+  std::string inserted;  // renumber: N[,COUNT]
+  std::string deleted;
+  std::string since;
 };
 
 namespace {
@@ -338,6 +345,225 @@ int Unpack(const ToolCommands::Options& o, Codec& codec) {
   return end.failure || !problems.empty() ? 1 : 0;
 }
 
+// ---- renumber ------------------------------------------------------------------
+
+// A text read whole: its bytes, its lines as the runner reads them and the
+// bytes of each line (without its line feed and carriage return).
+struct TextLines {
+  std::string bytes;
+  std::vector<Text> lines;
+  std::vector<std::string_view> raw;
+  bool last_line_feed = false;
+};
+
+bool IsUtf16(const std::string& name) {
+  return SameIgnoringAsciiCase(std::string_view(name).substr(0, 6), std::string_view("UTF-16"));
+}
+
+// Reads the text source at `path` for renumbering, reporting on standard
+// error what keeps it from being read; false then.
+bool ReadForRenumber(const ToolCommands::Options& o, Codec& codec, const std::string& path,
+                     TextLines& text) {
+  TextFile file;
+  std::optional<Bilingual> why = file.Open(path);
+  if (!why) why = file.ReadAll(text.bytes);
+  if (why) {
+    Refusal(why->shown);
+    return false;
+  }
+  const std::string_view bytes = text.bytes;
+  if (IsUtf16(o.from) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    Refusal("cannot renumber " + path +
+            ": renumber rewrites texts in UTF-8 or a code page that writes ASCII as single bytes, "
+            "not UTF-16");
+    return false;
+  }
+  size_t offset = 0;
+  const TextSource source = [&](char* out, size_t n) {
+    const size_t given = std::min(n, bytes.size() - offset);
+    std::memcpy(out, bytes.data() + offset, given);
+    offset += given;
+    return given;
+  };
+  const std::vector<LineProblem> problems = ReadTextSource(
+      source, codec, o.encoding, o.from, [&](Text line) { text.lines.push_back(std::move(line)); });
+  ReportLineProblems(path, problems);
+  if (!problems.empty()) return false;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find('\n', start);
+    text.last_line_feed = end != std::string_view::npos;
+    if (!text.last_line_feed) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    text.raw.push_back(line);
+    start = end + 1;
+  }
+  if (text.raw.size() == text.lines.size()) return true;
+  Refusal("cannot renumber " + path + ": its lines cannot be told apart");
+  return false;
+}
+
+// N[,COUNT] as the option gave it: the first line and the count of lines.
+struct LineSpan {
+  int first = 0;
+  int count = 1;
+};
+
+// A whole number from 1 to the most lines a program holds, or nothing.
+std::optional<int> LineCountOf(std::string_view digits) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (error != std::errc() || end != digits.data() + digits.size() || n < 1 || n > kMaxLines) {
+    return std::nullopt;
+  }
+  return n;
+}
+
+// The span of --NAME=VALUE; nothing when VALUE is no N[,COUNT] (said, with
+// the usage error's status in `status`).
+std::optional<LineSpan> SpanOf(const char* name, const std::string& value, int& status) {
+  const size_t comma = value.find(',');
+  const std::optional<int> first = LineCountOf(std::string_view(value).substr(0, comma));
+  const std::optional<int> count =
+      comma == std::string::npos ? 1 : LineCountOf(std::string_view(value).substr(comma + 1));
+  if (first && count) return LineSpan{*first, *count};
+  status = UsageError(std::string(name) + "=" + ForTerminal(value) +
+                      " is no N[,COUNT] of whole numbers from 1 to " + std::to_string(kMaxLines));
+  return std::nullopt;
+}
+
+// Where the lines went, from the one of --inserted, --deleted and --since that
+// the command line gave; the exit status when it cannot be told.
+std::variant<LineMap, int> RenumberMap(const ToolCommands::Options& o, Codec& codec,
+                                       const TextLines& text) {
+  const int given = !o.inserted.empty() + !o.deleted.empty() + !o.since.empty();
+  if (given != 1) return UsageError("renumber needs one of --inserted, --deleted and --since");
+  const int count = int(text.lines.size());
+  const std::string name = ForTerminal(o.text);
+  int status = 0;
+  if (!o.inserted.empty()) {
+    const std::optional<LineSpan> span = SpanOf("--inserted", o.inserted, status);
+    if (!span) return status;
+    if (span->first + span->count - 1 > count) {
+      return UsageError("--inserted: " + name + " has " + std::to_string(count) +
+                        " lines, fewer than " + std::to_string(span->first + span->count - 1));
+    }
+    return MapInsertion(count - span->count, span->first - 1, span->count);
+  }
+  if (!o.deleted.empty()) {
+    const std::optional<LineSpan> span = SpanOf("--deleted", o.deleted, status);
+    if (!span) return status;
+    if (span->first > count + 1) {
+      return UsageError("--deleted: " + name + " has " + std::to_string(count) +
+                        " lines, so no line " + std::to_string(span->first) +
+                        " was deleted before its end");
+    }
+    return MapDeletion(count + span->count, span->first - 1, span->count);
+  }
+  TextLines old;
+  if (!ReadForRenumber(o, codec, o.since, old)) return 1;
+  return MapEdit(old.lines, text.lines);
+}
+
+// The text with each change's digits in place of the old ones, every other
+// byte as it was.
+std::string RenumberedBytes(const TextLines& text, const std::vector<TargetChange>& changes) {
+  std::vector<std::string> replaced(text.raw.size());
+  std::vector<bool> changed(text.raw.size(), false);
+  for (const TargetChange& c : changes) {
+    // From the digits on, the line is ASCII (digits and blanks): as many bytes as characters.
+    const size_t tail = text.lines[size_t(c.line)].size() - (c.column - 1);
+    const std::string_view raw = text.raw[size_t(c.line)];
+    replaced[size_t(c.line)] = std::string(raw.substr(0, raw.size() - tail)) +
+                               ToUtf8(TextView(c.new_line).substr(c.column - 1));
+    changed[size_t(c.line)] = true;
+  }
+  std::string out;
+  for (size_t i = 0; i < text.raw.size(); ++i) {
+    const std::string_view raw = text.raw[i];
+    out += changed[i] ? std::string_view(replaced[i]) : raw;
+    // The line's own ending: CR LF or LF, none after a last line without one.
+    const size_t end = size_t(raw.data() - text.bytes.data()) + raw.size();
+    if (i + 1 < text.raw.size() || text.last_line_feed) {
+      out += text.bytes[end] == '\r' ? "\r\n" : "\n";
+    }
+  }
+  return out;
+}
+
+bool WriteWhole(const fs::path& out, const std::string& bytes, std::string& why) {
+  Replacement replacement(out);
+  return replacement.Open(why) && replacement.Write(bytes, why) && replacement.Commit(why);
+}
+
+int Renumber(const ToolCommands::Options& o, Codec& codec) {
+  if (IsScriptFileName(PathFromUtf8(o.text))) {
+    return UsageError("renumber rewrites text sources, and " + ForTerminal(o.text) +
+                      " is a script file (lns unpack prints its text)");
+  }
+  const std::string out_name = o.out.empty() ? o.text : o.out;
+  std::error_code ec;
+  if (!o.since.empty() && out_name != "-" &&
+      (o.since == out_name || fs::equivalent(PathFromUtf8(out_name), PathFromUtf8(o.since), ec))) {
+    return UsageError("renumber would write over the older copy " + ForTerminal(o.since) +
+                      " that it compares with");
+  }
+  TextLines text;
+  if (!ReadForRenumber(o, codec, o.text, text)) return 1;
+  std::variant<LineMap, int> map = RenumberMap(o, codec, text);
+  if (const int* status = std::get_if<int>(&map)) return *status;
+  const Renumbering result = Renumber(text.lines, std::get<LineMap>(map));
+  const std::string name = ForTerminal(o.text);
+  for (const LostTarget& lost : result.lost) {
+    WriteToStandardError(name + ":" + std::to_string(lost.line + 1) +
+                         ": warning: " + LostTargetMessage(lost) + "\n");
+  }
+  const bool to_stdout = out_name == "-";
+  if (!to_stdout) {
+    for (const TargetChange& c : result.changes) {
+      WriteOut(stdout, name + ":" + std::to_string(c.line + 1) + ": Go to " +
+                           std::to_string(c.old_target) + " is now Go to " +
+                           std::to_string(c.new_target) + "\n");
+    }
+  }
+  const int status = result.lost.empty() ? 0 : 1;
+  if (result.changes.empty() && o.out.empty() && !to_stdout) return status;  // left as it was
+  const std::string bytes = RenumberedBytes(text, result.changes);
+  if (to_stdout) {
+    BinaryStdout();
+    WriteOut(stdout, bytes);
+    return status;
+  }
+  std::string why;
+  if (!WriteWhole(PathFromUtf8(out_name), bytes, why)) return Refusal(why);
+  return status;
+}
+
+void AddRenumberOptions(ToolCommands::Options& o) {
+  CLI::App* r = o.renumber;
+  r->add_option("--inserted", o.inserted,
+                "COUNT lines (default 1) were inserted at line N: they are lines N to "
+                "N+COUNT-1 of FILE now")
+      ->option_text("N[,COUNT]");
+  r->add_option("--deleted", o.deleted,
+                "COUNT lines (default 1), lines N to N+COUNT-1 before the edit, were deleted")
+      ->option_text("N[,COUNT]");
+  r->add_option("--since", o.since,
+                "Compare with OLD, a copy of FILE from before lines were inserted or deleted")
+      ->option_text("OLD");
+  r->add_option("--encoding", o.encoding, "Code page the lines are checked in (default: CP932)")
+      ->option_text("NAME");
+  r->add_option("--from", o.from,
+                "Encoding of FILE: UTF-8 (the default) or a code page that writes ASCII as "
+                "single bytes, such as CP932")
+      ->option_text("NAME");
+  r->add_option("-o", o.out,
+                "Write the renumbered text to OUT (- for standard output) "
+                "instead of replacing FILE")
+      ->option_text("OUT");
+  r->add_option("FILE", o.text, "The text source, as it is after the edit")->required();
+}
+
 }  // namespace
 
 ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()) {
@@ -348,6 +574,9 @@ ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()
   o.pack = app.add_subcommand("pack", Tr("Write a script file from a text file, one script line "
                                          "per text line"));
   o.unpack = app.add_subcommand("unpack", Tr("Print the lines of a script file as UTF-8 text"));
+  o.renumber = app.add_subcommand(
+      "renumber", Tr("Rewrite the Go to targets of a text source after lines were inserted or "
+                     "deleted, so that each still names the same line"));
   for (CLI::App* c : {o.check, o.pack, o.unpack}) {
     c->add_option("--encoding", o.encoding, Tr("Code page of the script file (default: CP932)"))
         ->option_text("NAME");
@@ -378,19 +607,21 @@ ToolCommands::ToolCommands(CLI::App& app) : options_(std::make_unique<Options>()
       ->required();
   o.unpack->add_flag("--numbered", o.numbered, Tr("Put each line's number (from 1) before it"));
   o.unpack->add_option("FILE", o.script, Tr("Script file (- reads standard input)"))->required();
+  AddRenumberOptions(o);
 }
 
 ToolCommands::~ToolCommands() = default;
 
 std::optional<int> ToolCommands::RunChosen() const {
   const Options& o = *options_;
-  if (!*o.check && !*o.pack && !*o.unpack) return std::nullopt;
+  if (!*o.check && !*o.pack && !*o.unpack && !*o.renumber) return std::nullopt;
   std::string codec_problem;
   std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
   if (!codec) return UsageError(codec_problem);
   if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
   if (*o.check) return Check(o, *codec);
   if (*o.pack) return Pack(o, *codec);
+  if (*o.renumber) return Renumber(o, *codec);
   return Unpack(o, *codec);
 }
 

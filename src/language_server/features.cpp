@@ -21,7 +21,8 @@ int CountLines(const OpenDocument& d) {
   return d.analysis.program.CountLines();
 }
 
-// The text of a document line as the protocol's columns count it.
+}  // namespace
+
 TextView DocumentLine(const OpenDocument& d, int line) {
   const std::vector<Text>& lines = d.text.lines();
   return line >= 0 && size_t(line) < lines.size() ? TextView(lines[size_t(line)]) : TextView();
@@ -34,6 +35,8 @@ json PositionJson(const OpenDocument& d, int line, size_t index) {
 json RangeJson(const OpenDocument& d, int line, size_t from, size_t to) {
   return {{"start", PositionJson(d, line, from)}, {"end", PositionJson(d, line, to)}};
 }
+
+namespace {
 
 // The whole of a line, without the carriage return that ends it.
 json LineRange(const OpenDocument& d, int line) {

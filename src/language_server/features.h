@@ -2,7 +2,9 @@
 // each worked out from the document's analysis.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,10 @@ struct OpenDocument {
   ScriptAnalysis analysis;
   bool read_only = false;  // a script file, shown as unpack prints it
   int version = 0;
+  /// The program's lines when the document was opened or last renumbered:
+  /// what its Go to targets count from; nothing while a line keeps the text
+  /// from being packed since it was opened (the program is not whole).
+  std::optional<std::vector<Text>> numbered;
 };
 
 /// The semantic token types, in the order of their numbers in the tokens.
@@ -30,6 +36,15 @@ nlohmann::json Definition(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json SemanticTokens(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json FoldingRanges(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json DocumentSymbols(const OpenDocument& d, const nlohmann::json& params);
+
+/// The text of a document line as the protocol's columns count it (empty
+/// for a line that is not there).
+TextView DocumentLine(const OpenDocument& d, int line);
+
+/// The position of the character at `index` (from 0) of a line, and the
+/// range from one such character to another, as protocol JSON.
+nlohmann::json PositionJson(const OpenDocument& d, int line, size_t index);
+nlohmann::json RangeJson(const OpenDocument& d, int line, size_t from, size_t to);
 
 /// What a request's params hold that the server cannot take.
 struct BadParams : std::runtime_error {

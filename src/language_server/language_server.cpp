@@ -8,6 +8,7 @@
 
 #include "base/failure.h"
 #include "base/path_text.h"
+#include "language_server/code_actions.h"
 #include "tools/text_source.h"
 
 namespace lns {
@@ -49,6 +50,10 @@ const DocumentRequest kDocumentRequests[] = {
      }},
     {"textDocument/foldingRange", FoldingRanges, "foldingRangeProvider", Yes},
     {"textDocument/documentSymbol", DocumentSymbols, "documentSymbolProvider", Yes},
+    {"textDocument/codeAction", CodeActions, "codeActionProvider",
+     [] {
+       return json{{"codeActionKinds", {"quickfix", "refactor.rewrite"}}};
+     }},
 };
 
 // The error a request gets, with the code to send it with.
@@ -188,6 +193,7 @@ json LanguageServer::Answer(const std::string& method, const json& params) {
     shut_down_ = true;
     return nullptr;
   }
+  if (method == "workspace/executeCommand") return Execute(params);
   for (const DocumentRequest& r : kDocumentRequests) {
     if (r.method != method) continue;
     const std::string uri = params.at("textDocument").at("uri");
@@ -211,7 +217,22 @@ json LanguageServer::Initialize(const json& params) {
   for (const DocumentRequest& r : kDocumentRequests) {
     capabilities[std::string(r.capability)] = r.announced();
   }
+  capabilities["executeCommandProvider"] = {{"commands", {kRenumberedCommand}}};
   return {{"capabilities", capabilities}, {"serverInfo", {{"name", "lns"}}}};
+}
+
+json LanguageServer::Execute(const json& params) {
+  const std::string command = params.at("command");
+  if (command != kRenumberedCommand) {
+    throw RequestError{kInvalidParams, "unknown command " + command};
+  }
+  const std::string uri = params.at("arguments").at(0);
+  const auto found = documents_.find(uri);
+  if (found == documents_.end()) {
+    throw RequestError{kInvalidParams, "the document " + uri + " is not open"};
+  }
+  found->second.numbered = ProgramLines(found->second.analysis);  // nothing while not whole
+  return nullptr;
 }
 
 void LanguageServer::Notified(const std::string& method, const json& params) {
@@ -239,10 +260,15 @@ void LanguageServer::Open(const json& params) {
   const std::string path = PathOfUri(uri);
   const bool script_file = !path.empty() && IsScriptFileName(PathFromUtf8(path));
   OpenDocument d{Document(script_file ? std::string() : item.at("text").get<std::string>()),
-                 PackedLines(), ScriptAnalysis(ProgramList()), script_file, VersionOf(item, 0)};
+                 PackedLines(),
+                 ScriptAnalysis(ProgramList()),
+                 script_file,
+                 VersionOf(item, 0),
+                 {}};
   documents_.erase(uri);
   OpenDocument& opened = documents_.emplace(uri, std::move(d)).first->second;
   Analyze(uri, opened);
+  KeepNumbering(opened);
 }
 
 void LanguageServer::Change(const json& params) {
@@ -265,6 +291,7 @@ void LanguageServer::Change(const json& params) {
   }
   d.version = version;
   Analyze(uri, d);
+  KeepNumbering(d);
 }
 
 void LanguageServer::Analyze(const std::string& uri, OpenDocument& d) {

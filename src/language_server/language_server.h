@@ -46,6 +46,8 @@ class LanguageServer {
   nlohmann::json Answer(const std::string& method, const nlohmann::json& params);
   void Notified(const std::string& method, const nlohmann::json& params);
   nlohmann::json Initialize(const nlohmann::json& params);
+  /// workspace/executeCommand: the renumbering action's command.
+  nlohmann::json Execute(const nlohmann::json& params);
   void Open(const nlohmann::json& params);
   void Change(const nlohmann::json& params);
   void Analyze(const std::string& uri, OpenDocument& d);

@@ -3,6 +3,7 @@
 // out with the runner's own recognition, cuts, conversions and scans.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,18 @@
 namespace lns {
 
 enum class Severity { kError, kWarning, kNote };
+
+/// The one right edit that a finding has, when it has one (tools/fixes.h
+/// makes it): the blanks at the line's end removed, a keyword in the letter
+/// case the runner needs, the question's last four characters ", 4)", one
+/// blank on each side of an assignment's or an If's equals sign.
+enum class Remedy : uint8_t {
+  kNone,
+  kTrailingBlanks,
+  kKeywordCase,
+  kQuestionTail,
+  kBlanksAroundEquals,
+};
 
 /// One finding about one line; `line` counts from 1, `column` in characters
 /// from 1 when the finding is about a position in the line (0 when it is
@@ -25,6 +38,8 @@ struct Finding {
   /// The rule that found it, a short name such as "keyword-case" (for an
   /// editor's code and for the fix that goes with it).
   std::string_view family;
+  /// The one right edit it has, if any (tools/fixes.h).
+  Remedy remedy = Remedy::kNone;
 };
 
 /// The findings for a program, in line order; for each line its errors, then

@@ -17,10 +17,12 @@ namespace lns {
 
 /// What a finding says, and the column (from 1) it is about; 0 for the whole line.
 struct Said {
-  Said(std::string text, size_t at = 0) : message(std::move(text)), column(at) {}
+  Said(std::string text, size_t at = 0, Remedy fix = Remedy::kNone)
+      : message(std::move(text)), column(at), remedy(fix) {}
   Said(const char* text) : Said(std::string(text)) {}
   std::string message;
   size_t column;
+  Remedy remedy;
 };
 
 struct CheckContext {
@@ -32,11 +34,12 @@ struct CheckContext {
   StatementKind KindAt(int index) const { return RowOf(StatementAt(index)).kind; }
   /// A finding about the line at `index`; `column` (from 1) when it is about
   /// a position in the line.
-  void Add(int index, Severity severity, std::string message, size_t column = 0) {
-    findings.push_back({index + 1, severity, std::move(message), int(column), family});
+  void Add(int index, Severity severity, std::string message, size_t column = 0,
+           Remedy remedy = Remedy::kNone) {
+    findings.push_back({index + 1, severity, std::move(message), int(column), family, remedy});
   }
   void Add(int index, Severity severity, Said said) {
-    Add(index, severity, std::move(said.message), said.column);
+    Add(index, severity, std::move(said.message), said.column, said.remedy);
   }
 
   LineTrial trial;              // holds the program as the runner does; runs single lines
@@ -89,6 +92,15 @@ double GoToTarget(TextView line);
 /// The index of the line that a Go to line leads to in a program of `count`
 /// lines; kNone when its target cannot be read or names no line of it.
 int GoToIndex(TextView line, int count);
+
+/// The words that start a line, as the runner needs them written: the Go to
+/// line's first characters, the message keyword (its tag 'box' ends it) and
+/// the If line's first two, which the If scans look for.
+inline constexpr TextView kGoToKeyword = U"Go to";
+inline constexpr TextView kMessageKeyword = U"Msgbox";
+inline constexpr TextView kIfKeyword = U"If";
+static_assert(kGoToKeyword.size() == cut::kGoToWord && kMessageKeyword.size() == cut::kTagEnd &&
+              kIfKeyword.size() == cut::kBlockHead);
 
 /// The keyword lines, with what the scans count of a line that runs as the
 /// keyword in another letter case.

@@ -3,11 +3,29 @@
 #include <cmath>
 
 #include "base/visible_text.h"
+#include "lang/variables.h"
 #include "tools/check_context.h"
+#include "tools/fixes.h"
 
 namespace lns {
 
 namespace {
+
+// The fix of a line too short for a plain assignment: a keyword line written
+// in another letter case or with blanks after it, or an assignment without
+// blanks around its equals sign ("A=5").
+Remedy ShortLineRemedy(TextView line) {
+  for (const Keyword& k : kKeywords) {
+    if (line == k.text) continue;
+    if (TrimTrailingBlanks(line) == k.text) return Remedy::kTrailingBlanks;
+    if (SameIgnoringAsciiCase(line, k.text)) return Remedy::kKeywordCase;
+  }
+  if (VariableIndexOf(Left(line, cut::kTargetLetter)) >= 0 &&
+      WithBlanksAroundEquals(line) != line) {
+    return Remedy::kBlanksAroundEquals;
+  }
+  return Remedy::kNone;
+}
 
 // Why a line that looks like a keyword runs as a plain assignment.
 std::string PlainAssignmentHint(TextView line) {
@@ -90,10 +108,11 @@ Said StatementFailure(const CheckContext& c, int index, const RunError& e) {
   const Failure failure = e.failure();
   const std::string name = FailureSuffix(e);
   if (statement == Statement::kPlainAssignment && failure == Failure::kInvalidArgument) {
-    return Format(Tr("runs as a plain assignment, and its text without blanks at the ends is "
-                     "shorter than {1} characters"),
-                  cut::kAssignmentTail) +
-           name + PlainAssignmentHint(line);
+    return Said(Format(Tr("runs as a plain assignment, and its text without blanks at the ends "
+                          "is shorter than {1} characters"),
+                       cut::kAssignmentTail) +
+                    name + PlainAssignmentHint(line),
+                0, ShortLineRemedy(line));
   }
   if (statement == Statement::kInput) {
     return Format(
@@ -141,11 +160,13 @@ Said GoToFailure(const CheckContext& c, int index, const RunError& e) {
         FailureSuffix(e);
   }
   const std::optional<Text> without = TailCut(TrimTrailingBlanks(line), cut::kGoToTail);
-  if (without && *without != *target) {
+  const bool blanks_shift = without && *without != *target;
+  if (blanks_shift) {
     message += Format(Tr("; the blanks after the target shift it: without them it would be {1}"),
                       Quote(*without));
   }
-  return Said(message, line.size() - target->size() + 1);
+  return Said(message, line.size() - target->size() + 1,
+              blanks_shift ? Remedy::kTrailingBlanks : Remedy::kNone);
 }
 
 std::optional<Said> ErrorOf(CheckContext& c, int index) {

@@ -9,6 +9,7 @@
 #include "lang/if_block.h"
 #include "lang/variables.h"
 #include "tools/check_context.h"
+#include "tools/fixes.h"
 
 namespace lns {
 
@@ -24,35 +25,35 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   const Text line = c.Line(index);
   const Statement statement = c.StatementAt(index);
   const TextView go_to = Left(line, cut::kGoToWord);
-  if (SameIgnoringAsciiCase(go_to, TextView(U"go to")) && go_to != U"Go to") {
+  if (SameIgnoringAsciiCase(go_to, kGoToKeyword) && go_to != kGoToKeyword) {
     c.Add(index, Severity::kWarning,
           Format(Tr("{1} is not Go to: letter case counts; the line runs as {2}"), Quote(go_to),
                  RunsAs(statement)),
-          1);
+          1, Remedy::kKeywordCase);
     return true;
   }
   const TextView msgbox = Left(line, cut::kTagEnd);  // "Msgbox": its tag "box" ends it
-  if (SameIgnoringAsciiCase(msgbox, TextView(U"msgbox")) && statement != Statement::kMessage) {
+  if (SameIgnoringAsciiCase(msgbox, kMessageKeyword) && statement != Statement::kMessage) {
     c.Add(index, Severity::kWarning,
           Format(Tr("{1} shows no message: only 'box' in lower case at {2} does; the line runs "
                     "as {3}"),
                  Quote(msgbox), CharactersEndingAt(cut::kTagEnd), RunsAs(statement)),
-          1);
+          1, Remedy::kKeywordCase);
     return true;
   }
   const TextView if_word = Left(line, cut::kBlockHead);
   const bool word_ends = line.size() == cut::kBlockHead || line[cut::kBlockHead] == U' ';
-  if (SameIgnoringAsciiCase(if_word, TextView(U"if")) && if_word != U"If" && word_ends) {
+  if (SameIgnoringAsciiCase(if_word, kIfKeyword) && if_word != kIfKeyword && word_ends) {
     if (statement == Statement::kIf) {
       c.Add(index, Severity::kWarning,
             Format(Tr("{1} runs as If, but the If scans count only lines that start with 'If'"),
                    Quote(if_word)),
-            1);
+            1, Remedy::kKeywordCase);
     } else {
       c.Add(index, Severity::kWarning,
             Format(Tr("{1} is not If: letter case counts; the line runs as {2}"), Quote(if_word),
                    RunsAs(statement)),
-            1);
+            1, Remedy::kKeywordCase);
     }
     return true;
   }
@@ -69,12 +70,12 @@ bool WarnKeywordCase(CheckContext& c, int index) {
       c.Add(
           index, Severity::kWarning,
           Format(Tr("{1} runs as {2}, but {3}"), Quote(line), VisibleText(k.text), Tr(k.scan_rule)),
-          1);
+          1, Remedy::kKeywordCase);
     } else {
       c.Add(index, Severity::kWarning,
             Format(Tr("{1} is not {2}: letter case counts; it runs as {3}"), Quote(line),
                    VisibleText(k.text), RunsAs(statement)),
-            1);
+            1, Remedy::kKeywordCase);
     }
     return true;
   }
@@ -262,11 +263,13 @@ std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement
   if (!meant || *meant == line) return std::nullopt;
   const Statement meant_statement = Recognize(*meant);
   const size_t column = FirstDifference(line, *meant);
+  const Remedy remedy =
+      *meant == WithBlanksAroundEquals(line) ? Remedy::kBlanksAroundEquals : Remedy::kNone;
   if (meant_statement != statement) {
     return Said(Format(Tr("{1} looks like {2} ({3}), but {4}: it {5}"), Quote(line),
                        RunsAs(meant_statement), Quote(*meant), WhyItRunsSo(line, statement),
                        WhatItDoes(line, statement)),
-                column);
+                column, remedy);
   }
   if (statement != Statement::kPlainAssignment) return std::nullopt;
   const std::string stores = WhatItStores(line), meant_stores = WhatItStores(*meant);
@@ -278,7 +281,7 @@ std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement
   return Said(Format(Tr("{1}: the line {2} (written {3} it would store {4})"), why,
                      WhatItDoes(line, statement), Quote(*meant),
                      WhatAndWhere(*meant).value_or(Tr("nothing"))),
-              column);
+              column, remedy);
 }
 
 // ---- Texts that look like arithmetic, dialogs, random bounds -------------------
@@ -479,7 +482,7 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
   if (TrimBlanks(*shown) == meant) return std::nullopt;
   return Said(
       Format(Tr("the box shows {1}, not {2}: {3}"), Quote(*shown), Quote(meant), CutRule(*dialog)),
-      column);
+      column, statement == Statement::kQuestion ? Remedy::kQuestionTail : Remedy::kNone);
 }
 
 // A message of a variable letter with more text after it shows the letter.
@@ -572,12 +575,12 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
           Format(Tr("the blanks after the Go to target shift it: the runner reads {1} and goes "
                     "to line {2}, not {3}"),
                  Quote(*read), VisibleText(TextOfNumber(StrictNumberOf(*read))), Quote(*meant)),
-          blanks);
+          blanks, Remedy::kTrailingBlanks);
   } else {
     c.Add(index, Severity::kWarning,
           Format(Tr("the blanks after the value shift it: the runner reads {1}, not {2}"),
                  Quote(*read), Quote(*meant)),
-          blanks);
+          blanks, Remedy::kTrailingBlanks);
   }
   return true;
 }
@@ -593,10 +596,13 @@ bool WarnLoopLine(CheckContext& c, int index) {
     word = "Loop";
   }
   if (!word) return false;
+  // "Loop " is Loop with blanks after it.
+  const bool blanks_after = TrimTrailingBlanks(line) == TextView(Ascii(word));
   c.Add(index, Severity::kWarning,
         Format(Tr("{1} is no {2} line for the loop scans, which count only a line that is "
                   "exactly '{2}'; it runs as {3}"),
-               Quote(line), word, RunsAs(statement)));
+               Quote(line), word, RunsAs(statement)),
+        0, blanks_after ? Remedy::kTrailingBlanks : Remedy::kNone);
   return true;
 }
 

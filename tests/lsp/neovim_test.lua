@@ -38,6 +38,34 @@ vim.lsp.buf.definition()
 vim.wait(5000, function() return vim.api.nvim_win_get_cursor(0)[1] == 1 end, 50)
 check("definition jumps to line 1", vim.api.nvim_win_get_cursor(0)[1] == 1, vim.api.nvim_win_get_cursor(0))
 
+-- The code actions, applied by Neovim's own edit: the question's quick fix,
+-- then the renumbering after a line is inserted above the Go to's target.
+local function actions(line)
+  local reply = vim.lsp.buf_request_sync(0, "textDocument/codeAction", {
+    textDocument = { uri = uri },
+    range = { start = { line = line, character = 0 }, ["end"] = { line = line, character = 0 } },
+    context = { diagnostics = {} } }, 5000)
+  return reply and reply[id] and reply[id].result or {}
+end
+local function apply(found, kind)
+  for _, a in ipairs(found) do
+    if a.kind == kind then
+      vim.lsp.util.apply_workspace_edit(a.edit, "utf-16")
+      vim.wait(1000)  -- the change reaches the server
+      return true
+    end
+  end
+  return false
+end
+check("the question's quick fix", apply(actions(1), "quickfix"), actions(1))
+check("the fixed question", vim.api.nvim_buf_get_lines(0, 1, 2, false)[1] == "A = MsgBox(Go on?, 4)",
+  vim.api.nvim_buf_get_lines(0, 1, 2, false))
+vim.api.nvim_buf_set_lines(0, 0, 0, false, { "Msgbox new" })
+vim.wait(1000)
+check("the renumbering", apply(actions(4), "refactor.rewrite"), actions(4))
+check("the renumbered Go to", vim.api.nvim_buf_get_lines(0, 4, 5, false)[1] == "Go to 2",
+  vim.api.nvim_buf_get_lines(0, 0, -1, false))
+
 vim.lsp.stop_client(id)
 vim.wait(3000, function() return vim.lsp.get_client_by_id(id) == nil end, 50)
 end

@@ -371,6 +371,118 @@ TEST_F(LanguageServerProtocol, ScriptFilesAreReadOnly) {
   EXPECT_EQ(s.Result(2)["range"]["start"], At(0, 0));
 }
 
+json Range(json start, json end) {
+  return {{"start", std::move(start)}, {"end", std::move(end)}};
+}
+
+json ActionsAt(int from, int to, json diagnostics = json::array()) {
+  return {{"textDocument", Doc()},
+          {"range", Range(At(from, 0), At(to, 0))},
+          {"context", {{"diagnostics", std::move(diagnostics)}}}};
+}
+
+json TextEdit(int line, int from, int to, const std::string& text) {
+  return {{"range", Range(At(line, from), At(line, to))}, {"newText", text}};
+}
+
+// (title, kind, edits of the document) of each action, for comparing.
+std::vector<std::tuple<std::string, std::string, json>> Actions(const json& result) {
+  std::vector<std::tuple<std::string, std::string, json>> out;
+  for (const json& a : result) {
+    out.emplace_back(a.at("title"), a.at("kind"), a.at("edit").at("changes").at(kUri));
+  }
+  return out;
+}
+
+// Quick fixes for the findings that have one right fix, and the renumbering
+// of the Go to targets after lines were inserted or deleted above them,
+// counted from the text at open, then from the last renumbering.
+TEST_F(LanguageServerProtocol, CodeActions) {
+  const char* const text =
+      "Msgbox Hello\n"
+      "A = Hello \n"
+      "B = MsgBox(続けますか?)\n"
+      "A=5\n"
+      "go to 1\n"
+      "Go to 8\n"
+      "Go to 2\n"
+      "Msgbox bye\n";
+  const json blanks_finding = {
+      {"range", Range(At(1, 9), At(1, 10))},
+      {"severity", 2},
+      {"source", "lns"},
+      {"message", "the blanks after the value shift it: the runner reads 'ello ', not 'Hello'"}};
+  LspSession s;
+  s.Start()
+      .Notify("textDocument/didOpen", Open(kUri, text))
+      .Request(10, "textDocument/codeAction", ActionsAt(0, 7, {blanks_finding}))
+      // A line inserted above both targets.
+      .Notify("textDocument/didChange", Edit(2, At(0, 0), At(0, 0), "Msgbox new\n"))
+      .Request(11, "textDocument/codeAction", ActionsAt(6, 6))
+      // The client applies the renumbering's edit, then runs its command.
+      .Notify("textDocument/didChange", Edit(3, At(6, 6), At(6, 7), "9"))
+      .Notify("textDocument/didChange", Edit(4, At(7, 6), At(7, 7), "3"))
+      .Request(12, "workspace/executeCommand",
+               {{"command", "lns.renumbered"}, {"arguments", {kUri}}})
+      .Request(13, "textDocument/codeAction", ActionsAt(0, 0))
+      // The line that 'Go to 3' names deleted.
+      .Notify("textDocument/didChange", Edit(5, At(2, 0), At(3, 0), ""))
+      .Request(14, "textDocument/codeAction", ActionsAt(5, 5))
+      .Request(15, "workspace/executeCommand", {{"command", "lns.other"}, {"arguments", {kUri}}})
+      .Stop()
+      .Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  const json capabilities = s.Result(0)["capabilities"];
+  EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
+            json({"quickfix", "refactor.rewrite"}));
+  EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json({"lns.renumbered"}));
+
+  using A = std::vector<std::tuple<std::string, std::string, json>>;
+  EXPECT_EQ(Actions(s.Result(10)),
+            (A{{"Remove the blanks at the end of the line", "quickfix",
+                json::array({TextEdit(1, 9, 10, "")})},
+               {"End the question with ', 4)', so that it asks '続けますか?'", "quickfix",
+                json::array({TextEdit(2, 11, 18, "続けますか?, 4)")})},
+               {"Write 'A = 5'", "quickfix", json::array({TextEdit(3, 1, 2, " = ")})},
+               {"Write 'Go to'", "quickfix", json::array({TextEdit(4, 0, 5, "Go to")})}}));
+  // A fix names the diagnostic of the request's context that it fixes.
+  EXPECT_EQ(s.Result(10)[0]["diagnostics"], json::array({blanks_finding}));
+  EXPECT_EQ(s.Result(10)[1]["diagnostics"], json::array());
+
+  const json renumbering = s.Result(11);
+  EXPECT_EQ(
+      Actions(renumbering),
+      (A{{"Renumber 2 Go to targets for the lines inserted or deleted above them",
+          "refactor.rewrite", json::array({TextEdit(6, 6, 7, "9"), TextEdit(7, 6, 7, "3")})}}));
+  EXPECT_EQ(renumbering[0]["command"],
+            json({{"title", "Renumbered"}, {"command", "lns.renumbered"}, {"arguments", {kUri}}}));
+  EXPECT_TRUE(s.Reply(12).contains("result"));
+  EXPECT_EQ(s.Result(13), json::array()) << "renumbered: the targets count from here";
+  EXPECT_EQ(Actions(s.Result(14)),
+            (A{{"Renumber 1 Go to target for the lines inserted or deleted above them; line 7: "
+                "the Go to target '3' named one of the deleted lines; left as it is",
+                "refactor.rewrite", json::array({TextEdit(5, 6, 7, "8")})}}));
+  EXPECT_EQ(s.Reply(15)["error"]["code"], -32602);
+}
+
+// A text that cannot be packed when it is opened: its targets count from the
+// first text that can.
+TEST_F(LanguageServerProtocol, RenumberingCountsFromTheFirstWholeProgram) {
+  LspSession s;
+  s.Start()
+      .Notify("textDocument/didOpen", Open(kUri, "Msgbox 🎉\nGo to 1\n"))
+      .Notify("textDocument/didChange", Edit(2, At(0, 7), At(0, 9), "a"))
+      .Notify("textDocument/didChange", Edit(3, At(0, 0), At(0, 0), "Msgbox new\n"))
+      .Request(1, "textDocument/codeAction", ActionsAt(2, 2))
+      .Stop()
+      .Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  using A = std::vector<std::tuple<std::string, std::string, json>>;
+  EXPECT_EQ(Actions(s.Result(1)),
+            (A{{"Renumber 1 Go to target for the lines inserted or deleted above them",
+                "refactor.rewrite", json::array({TextEdit(2, 6, 7, "2")})}}));
+}
+
 // A reply that cannot be written ends the server with the command's report.
 TEST_F(LanguageServerProtocol, FullStandardOutputEndsTheServer) {
   if (WindowsPaths()) GTEST_SKIP() << "/dev/full is the Linux build's";

@@ -1,0 +1,253 @@
+// Renumbering Go to targets with the runner's own recognition, target cut and
+// number conversion.
+#include "tools/renumber.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "base/failure.h"
+#include "base/visible_text.h"
+#include "lang/operand_cuts.h"
+#include "lang/statements.h"
+#include "lang/value.h"
+
+namespace lns {
+
+namespace {
+
+// The most lines that MapEdit finds inserted or deleted between the first
+// and the last line that differ (its walk keeps about the square of it);
+// beyond, all the lines between those two are taken as one gap.
+constexpr int kMostDifferences = 1024;
+
+// A map in which every line stays where it is.
+LineMap Unmoved(int lines_before, int lines_after) {
+  LineMap map;
+  map.after_of_before.resize(size_t(lines_before) + 1);
+  for (int i = 0; i <= lines_before; ++i) map.after_of_before[size_t(i)] = i;
+  map.kept.assign(size_t(lines_after), true);
+  return map;
+}
+
+// The Go to target as the runner cuts it; nothing when the cut fails.
+std::optional<Text> TargetOf(TextView line) {
+  OperandCell cell(line);
+  try {
+    cell.TrimmedTail(cut::kGoToTail);
+  } catch (const RunError&) {
+    return std::nullopt;
+  }
+  return cell.text();
+}
+
+// The target's number; nothing when it is no number.
+std::optional<double> TargetNumber(TextView target) {
+  try {
+    return StrictNumberOf(target);
+  } catch (const RunError&) {
+    return std::nullopt;
+  }
+}
+
+// The line with its target `target` (its last characters) rewritten as
+// `number`, the blanks around the digits kept.
+TargetChange Rewritten(TextView line, int index, TextView target, int old_number, int new_number) {
+  const size_t target_start = line.size() - target.size();
+  const size_t digits_start = target_start + target.find_first_not_of(U' ');
+  const size_t length = TrimBlanks(target).size();
+  const Text digits = Ascii(std::to_string(new_number));
+  Text rewritten(line.substr(0, digits_start));
+  rewritten += digits;
+  rewritten += line.substr(digits_start + length);
+  return {index, old_number, new_number, digits_start + 1, length, digits, rewritten};
+}
+
+// Whether the runner reads the rewritten line as a Go to `number`.
+bool ReadsAs(TextView line, int number) {
+  if (Recognize(line) != Statement::kGoTo) return false;
+  const std::optional<Text> target = TargetOf(line);
+  const std::optional<double> read = target ? TargetNumber(*target) : std::nullopt;
+  return read && *read == number;
+}
+
+}  // namespace
+
+LineMap MapInsertion(int lines_before, int at, int count) {
+  LineMap map = Unmoved(lines_before, lines_before + count);
+  for (int i = at; i <= lines_before; ++i) map.after_of_before[size_t(i)] = i + count;
+  for (int i = at; i < at + count; ++i) map.kept[size_t(i)] = false;
+  return map;
+}
+
+LineMap MapDeletion(int lines_before, int at, int count) {
+  LineMap map = Unmoved(lines_before, lines_before - count);
+  for (int i = at; i <= lines_before; ++i) {
+    map.after_of_before[size_t(i)] = i < at + count ? -1 : i - count;
+  }
+  return map;
+}
+
+namespace {
+
+// The kept pairs along the walk that reached (n, m), from its end back:
+// each step d came from the diagonal next to its own, then followed equal lines.
+std::vector<std::pair<int, int>> Backtracked(const std::vector<std::vector<int>>& trace, int n,
+                                             int m, int b0, int a0) {
+  std::vector<std::pair<int, int>> pairs;
+  int x = n, y = m;
+  for (int d = int(trace.size()) - 1; d >= 0; --d) {
+    const int k = x - y;
+    int from_x = 0, from_y = 0;
+    if (d > 0) {
+      const std::vector<int>& previous = trace[size_t(d - 1)];  // diagonals -(d-1)..d-1
+      const auto reached = [&](int diagonal) { return previous[size_t(diagonal + d - 1)]; };
+      const int from_k = k == -d || (k != d && reached(k - 1) < reached(k + 1)) ? k + 1 : k - 1;
+      from_x = reached(from_k);
+      from_y = from_x - from_k;
+    }
+    // The equal lines after the step (at d = 0, from the start).
+    const int step_x = d == 0 ? 0 : (from_x - from_y == k - 1 ? from_x + 1 : from_x);
+    while (x > step_x && y > (step_x - k)) {
+      --x, --y;
+      pairs.push_back({b0 + x, a0 + y});
+    }
+    x = from_x;
+    y = from_y;
+  }
+  std::reverse(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+// The pairs of lines (index before, index after) that a shortest edit script
+// between the two ranges keeps (Myers's greedy walk: a longest common
+// subsequence), in order; none when more than kMostDifferences lines would
+// be inserted or deleted.
+std::vector<std::pair<int, int>> CommonLines(const std::vector<Text>& before, int b0, int b1,
+                                             const std::vector<Text>& after, int a0, int a1) {
+  const int n = b1 - b0, m = a1 - a0;
+  const int most = std::min(n + m, kMostDifferences);
+  // reach[k]: the furthest index into `before` on diagonal k (x - y), offset by most + 1.
+  std::vector<int> reach(size_t(2 * most + 3), 0);
+  std::vector<std::vector<int>> trace;  // reach over diagonals -d..d after each step d
+  const auto at = [&](int k) -> int& { return reach[size_t(k + most + 1)]; };
+  for (int d = 0; d <= most; ++d) {
+    for (int k = -d; k <= d; k += 2) {
+      int x = k == -d || (k != d && at(k - 1) < at(k + 1)) ? at(k + 1) : at(k - 1) + 1;
+      int y = x - k;
+      while (x < n && y < m && before[size_t(b0 + x)] == after[size_t(a0 + y)]) ++x, ++y;
+      at(k) = x;
+      if (x < n || y < m) continue;
+      trace.emplace_back(&at(-d), &at(d) + 1);
+      return Backtracked(trace, n, m, b0, a0);
+    }
+    trace.emplace_back(&at(-d), &at(d) + 1);
+  }
+  return {};
+}
+
+// Between two kept lines, `deleted` lines before and `inserted` after: as many
+// as both have are edited in place, the rest deleted or inserted after them.
+void MapGap(LineMap& map, int before_at, int after_at, int deleted, int inserted) {
+  const int edited = std::min(deleted, inserted);
+  for (int k = 0; k < edited; ++k) {
+    // Still the same line for the targets that name it; its own target, if it
+    // has one, was written anew.
+    map.after_of_before[size_t(before_at + k)] = after_at + k;
+    map.kept[size_t(after_at + k)] = false;
+  }
+  for (int k = edited; k < deleted; ++k) map.after_of_before[size_t(before_at + k)] = -1;
+  for (int k = edited; k < inserted; ++k) map.kept[size_t(after_at + k)] = false;
+}
+
+}  // namespace
+
+LineMap MapEdit(const std::vector<Text>& before, const std::vector<Text>& after) {
+  const int old_count = int(before.size()), new_count = int(after.size());
+  int head = 0;
+  while (head < std::min(old_count, new_count) && before[size_t(head)] == after[size_t(head)]) {
+    ++head;
+  }
+  int tail = 0;
+  while (tail < std::min(old_count, new_count) - head &&
+         before[size_t(old_count - 1 - tail)] == after[size_t(new_count - 1 - tail)]) {
+    ++tail;
+  }
+  LineMap map;
+  map.after_of_before.resize(size_t(old_count) + 1);
+  map.kept.assign(size_t(new_count), true);
+  for (int i = 0; i < head; ++i) map.after_of_before[size_t(i)] = i;
+  for (int i = old_count - tail; i <= old_count; ++i) {
+    map.after_of_before[size_t(i)] = i + new_count - old_count;
+  }
+  // The lines between: those they share kept, the gaps between them mapped.
+  std::vector<std::pair<int, int>> kept =
+      CommonLines(before, head, old_count - tail, after, head, new_count - tail);
+  kept.push_back({old_count - tail, new_count - tail});
+  int b = head, a = head;
+  for (const auto& [kb, ka] : kept) {
+    MapGap(map, b, a, kb - b, ka - a);
+    if (kb < old_count - tail) map.after_of_before[size_t(kb)] = ka;
+    b = kb + 1;
+    a = ka + 1;
+  }
+  return map;
+}
+
+Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
+  Renumbering result;
+  const int old_end = int(map.after_of_before.size());  // one past "the line after the last"
+  for (int i = 0; i < int(after.size()); ++i) {
+    const Text& line = after[size_t(i)];
+    if (!map.kept[size_t(i)] || Recognize(line) != Statement::kGoTo) continue;
+    const std::optional<Text> target = TargetOf(line);
+    const std::optional<double> number = target ? TargetNumber(*target) : std::nullopt;
+    if (!number) continue;  // check reports a target that is no number
+    if (*number != std::floor(*number)) {
+      result.lost.push_back({i, *target, LostReason::kNotWhole});
+      continue;
+    }
+    if (*number < 1 || *number > old_end) {
+      result.lost.push_back({i, *target, LostReason::kNamesNoLine});
+      continue;
+    }
+    const int old_number = int(*number);
+    const int moved_to = map.after_of_before[size_t(old_number - 1)];
+    if (moved_to < 0) {
+      result.lost.push_back({i, *target, LostReason::kDeleted});
+      continue;
+    }
+    if (moved_to + 1 == old_number) continue;
+    TargetChange change = Rewritten(line, i, *target, old_number, moved_to + 1);
+    if (!ReadsAs(change.new_line, change.new_target)) {
+      result.lost.push_back({i, *target, LostReason::kDoesNotFit});
+      continue;
+    }
+    result.changes.push_back(std::move(change));
+  }
+  return result;
+}
+
+std::string LostTargetMessage(const LostTarget& lost) {
+  const std::string target = "'" + VisibleText(lost.target) + "'";
+  const char* why = "";
+  switch (lost.reason) {
+    case LostReason::kDeleted:
+      why = " named one of the deleted lines";
+      break;
+    case LostReason::kDoesNotFit:
+      why = " cannot be rewritten so that the runner reads the new line number whole";
+      break;
+    case LostReason::kNotWhole:
+      why = " is no whole line number";
+      break;
+    case LostReason::kNamesNoLine:
+      why = " named no line of the script before the edit";
+      break;
+  }
+  return "the Go to target " + target + why + "; left as it is";
+}
+
+}  // namespace lns
