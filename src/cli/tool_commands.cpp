@@ -373,9 +373,9 @@ bool ReadForRenumber(const ToolCommands::Options& o, Codec& codec, const std::st
   }
   const std::string_view bytes = text.bytes;
   if (IsUtf16(o.from) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
-    Refusal("cannot renumber " + path +
-            ": renumber rewrites texts in UTF-8 or a code page that writes ASCII as single bytes, "
-            "not UTF-16");
+    Refusal(Format(Tr("cannot renumber {1}: renumber rewrites texts in UTF-8 or a code page that "
+                      "writes ASCII as single bytes, not UTF-16"),
+                   path));
     return false;
   }
   size_t offset = 0;
@@ -399,7 +399,7 @@ bool ReadForRenumber(const ToolCommands::Options& o, Codec& codec, const std::st
     start = end + 1;
   }
   if (text.raw.size() == text.lines.size()) return true;
-  Refusal("cannot renumber " + path + ": its lines cannot be told apart");
+  Refusal(Format(Tr("cannot renumber {1}: its lines cannot be told apart"), path));
   return false;
 }
 
@@ -427,8 +427,8 @@ std::optional<LineSpan> SpanOf(const char* name, const std::string& value, int& 
   const std::optional<int> count =
       comma == std::string::npos ? 1 : LineCountOf(std::string_view(value).substr(comma + 1));
   if (first && count) return LineSpan{*first, *count};
-  status = UsageError(std::string(name) + "=" + ForTerminal(value) +
-                      " is no N[,COUNT] of whole numbers from 1 to " + std::to_string(kMaxLines));
+  status = UsageError(Format(Tr("{1}={2} is no N[,COUNT] of whole numbers from 1 to {3}"), name,
+                             ForTerminal(value), kMaxLines));
   return std::nullopt;
 }
 
@@ -437,7 +437,7 @@ std::optional<LineSpan> SpanOf(const char* name, const std::string& value, int& 
 std::variant<LineMap, int> RenumberMap(const ToolCommands::Options& o, Codec& codec,
                                        const TextLines& text) {
   const int given = !o.inserted.empty() + !o.deleted.empty() + !o.since.empty();
-  if (given != 1) return UsageError("renumber needs one of --inserted, --deleted and --since");
+  if (given != 1) return UsageError(Tr("renumber needs one of --inserted, --deleted and --since"));
   const int count = int(text.lines.size());
   const std::string name = ForTerminal(o.text);
   int status = 0;
@@ -445,8 +445,8 @@ std::variant<LineMap, int> RenumberMap(const ToolCommands::Options& o, Codec& co
     const std::optional<LineSpan> span = SpanOf("--inserted", o.inserted, status);
     if (!span) return status;
     if (span->first + span->count - 1 > count) {
-      return UsageError("--inserted: " + name + " has " + std::to_string(count) +
-                        " lines, fewer than " + std::to_string(span->first + span->count - 1));
+      return UsageError(Format(Tr("--inserted: {1} has {2} lines, fewer than {3}"), name, count,
+                               span->first + span->count - 1));
     }
     return MapInsertion(count - span->count, span->first - 1, span->count);
   }
@@ -454,9 +454,9 @@ std::variant<LineMap, int> RenumberMap(const ToolCommands::Options& o, Codec& co
     const std::optional<LineSpan> span = SpanOf("--deleted", o.deleted, status);
     if (!span) return status;
     if (span->first > count + 1) {
-      return UsageError("--deleted: " + name + " has " + std::to_string(count) +
-                        " lines, so no line " + std::to_string(span->first) +
-                        " was deleted before its end");
+      return UsageError(
+          Format(Tr("--deleted: {1} has {2} lines, so no line {3} was deleted before its end"),
+                 name, count, span->first));
     }
     return MapDeletion(count + span->count, span->first - 1, span->count);
   }
@@ -498,15 +498,17 @@ bool WriteWhole(const fs::path& out, const std::string& bytes, std::string& why)
 
 int Renumber(const ToolCommands::Options& o, Codec& codec) {
   if (IsScriptFileName(PathFromUtf8(o.text))) {
-    return UsageError("renumber rewrites text sources, and " + ForTerminal(o.text) +
-                      " is a script file (lns unpack prints its text)");
+    return UsageError(Format(Tr("renumber rewrites text sources, and {1} is a script file (lns "
+                                "unpack prints its text)"),
+                             ForTerminal(o.text)));
   }
   const std::string out_name = o.out.empty() ? o.text : o.out;
   std::error_code ec;
   if (!o.since.empty() && out_name != "-" &&
       (o.since == out_name || fs::equivalent(PathFromUtf8(out_name), PathFromUtf8(o.since), ec))) {
-    return UsageError("renumber would write over the older copy " + ForTerminal(o.since) +
-                      " that it compares with");
+    return UsageError(
+        Format(Tr("renumber would write over the older copy {1} that it compares with"),
+               ForTerminal(o.since)));
   }
   TextLines text;
   if (!ReadForRenumber(o, codec, o.text, text)) return 1;
@@ -521,9 +523,9 @@ int Renumber(const ToolCommands::Options& o, Codec& codec) {
   const bool to_stdout = out_name == "-";
   if (!to_stdout) {
     for (const TargetChange& c : result.changes) {
-      WriteOut(stdout, name + ":" + std::to_string(c.line + 1) + ": Go to " +
-                           std::to_string(c.old_target) + " is now Go to " +
-                           std::to_string(c.new_target) + "\n");
+      WriteOut(stdout, name + ":" + std::to_string(c.line + 1) + ": " +
+                           Format(Tr("Go to {1} is now Go to {2}"), c.old_target, c.new_target) +
+                           "\n");
     }
   }
   const int status = result.lost.empty() ? 0 : 1;
@@ -542,26 +544,26 @@ int Renumber(const ToolCommands::Options& o, Codec& codec) {
 void AddRenumberOptions(ToolCommands::Options& o) {
   CLI::App* r = o.renumber;
   r->add_option("--inserted", o.inserted,
-                "COUNT lines (default 1) were inserted at line N: they are lines N to "
-                "N+COUNT-1 of FILE now")
+                Tr("COUNT lines (default 1) were inserted at line N: they are lines N to "
+                   "N+COUNT-1 of FILE now"))
       ->option_text("N[,COUNT]");
   r->add_option("--deleted", o.deleted,
-                "COUNT lines (default 1), lines N to N+COUNT-1 before the edit, were deleted")
+                Tr("COUNT lines (default 1), lines N to N+COUNT-1 before the edit, were deleted"))
       ->option_text("N[,COUNT]");
   r->add_option("--since", o.since,
-                "Compare with OLD, a copy of FILE from before lines were inserted or deleted")
+                Tr("Compare with OLD, a copy of FILE from before lines were inserted or deleted"))
       ->option_text("OLD");
-  r->add_option("--encoding", o.encoding, "Code page the lines are checked in (default: CP932)")
+  r->add_option("--encoding", o.encoding, Tr("Code page the lines are checked in (default: CP932)"))
       ->option_text("NAME");
   r->add_option("--from", o.from,
-                "Encoding of FILE: UTF-8 (the default) or a code page that writes ASCII as "
-                "single bytes, such as CP932")
+                Tr("Encoding of FILE: UTF-8 (the default) or a code page that writes ASCII as "
+                   "single bytes, such as CP932"))
       ->option_text("NAME");
   r->add_option("-o", o.out,
-                "Write the renumbered text to OUT (- for standard output) "
-                "instead of replacing FILE")
+                Tr("Write the renumbered text to OUT (- for standard output) "
+                   "instead of replacing FILE"))
       ->option_text("OUT");
-  r->add_option("FILE", o.text, "The text source, as it is after the edit")->required();
+  r->add_option("FILE", o.text, Tr("The text source, as it is after the edit"))->required();
 }
 
 }  // namespace

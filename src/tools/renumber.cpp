@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "base/messages.h"
 #include "base/visible_text.h"
 #include "lang/operand_cuts.h"
 #include "lang/statements.h"
@@ -231,23 +232,26 @@ Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
 }
 
 std::string LostTargetMessage(const LostTarget& lost) {
-  const std::string target = "'" + VisibleText(lost.target) + "'";
-  const char* why = "";
+  const char* pattern = "";
   switch (lost.reason) {
     case LostReason::kDeleted:
-      why = " named one of the deleted lines";
+      pattern = Tr("the Go to target '{1}' named one of the deleted lines; left as it is");
       break;
     case LostReason::kDoesNotFit:
-      why = " cannot be rewritten so that the runner reads the new line number whole";
+      pattern =
+          Tr("the Go to target '{1}' cannot be rewritten so that the runner reads the new "
+             "line number whole; left as it is");
       break;
     case LostReason::kNotWhole:
-      why = " is no whole line number";
+      pattern = Tr("the Go to target '{1}' is no whole line number; left as it is");
       break;
     case LostReason::kNamesNoLine:
-      why = " named no line of the script before the edit";
+      pattern =
+          Tr("the Go to target '{1}' named no line of the script before the edit; left as "
+             "it is");
       break;
   }
-  return "the Go to target " + target + why + "; left as it is";
+  return Format(pattern, VisibleText(lost.target));
 }
 
 }  // namespace lns

@@ -45,6 +45,7 @@ std::vector<std::vector<std::string>> JapaneseSettings() {
 
 TEST_F(Messages, WhatTheUserReadsFollowsTheLocaleAndTheTranscriptDoesNot) {
   WriteFile(Path("Bad.txt"), "A = 1\nB = A + x\n");
+  WriteFile(Path("Jump.txt"), "Go to 2\n");
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -79,6 +80,20 @@ TEST_F(Messages, WhatTheUserReadsFollowsTheLocaleAndTheTranscriptDoesNot) {
        false,
        "lns: unknown option '--seeds' (did you mean '--seed'?)\n",
        "lns: 不明なオプション '--seeds'（'--seed' のことですか?）\n"},
+      {"renumber's usage error",
+       {"renumber", "Jump.txt"},
+       "",
+       2,
+       false,
+       "lns: renumber needs one of --inserted, --deleted and --since\n",
+       "lns: renumber には --inserted、--deleted、--since のどれか 1 つが必要です\n"},
+      {"a target renumber cannot keep",
+       {"renumber", "--deleted=2", "Jump.txt"},
+       "",
+       1,
+       false,
+       "Jump.txt:1: warning: the Go to target '2' named one of the deleted lines; left as it is\n",
+       "Jump.txt:1: warning: Go to の飛び先 '2' は削除された行を指していた。そのままにした\n"},
       {"a failure of the run loop, with its detail",
        {"run", "--ui=batch", "--max-steps=0", "Bad.txt"},
        "",
