@@ -29,12 +29,15 @@ const STYLE = `
 
 const styled = new WeakSet();
 
+// The boxes' styles as a constructed sheet adopted by the document: no
+// <style> element, so that a page whose Content-Security-Policy allows no
+// inline style (style-src 'self') still styles them.
 function addStyle(document) {
   if (styled.has(document)) return;
   styled.add(document);
-  const style = document.createElement('style');
-  style.textContent = STYLE;
-  document.head.append(style);
+  const sheet = new document.defaultView.CSSStyleSheet();
+  sheet.replaceSync(STYLE);
+  document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
 }
 
 function element(document, tag, className, text) {

@@ -174,6 +174,8 @@ class Page(unittest.TestCase):
         box = self.box(end["message"])
         self.assertEqual(box.get_attribute("role"), "alertdialog")
         self.assertEqual(box.find_element(By.CLASS_NAME, "lns-caption").text, "Fails")
+        # The boxes' styles hold under the page's style-src 'self'.
+        self.assertEqual(box.value_of_css_property("border-top-left-radius"), "6px")
         self.assertEqual(
             [r.get_attribute("id") for r in self.driver.find_elements(By.CSS_SELECTOR, ".failing")],
             ["line-3"])

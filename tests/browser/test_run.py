@@ -157,6 +157,8 @@ class Browser(unittest.TestCase):
         print(f"\nPlay to the first dialog: {1000 * (time.monotonic() - clicked):.0f} ms")
         self.assertEqual(box.find_element(By.CLASS_NAME, "lns-caption").text, "Hello")
         self.assertEqual(box.find_element(By.CLASS_NAME, "lns-prompt").text, "What is your name?")
+        # The boxes' own styles reach a page that has only the script and the element.
+        self.assertEqual(box.value_of_css_property("border-top-left-radius"), "6px")
         entry = box.find_element(By.CLASS_NAME, "lns-entry")
         self.assertEqual(driver.switch_to.active_element, entry)
         entry.send_keys("Taro 太郎", Keys.ENTER)
