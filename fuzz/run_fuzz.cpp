@@ -150,7 +150,10 @@ lns::Outcome RunPaused(lns::Machine& m, lns::DialogFacility& dialogs) {
     try {
       answer = lns::AskDialogFacility(dialogs, *m.dialog, m.state.AppTitle);
     } catch (const lns::RunError& e) {  // no answer: the run ends at the dialog's line
-      lns::Outcome out{lns::Ending::kError, e.failure(), {}, m.running_line};
+      lns::Outcome out;
+      out.ending = lns::Ending::kError;
+      out.failure = e.failure();
+      out.line = m.running_line;
       out.message = lns::ReportOf(m.state.AppTitle, e, m.running_line, m.state.CurrentLine);
       return out;
     }

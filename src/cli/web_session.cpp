@@ -163,18 +163,6 @@ std::unique_ptr<Codec> OpenCodecs(const RunOptions& o, std::string& why) {
   return codec;
 }
 
-const char* SeverityName(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kNote:
-      break;
-  }
-  return "note";
-}
-
 Json FindingJson(const Finding& f) {
   return Json{{"line", f.line},
               {"column", f.column},

@@ -100,13 +100,17 @@ std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list) {
   return CheckProgram(std::move(program), list);
 }
 
-std::string FormatFinding(const std::string& file, const Finding& finding) {
+const char* SeverityName(Severity severity) {
   static constexpr const char* kSeverity[] = {"error", "warning", "note"};
   static_assert(std::size(kSeverity) == size_t(Severity::kNote) + 1, "a name per severity");
+  return kSeverity[static_cast<int>(severity)];
+}
+
+std::string FormatFinding(const std::string& file, const Finding& finding) {
   const std::string column =
       finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
   return file + ":" + std::to_string(finding.line) + column + ": " +
-         kSeverity[static_cast<int>(finding.severity)] + ": " + finding.message;
+         SeverityName(finding.severity) + ": " + finding.message;
 }
 
 }  // namespace lns

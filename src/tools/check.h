@@ -15,6 +15,9 @@ namespace lns {
 
 enum class Severity { kError, kWarning, kNote };
 
+/// "error", "warning" or "note", as a finding's line names its severity.
+const char* SeverityName(Severity severity);
+
 /// The one right edit that a finding has, when it has one (tools/fixes.h
 /// makes it): the blanks at the line's end removed, a keyword in the letter
 /// case the runner needs, the question's last four characters ", 4)", one
