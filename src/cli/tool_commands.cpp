@@ -378,15 +378,9 @@ bool ReadForRenumber(const ToolCommands::Options& o, Codec& codec, const std::st
                    path));
     return false;
   }
-  size_t offset = 0;
-  const TextSource source = [&](char* out, size_t n) {
-    const size_t given = std::min(n, bytes.size() - offset);
-    std::memcpy(out, bytes.data() + offset, given);
-    offset += given;
-    return given;
-  };
-  const std::vector<LineProblem> problems = ReadTextSource(
-      source, codec, o.encoding, o.from, [&](Text line) { text.lines.push_back(std::move(line)); });
+  const std::vector<LineProblem> problems =
+      ReadTextSource(SourceOfBytes(bytes), codec, o.encoding, o.from,
+                     [&](Text line) { text.lines.push_back(std::move(line)); });
   ReportLineProblems(path, problems);
   if (!problems.empty()) return false;
   for (size_t start = 0; start < bytes.size();) {

@@ -1,8 +1,6 @@
 // Packing a document line by line.
 #include "language_server/packed_lines.h"
 
-#include <cstring>
-
 #include "lang/program_list.h"
 #include "tools/text_source.h"
 
@@ -15,14 +13,7 @@ constexpr char32_t kByteOrderMark = U'\uFEFF';
 std::vector<LineProblem> ReadUtf8(const std::string& text, Codec& codec,
                                   const std::string& encoding,
                                   const std::function<void(Text)>& add) {
-  size_t at = 0;
-  const TextSource source = [&](char* out, size_t n) {
-    const size_t take = std::min(n, text.size() - at);
-    std::memcpy(out, text.data() + at, take);
-    at += take;
-    return take;
-  };
-  return ReadTextSource(source, codec, encoding, kDefaultTextEncoding, add);
+  return ReadTextSource(SourceOfBytes(text), codec, encoding, kDefaultTextEncoding, add);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes
 TextSource SourceOfBytes(std::string_view bytes) {
   return [bytes, next = size_t(0)](char* out, size_t n) mutable {
     const size_t got = std::min(n, bytes.size() - next);
-    std::memcpy(out, bytes.data() + next, got);
+    if (got > 0) std::memcpy(out, bytes.data() + next, got);  // an empty view may have no data
     next += got;
     return got;
   };
