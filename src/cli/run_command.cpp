@@ -239,30 +239,6 @@ const CLI::Validator kFileName(
 
 }  // namespace
 
-std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
-  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
-  switch (outcome.failure) {
-    case Failure::kNoAnswer:
-    case Failure::kBadAnswer:
-    case Failure::kOutOfMemory:
-    case Failure::kInterrupted:
-      return {};
-    default:
-      break;
-  }
-  std::vector<std::string> explanation;
-  for (Finding& f : CheckProgram(program, false)) {
-    if (f.line == outcome.line && f.severity != Severity::kNote) {
-      explanation.push_back(std::move(f.message));
-    }
-  }
-  return explanation;
-}
-
-std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
-  return Joined(outcome.message, explanation);
-}
-
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                const std::optional<std::string>& name, Codec& codec, const RunOptions& o,
                std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {

@@ -11,6 +11,7 @@
 
 #include "base/codec.h"
 #include "lang/run_loop.h"
+#include "tools/run_explanation.h"
 
 namespace lns {
 
@@ -26,15 +27,6 @@ struct RunOptions {
   std::optional<uint64_t> max_steps;
   std::string script;
 };
-
-/// What lns check says about the line whose statement stopped the run, one
-/// text per finding (in the language of the scope, InEnglish); nothing for a
-/// failure that is not the line's own (an answer, a signal, the memory).
-std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program);
-
-/// The whole report in English (the transcript's): the outcome's message,
-/// then the explanation's lines.
-std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation);
 
 /// Loads a script given as bytes into the machine, a script file or a text
 /// source as IsScriptFile tells them apart by `name` (as the user named it;

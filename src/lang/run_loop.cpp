@@ -87,6 +87,23 @@ Step StepProgram(Machine& m) {
   return Step::kLineRan;
 }
 
+int NextLineIndex(const Machine& m) {
+  // StepProgram's own order, on copies.
+  const RunState& s = m.state;
+  const int count = m.form.List1.CountLines();
+  try {
+    Value counter = s.ProgramCounter;
+    AddKeepingKindInPlace(counter, 1);
+    if (EqualsValue(counter, Value::Integer16(int16_t(count)))) return -1;
+    if (EqualsNumber(s.JumpArmed, 1) && EqualsValue(s.JumpFrom, counter)) counter = s.JumpTo;
+    if (m.max_steps && m.lines_run >= *m.max_steps) return -1;
+    const int index = LineIndexOf(counter);
+    return index >= 0 && index < count ? index : -1;
+  } catch (const RunError&) {
+    return -1;  // the counter or the jump is no number, or out of range
+  }
+}
+
 void AnswerDialog(Machine& m, DialogAnswer answer) {
   FinishDialogStatement(m, std::move(answer));
   m.running_line = 0;

@@ -46,6 +46,11 @@ enum class Step {
 /// One step of the run loop: starts the next line. Not while a dialog waits.
 Step StepProgram(Machine& m);
 
+/// The index of the line that the next step would run (after a pending jump
+/// that falls due), or -1 when the next step ends the run or fails before
+/// it selects a line. Changes nothing.
+int NextLineIndex(const Machine& m);
+
 /// Hands the waiting dialog (m.dialog) its answer: the line that asked for it
 /// runs to its end.
 void AnswerDialog(Machine& m, DialogAnswer answer);
