@@ -35,13 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Reports each line as it starts: a transcript record, and for the
 // interactive front ends a "NAME:LINE: TEXT" line on standard error.
 class Tracer : public RunObserver {
@@ -81,24 +74,6 @@ std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::p
   if (!o.answers.empty() && fs::equivalent(transcript, PathFromUtf8(o.answers), ec)) {
     return Tr("the answers file");
   }
-  return std::nullopt;
-}
-
-int TranscriptOverInput(const RunOptions& o, const std::string& input) {
-  return UsageError(
-      Format(Tr("the transcript {1} is {2}; it would erase it"), o.transcript, input));
-}
-
-// Opens the answers file at `path` (none for "" and "-"); what is wrong with it
-// when it cannot be read.
-std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
-  if (path.empty() || path == "-") return std::nullopt;
-  std::error_code ec;
-  if (fs::is_directory(PathFromUtf8(path), ec)) {
-    return Format(Tr("cannot read answers file {1}: {2}"), path, SystemReason{EISDIR});
-  }
-  file.reset(OpenFile(path, "rb"));
-  if (!file) return Format(Tr("cannot open answers file {1}: {2}"), path, SystemReason{errno});
   return std::nullopt;
 }
 
@@ -178,20 +153,6 @@ void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path
   }
 }
 
-// Loads the text source at `path` into the machine as the script file that
-// packing it makes; a failure to load, or the refusal, in `load_failure`.
-void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
-              const RunOptions& o, std::optional<Outcome>& load_failure,
-              std::vector<Bilingual>& more) {
-  TextFile text;
-  if (std::optional<Bilingual> unreadable = text.Open(path)) {
-    load_failure = TextRefusal(path, unreadable, {}, more);
-    return;
-  }
-  LoadTextFrom(machine, caption, path, &text, text.Source(), text.Size(), codec, o, load_failure,
-               more);
-}
-
 // Loads the script given as "-": standard input, read whole, as LoadBytes does.
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
                        std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
@@ -238,6 +199,40 @@ const CLI::Validator kFileName(
     "FILE");
 
 }  // namespace
+
+std::optional<std::string> TranscriptProblem(const RunOptions& o, const fs::path& script) {
+  if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
+    return Format(Tr("the transcript {1} is {2}; it would erase it"), o.transcript, *input);
+  }
+  return std::nullopt;
+}
+
+// Opens the answers file at `path` (none for "" and "-"); what is wrong with it
+// when it cannot be read.
+std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
+  if (path.empty() || path == "-") return std::nullopt;
+  std::error_code ec;
+  if (fs::is_directory(PathFromUtf8(path), ec)) {
+    return Format(Tr("cannot read answers file {1}: {2}"), path, SystemReason{EISDIR});
+  }
+  file.reset(OpenFile(path, "rb"));
+  if (!file) return Format(Tr("cannot open answers file {1}: {2}"), path, SystemReason{errno});
+  return std::nullopt;
+}
+
+// Loads the text source at `path` into the machine as the script file that
+// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
+              const RunOptions& o, std::optional<Outcome>& load_failure,
+              std::vector<Bilingual>& more) {
+  TextFile text;
+  if (std::optional<Bilingual> unreadable = text.Open(path)) {
+    load_failure = TextRefusal(path, unreadable, {}, more);
+    return;
+  }
+  LoadTextFrom(machine, caption, path, &text, text.Source(), text.Size(), codec, o, load_failure,
+               more);
+}
 
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                const std::optional<std::string>& name, Codec& codec, const RunOptions& o,
@@ -341,8 +336,8 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     caption = FromUtf8(o.title ? *o.title : name);
   };
   name_script(by_name_rule ? program_name + ".LNS" : o.script);
-  if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
-    return TranscriptOverInput(o, *input);
+  if (std::optional<std::string> problem = TranscriptProblem(o, script)) {
+    return UsageError(*problem);
   }
 
   File answers_file;
@@ -361,8 +356,8 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
     by_name_rule = false;
     name_script(*chosen);
-    if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
-      return TranscriptOverInput(o, *input);
+    if (std::optional<std::string> problem = TranscriptProblem(o, script)) {
+      return UsageError(*problem);
     }
   }
 

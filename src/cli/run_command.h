@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +38,30 @@ struct RunOptions {
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                const std::optional<std::string>& name, Codec& codec, const RunOptions& options,
                std::optional<Outcome>& load_failure, std::vector<Bilingual>& more);
+
+/// Closes a file that the command opened.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+/// What is wrong with the transcript when it names one of the run's inputs
+/// (also through a link or under another name), the script at `script` or
+/// the answers; nothing when it names none.
+std::optional<std::string> TranscriptProblem(const RunOptions& options,
+                                             const std::filesystem::path& script);
+
+/// Opens the answers file at `path` (none for "" and "-"); what is wrong with
+/// it when it cannot be read.
+std::optional<std::string> OpenAnswers(const std::string& path, File& file);
+
+/// Loads the text source at `path` into the machine as the script file that
+/// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
+              const RunOptions& options, std::optional<Outcome>& load_failure,
+              std::vector<Bilingual>& more);
 
 /// Adds the run options (and the optional SCRIPT operand) to a command.
 void AddRunOptions(CLI::App& command, RunOptions& options);
