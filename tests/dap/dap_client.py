@@ -86,12 +86,36 @@ class DapClient:
                 return message.get("body", {})
 
     def wait_until_closed(self, timeout=60):
+        """The adapter's exit status, once its output has ended."""
         try:
             while True:
                 self._next(timeout)
         except AdapterError:
             pass
-        return self.process.wait(timeout)
+        status = self.process.wait(timeout)
+        self.process.stdin.close()
+        self.process.stdout.close()
+        return status
+
+    def start(self, launch, breakpoints=None, source=None, failures=True):
+        """initialize, launch, the breakpoints (lines of `source`) and configurationDone."""
+        self.request("initialize", {"adapterID": "lns", "linesStartAt1": True,
+                                    "supportsRunInTerminalRequest": True})
+        self.request("launch", launch)
+        self.event("initialized")
+        result = None
+        if breakpoints is not None:
+            result = self.request("setBreakpoints", {"source": {"path": source or launch["program"]},
+                                                     "breakpoints": breakpoints})
+        if not failures:
+            self.request("setExceptionBreakpoints", {"filters": []})
+        self.request("configurationDone")
+        return result
+
+    def stop(self):
+        """disconnect, and the adapter's exit status."""
+        self.request("disconnect")
+        return self.wait_until_closed()
 
     def output(self, category=None):
         return "".join(e["body"]["output"] for e in self.events
