@@ -168,6 +168,7 @@ int RunDebugAdapter(const DapOptions& o) {
   }
   WriteToStandardError("lns dap: " + Format(Tr("listening on 127.0.0.1:{1}"), listener->port()) +
                        "\n");
+  std::fflush(stderr);  // a client that started lns waits for the port
   std::shared_ptr<Connection> client = listener->Accept(why);
   if (!client) {
     WriteToStandardError("lns: " + why + "\n");

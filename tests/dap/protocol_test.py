@@ -4,7 +4,8 @@ variables and the runner, setVariable, failures as exceptions, dialogs
 answered in the debug console and in a terminal, pause, terminate, restart,
 and malformed messages.
 
-usage: protocol_test.py LNS"""
+usage: protocol_test.py COMMAND... [-- UNITTEST-ARGS] (the words that start
+lns: a path, or "wine lnsc.exe")"""
 import json
 import os
 import socket
@@ -17,7 +18,9 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from dap_client import AdapterError, DapClient  # noqa: E402
 
-LNS = sys.argv[1]
+ARGS = sys.argv[1:]
+# The command, then after "--" what unittest takes (-v, a test's name).
+LNS = ARGS[:ARGS.index("--")] if "--" in ARGS else ARGS
 
 
 class Session(unittest.TestCase):
@@ -45,7 +48,7 @@ class Session(unittest.TestCase):
         return path
 
     def adapter(self):
-        self.client = DapClient([LNS, "dap"], cwd=self.dir)
+        self.client = DapClient(LNS + ["dap"], cwd=self.dir)
         return self.client
 
     def transcript(self):
@@ -290,7 +293,10 @@ class Dialogs(Session):
         self.assertEqual(asked["command"], "runInTerminal")
         env = dict(os.environ, **asked["arguments"]["env"])
         # The terminal: a pipe whose lines answer the boxes.
-        terminal = subprocess.Popen(asked["arguments"]["args"], env=env, stdin=subprocess.PIPE,
+        command = asked["arguments"]["args"]
+        if command[0].lower().endswith(".exe"):  # a Windows program, under Wine as the adapter
+            command = LNS[:-1] + command
+        terminal = subprocess.Popen(command, env=env, stdin=subprocess.PIPE,
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         c.send({"seq": 901, "type": "response", "request_seq": asked["seq"], "success": True,
                 "command": "runInTerminal", "body": {"processId": terminal.pid}})
@@ -306,7 +312,7 @@ class Dialogs(Session):
 
 class Connection(Session):
     def test_one_client_over_a_loopback_connection(self):
-        server = subprocess.Popen([LNS, "dap", "--port=0"], stderr=subprocess.PIPE)
+        server = subprocess.Popen(LNS + ["dap", "--port=0"], stderr=subprocess.PIPE)
         line = server.stderr.readline().decode()
         self.assertIn("listening on 127.0.0.1:", line)
         port = int(line.rsplit(":", 1)[1])
@@ -327,4 +333,4 @@ class Connection(Session):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1])
+    unittest.main(argv=sys.argv[:1] + (ARGS[ARGS.index("--") + 1:] if "--" in ARGS else []))
