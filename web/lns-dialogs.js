@@ -191,7 +191,11 @@ function stillRunningNotice(root) {
         row.append(button);
         dialog.append(bar, text, count, row);
         root.append(dialog);
+        // show() would move the focus into the notice: it stays where it was.
+        const focused = document.activeElement;
         dialog.show();
+        if (focused && focused !== document.body) focused.focus({ preventScroll: true });
+        else document.activeElement?.blur();
         // Filled once the status is in the page, so that it is announced.
         text.textContent = words.stillRunning(caption);
       }
