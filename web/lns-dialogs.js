@@ -39,13 +39,13 @@ const STYLE = `
 const WORDS = {
   en: {
     ok: 'OK', yes: 'Yes', no: 'No', cancel: 'Cancel', stop: 'Stop', stopScript: 'Stop script',
-    stopScriptNamed: (name) => `Stop the script ${name}`,
+    stopScriptNamed: (name) => `Stop script (${name})`,
     stillRunning: (name) => `${name} is still running`,
     linesRun: (n) => `${n} ${n === 1 ? 'line' : 'lines'} run`,
   },
   ja: {
     ok: 'OK', yes: 'はい', no: 'いいえ', cancel: 'キャンセル', stop: '停止', stopScript: 'スクリプトを停止',
-    stopScriptNamed: (name) => `スクリプト ${name} を停止`,
+    stopScriptNamed: (name) => `スクリプトを停止（${name}）`,
     stillRunning: (name) => `${name} は実行中です`,
     linesRun: (n) => `${n} 行を実行`,
   },

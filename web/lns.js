@@ -18,15 +18,15 @@ const WORKER = new URL('./lns-worker.js', import.meta.url);
 // Why the core could not load, in plain words, from what the browser said.
 function coreFailure(reason) {
   const said = String(reason ?? '');
-  if (/CompileError|unsafe-eval|WebAssembly is not|no native wasm/i.test(said)) {
+  if (/unsafe-eval|Content Security Policy|no native wasm/i.test(said)) {
     return new Error('lns: this page may not run WebAssembly, so the script cannot run: the site ' +
       "must allow it (Content-Security-Policy: script-src 'self' 'wasm-unsafe-eval'), or the " +
       'browser has it turned off');
   }
-  if (/wasm binary|fetch|NetworkError|Failed to load|Importing|import/i.test(said)) {
-    return new Error(`lns: the runner (${new URL('lns-core.wasm', WORKER)} and lns-core.mjs) ` +
-      'could not be loaded from the site: it is missing or not served as application/wasm and ' +
-      'text/javascript');
+  if (/magic word|HTTP status|wasm binary|fetch|NetworkError|import/i.test(said)) {
+    return new Error(`lns: the runner (${new URL('lns-core.wasm', WORKER)} and lns-core.mjs beside ` +
+      'it) could not be loaded from the site: a file is missing, or not served as ' +
+      'application/wasm (.wasm) and text/javascript (.mjs)');
   }
   return new Error(`lns: the runner could not start (${said || 'the browser gave no reason'})`);
 }

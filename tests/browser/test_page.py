@@ -23,6 +23,7 @@ from selenium.webdriver.support.ui import Select
 from harness import ROOT, Site
 
 LNS = Path(os.environ.get("LNS_NATIVE", ROOT / "build/default/lns"))
+AXE = ROOT / "build/web/npm-tools/node_modules/axe-core/axe.min.js"
 EXAMPLES = ROOT / "examples"
 # LNS_SHOTS_DIR=docs writes the README's screenshot of the page there.
 SHOTS = os.environ.get("LNS_SHOTS_DIR")
@@ -322,7 +323,7 @@ class Page(PageTest):
                     self.answer(earlier, Keys.ENTER)
                 box = self.box(prompt)
                 stop = box.find_element(By.CLASS_NAME, "lns-stop-script")
-                self.assertEqual(stop.accessible_name, "Stop the script Asks")
+                self.assertEqual(stop.accessible_name, "Stop script (Asks)")
                 stop.click()
                 self.assertIn("stopped", self.ended())
                 self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
@@ -390,6 +391,118 @@ class Page(PageTest):
             self.stop_from_box()
         finally:
             self.site.down = False
+
+
+# What axe-core finds against WCAG 2.2 A and AA in the page as it stands.
+RUN_AXE = """
+const done = arguments[arguments.length - 1];
+axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa',
+                                                   'wcag22aa']}})
+  .then((r) => done(r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`)));
+"""
+
+# Every control a finger presses, with its size, in the page and its boxes.
+TARGETS = """
+return [...document.querySelectorAll('button, select, input:not([type=file]), label.button')]
+  .filter((e) => e.getClientRects().length && !e.closest('[hidden]'))
+  .map((e) => [e.id || e.className || e.textContent, e.getBoundingClientRect().width,
+               e.getBoundingClientRect().height,
+               e.tagName === 'INPUT' ? parseFloat(getComputedStyle(e).fontSize) : 16]);
+"""
+
+
+class Accessible(PageTest):
+    def axe(self):
+        self.driver.execute_script(AXE.read_text())
+        return self.driver.execute_async_script(RUN_AXE)
+
+    def assert_targets(self):
+        for name, width, height, font in self.driver.execute_script(TARGETS):
+            with self.subTest(name):
+                self.assertGreaterEqual(min(width, height), 44)
+                self.assertGreaterEqual(font, 16)
+
+    # axe-core finds nothing against WCAG 2.2 AA (contrast among it) on the
+    # page with findings, a failing line highlighted and a box open; every
+    # control is at least 44 px each way, and an entry field's text 16 px or
+    # more (so that a phone does not zoom in).
+    def test_the_page_and_its_boxes_pass_axe_and_are_big_enough_to_touch(self):
+        self.pick("Mistakes.txt", b"A = InputBox(Name?)\nC = C+1\nB = A + x\n")
+        box = self.box("Name?")
+        self.assertEqual(self.axe(), [])
+        self.assert_targets()
+        self.driver.switch_to.active_element.send_keys("Taro", Keys.ENTER)
+        self.site.open_dialog().send_keys(Keys.ENTER)  # the error box of line 3
+        self.ended()
+        self.site.wait(lambda d: self.view_lines()[1] == [3])
+        self.assertEqual(self.axe(), [])
+        self.assert_targets()
+
+    # Each box is named by its caption and described by its prompt in the
+    # accessibility tree; the entry field is named by the prompt.
+    def test_a_boxs_prompt_is_its_description(self):
+        self.pick("Asks.txt", "A = InputBox(お名前は？)\n".encode())
+        self.box("お名前は？")
+        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        value = lambda node, key: node.get(key, {}).get("value")
+        dialogs = [n for n in tree if value(n, "role") == "dialog"]
+        self.assertEqual([(value(n, "name"), value(n, "description")) for n in dialogs],
+                         [("Asks", "お名前は？")])
+        fields = [n for n in tree if value(n, "role") == "textbox" and value(n, "name") == "お名前は？"]
+        self.assertEqual(len(fields), 1)
+
+    # The still-running notice says "NAME is still running" once, as a
+    # status, and counts the lines outside any live region.
+    def test_the_still_running_notice_counts_in_silence(self):
+        self.pick("Forever.txt", b"A = A + 1\nGo to 1\n")
+        self.site.wait(lambda d: d.find_elements(By.CSS_SELECTOR, "dialog.lns-still-running"), 10)
+        live = self.driver.execute_script("""
+            const notice = document.querySelector('dialog.lns-still-running');
+            const count = notice.querySelector('.lns-lines');
+            return [[...notice.querySelectorAll('[role=status], [aria-live]')].map((e) => e.textContent),
+                    Boolean(count.closest('[role=status], [role=alert], [aria-live]'))];""")
+        self.assertEqual(live, [["Forever is still running"], False])
+        self.click("stop")
+        self.ended()
+
+
+class JapanesePage(PageTest):
+    language = "ja-JP"
+
+    # A browser that prefers Japanese gets the page, check's findings, the
+    # boxes and the error report in Japanese (as the native lns says them
+    # with LANGUAGE=ja), and the transcript in English as always; the switch
+    # gives the page in English.
+    def test_the_page_speaks_the_browsers_language_and_switches(self):
+        self.assertEqual(self.driver.find_element(By.ID, "run").text, "実行")
+        self.assertEqual(self.driver.find_element(By.TAG_NAME, "html").get_attribute("lang"), "ja")
+        text = b"A = MsgBox(Go on?, 4)\nC = C+1\nB = A + x\n"
+        (self.scratch / "Mistakes.txt").write_bytes(text)
+        japanese = {"LANG": "C.UTF-8", "LANGUAGE": "ja"}
+        checked = native("check", "Mistakes.txt", cwd=self.scratch, env=japanese).stdout.decode()
+        (self.scratch / "answers").write_bytes(b"yes\n")
+        answered = ["run", "--ui=batch", "--answers=answers", "--seed=1", "Mistakes.txt"]
+        report = native(*answered, cwd=self.scratch, env=japanese)
+        self.driver.find_element(By.ID, "seed").send_keys("1")
+        self.pick("Mistakes.txt", text)
+        box = self.box("Go on?")
+        self.assertEqual([b.text for b in box.find_elements(By.CSS_SELECTOR, ".lns-buttons button")],
+                         ["はい", "いいえ"])
+        for line in checked.splitlines():
+            self.assertIn(line.split(":", 2)[2].strip(), self.findings_under(int(line.split(":")[1])))
+        self.answer("Go on?", Keys.ENTER)
+        error_box = self.site.open_dialog()
+        self.assertEqual(error_box.find_element(By.CLASS_NAME, "lns-prompt").text + "\n",
+                         report.stderr.decode())
+        error_box.send_keys(Keys.ENTER)
+        self.ended()
+        self.assertEqual(self.downloaded("download", "Mistakes.transcript.jsonl"), report.stdout)
+
+        Select(self.driver.find_element(By.ID, "language")).select_by_value("en")
+        self.assertEqual(self.driver.find_element(By.ID, "run").text, "Run")
+        self.site.wait(lambda d: "arithmetic needs a variable" in self.findings_under(2))
+        self.load("index.html")  # the choice is kept
+        self.assertEqual(self.driver.find_element(By.ID, "run").text, "Run")
 
 
 if __name__ == "__main__":
