@@ -30,14 +30,21 @@ export function captionOf(name) {
   return dot > 0 ? base.slice(0, dot) : base;
 }
 
-/** The options of a core call, as the core reads them (all but the functions). */
+/**
+ * The options of a core call as the core reads them: "key=value" lines
+ * (`fields`), and the answers' text when there are answers.
+ */
 export function coreOptions({ name, encoding, from, seed, maxSteps, language, trace, answers } = {}) {
-  const options = { name: name ?? '', encoding: encoding ?? '', from: from ?? '', language: language ?? 'en' };
-  if (seed !== undefined && seed !== null && seed !== '') options.seed = String(seed);
-  if (maxSteps !== undefined && maxSteps !== null) options.maxSteps = String(maxSteps);
-  if (trace) options.trace = true;
-  if (answers !== undefined) options.answers = Array.isArray(answers) ? answers.map((a) => `${a}\n`).join('') : String(answers);
-  return options;
+  const given = { name, encoding, from, seed, maxSteps, language: language ?? 'en', trace: trace ? 1 : '' };
+  let fields = '';
+  for (const [key, value] of Object.entries(given)) {
+    if (value === undefined || value === null || value === '') continue;
+    const text = String(value);
+    if (/[\r\n]/.test(text)) throw new TypeError(`lns: the ${key} holds a line break`);
+    fields += `${key}=${text}\n`;
+  }
+  if (answers === undefined) return { fields };
+  return { fields, answers: Array.isArray(answers) ? answers.map((a) => `${a}\n`).join('') : String(answers) };
 }
 
 /**
@@ -72,21 +79,31 @@ export class Core {
     this.module = module;
   }
 
-  // Calls lns_NAME(bytes, size, options JSON) with the bytes in the module's memory.
-  withBytes(name, bytes, options) {
+  // Calls lns_NAME(bytes, size, fields[, answers, size]) with the bytes in
+  // the module's memory; `options` as coreOptions makes them.
+  withBytes(name, bytes, { fields, answers }, withAnswers = false) {
     const m = this.module;
-    const pointer = m._malloc(Math.max(bytes.length, 1));
-    m.HEAPU8.set(bytes, pointer);
+    const held = [bytes, ...(withAnswers && answers !== undefined ? [new TextEncoder().encode(answers)] : [])];
+    const pointers = held.map((b) => {
+      const pointer = m._malloc(Math.max(b.length, 1));
+      m.HEAPU8.set(b, pointer);
+      return pointer;
+    });
+    const types = ['number', 'number', 'string'];
+    const args = [pointers[0], bytes.length, fields];
+    if (withAnswers) {
+      types.push('number', 'number');
+      args.push(pointers[1] ?? 0, held.length > 1 ? held[1].length : -1);
+    }
     try {
-      return JSON.parse(m.ccall(`lns_${name}`, 'string', ['number', 'number', 'string'],
-        [pointer, bytes.length, JSON.stringify(options)]));
+      return JSON.parse(m.ccall(`lns_${name}`, 'string', types, args));
     } finally {
-      m._free(pointer);
+      for (const pointer of pointers) m._free(pointer);
     }
   }
 
   start(bytes, options) {
-    return this.withBytes('start', bytes, options);
+    return this.withBytes('start', bytes, options, true);
   }
 
   step(session, lines) {

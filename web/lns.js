@@ -77,10 +77,10 @@ async function callTool(type, bytes, options) {
   const core = await (workers[0] ?? idleWorker()).ready;
   const id = ++counter;
   const script = asBytes(bytes);
+  const fields = coreOptions(options);
   const reply = await new Promise((resolve) => {
     core.calls.set(id, resolve);
-    core.worker.postMessage({ type, id, bytes: script.buffer, options: coreOptions(options) },
-      [script.buffer]);
+    core.worker.postMessage({ type, id, bytes: script.buffer, options: fields }, [script.buffer]);
   });
   core.calls.delete(id);
   if (reply.state === 'refused') throw new Error(`lns: ${reply.message}`);
@@ -112,6 +112,8 @@ export async function run(bytes, options = {}) {
   const { dialogs = htmlDialogs, onLine, onRecord, signal } = options;
   const script = asBytes(bytes);
   const caption = captionOf(options.name);
+  const language = options.language ?? pageLanguage();
+  const fields = coreOptions({ ...options, language, trace: Boolean(onLine), answers: undefined });
   const worker = idleWorker();
   worker.busy = true;
   try {
@@ -175,11 +177,8 @@ export async function run(bytes, options = {}) {
       }
     });
     signal?.addEventListener('abort', aborted, { once: true });
-    const language = options.language ?? pageLanguage();
-    worker.worker.postMessage({
-      type: 'start', run: id, bytes: script.buffer,
-      options: coreOptions({ ...options, language, trace: Boolean(onLine), answers: undefined }),
-    }, [script.buffer]);
+    worker.worker.postMessage({ type: 'start', run: id, bytes: script.buffer, options: fields },
+      [script.buffer]);
     if (signal?.aborted) aborted(); // once the run has started, so that it ends interrupted
   });
 }

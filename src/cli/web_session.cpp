@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -114,55 +115,52 @@ struct SessionOptions {
   std::optional<std::string> answers;  // the batch front end's answers, one per line
 };
 
-std::string StringOr(const Json& options, const char* key, const std::string& otherwise) {
-  const auto found = options.find(key);
-  return found != options.end() && found->is_string() && !found->get<std::string>().empty()
-             ? found->get<std::string>()
-             : otherwise;
-}
-
-// A whole number from a number or a string of digits; nothing when it is none.
-std::optional<uint64_t> WholeNumber(const Json& value) {
-  if (value.is_number_unsigned()) return value.get<uint64_t>();
-  if (!value.is_string()) return std::nullopt;
-  const std::string text = value.get<std::string>();
-  uint64_t n = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, n);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return n;
-}
-
-// The options of `json` (an object; nothing given is the command's default),
-// or why they cannot be used. The messages' language is chosen here.
-std::optional<SessionOptions> ReadOptions(const char* json, std::string& why) {
-  const Json options = Json::parse(json, nullptr, false);
-  if (!options.is_object()) {
-    why = "the options are not a JSON object";
-    return std::nullopt;
+// The fields of an options text: one "key=value" line each.
+std::map<std::string, std::string, std::less<>> FieldsOf(std::string_view text) {
+  std::map<std::string, std::string, std::less<>> fields;
+  while (!text.empty()) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+    const size_t equals = line.find('=');
+    if (equals != std::string_view::npos) {
+      fields.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
   }
-  UseLanguage(StringOr(options, "language", "en"));
+  return fields;
+}
+
+// The options of `text` ("key=value" lines: name, encoding, from, seed,
+// maxSteps, trace, language; what is not given is the command's default),
+// with the batch front end's `answers` when given, or why they cannot be
+// used. The messages' language is chosen here.
+std::optional<SessionOptions> ReadOptions(const char* text, std::optional<std::string> answers,
+                                          std::string& why) {
+  const auto fields = FieldsOf(text);
+  const auto field = [&](std::string_view key, const std::string& otherwise) {
+    const auto found = fields.find(key);
+    return found == fields.end() || found->second.empty() ? otherwise : found->second;
+  };
+  UseLanguage(field("language", "en"));
   SessionOptions o;
-  if (std::string name = StringOr(options, "name", ""); !name.empty()) o.name = name;
-  o.run.encoding = StringOr(options, "encoding", o.run.encoding);
-  o.run.from = StringOr(options, "from", o.run.from);
-  const auto trace = options.find("trace");
-  o.run.trace = trace != options.end() && trace->is_boolean() && trace->get<bool>();
+  if (std::string name = field("name", ""); !name.empty()) o.name = name;
+  o.run.encoding = field("encoding", o.run.encoding);
+  o.run.from = field("from", o.run.from);
+  o.run.trace = field("trace", "") == "1";
   for (const auto& [key, named, target] :
        {std::tuple{"seed", "seed", &o.run.seed},
         std::tuple{"maxSteps", "step limit", &o.run.max_steps}}) {
-    const auto found = options.find(key);
-    if (found == options.end() || found->is_null() || *found == "") continue;
-    *target = WholeNumber(*found);
-    if (!*target) {
-      const std::string given = found->is_string() ? found->get<std::string>() : found->dump();
+    const std::string given = field(key, "");
+    if (given.empty()) continue;
+    uint64_t n = 0;
+    const char* end = given.data() + given.size();
+    const auto [stop, error] = std::from_chars(given.data(), end, n);
+    if (error != std::errc() || stop != end) {
       why = std::string("the ") + named + " '" + given + "' is not a whole number";
       return std::nullopt;
     }
+    *target = n;
   }
-  if (const auto found = options.find("answers"); found != options.end() && found->is_string()) {
-    o.answers = found->get<std::string>();
-  }
+  o.answers = std::move(answers);
   return o;
 }
 
@@ -325,16 +323,22 @@ using namespace lns;
 
 extern "C" {
 
-/// Starts a run of the script whose `size` bytes are at `bytes`. `options`:
-/// name (as the user knows the script: its base name is the caption, and a
-/// name not ending in .LNS is a text source), encoding, from, seed, maxSteps,
-/// trace (a line record as each line starts), language (of the reports:
-/// "en" or "ja") and answers (the batch front end's answers, one per line:
-/// the run then goes to its end in this call, as lns run --ui=batch does).
-/// Without answers nothing runs yet: lns_step runs it.
-EMSCRIPTEN_KEEPALIVE const char* lns_start(const char* bytes, size_t size, const char* options) {
+/// Starts a run of the script whose `size` bytes are at `bytes`. `options`,
+/// "key=value" lines: name (as the user knows the script: its base name is
+/// the caption, and a name not ending in .LNS is a text source), encoding,
+/// from, seed, maxSteps, trace (1: a line record as each line starts) and
+/// language (of the reports: en or ja). With `answers_size` bytes of answers
+/// at `answers` (the batch front end's, one per line; -1 for none) the run
+/// goes to its end in this call, as lns run --ui=batch does; without, nothing
+/// runs yet: lns_step runs it.
+EMSCRIPTEN_KEEPALIVE const char* lns_start(const char* bytes, size_t size, const char* options,
+                                           const char* answers, int answers_size) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(options, why);
+  const std::optional<SessionOptions> o = ReadOptions(
+      options,
+      answers_size < 0 ? std::nullopt
+                       : std::optional<std::string>(std::string(answers, size_t(answers_size))),
+      why);
   if (!o) return Refused(why);
   std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
   if (!codec) return Refused(why);
@@ -388,7 +392,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_stop(int session) {
 /// language server names them).
 EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const char* options) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(options, why);
+  const std::optional<SessionOptions> o = ReadOptions(options, std::nullopt, why);
   if (!o) return Refused(why);
   std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
   if (!codec) return Refused(why);
@@ -426,7 +430,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
 /// at lns_bytes(), or {problems: [{line, message}]}.
 EMSCRIPTEN_KEEPALIVE const char* lns_pack(const char* bytes, size_t size, const char* options) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(options, why);
+  const std::optional<SessionOptions> o = ReadOptions(options, std::nullopt, why);
   if (!o) return Refused(why);
   std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
   if (!codec) return Refused(why);
@@ -451,7 +455,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_bytes() {
 /// keep it from packing back to the same file: {text, problems}.
 EMSCRIPTEN_KEEPALIVE const char* lns_unpack(const char* bytes, size_t size, const char* options) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(options, why);
+  const std::optional<SessionOptions> o = ReadOptions(options, std::nullopt, why);
   if (!o) return Refused(why);
   std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
   if (!codec) return Refused(why);
