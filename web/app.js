@@ -9,7 +9,6 @@
 // example or a link. Every text reaches the page as textContent.
 import { check, pack, preload, run } from './lns.js';
 import { htmlDialogs } from './lns-dialogs.js';
-import { createScriptView, findingItem } from './lns-editor.js';
 import { TEXTS, browserLanguage } from './page-texts.js';
 import { holdsScript, linkTo, scriptOfLink } from './share-link.js';
 
@@ -22,6 +21,7 @@ const CHECK_AFTER = 150; // ms of quiet typing before the text is checked again
 const state = {
   script: { name: 'Script.txt', bytes: null, edited: true },
   summary: '',
+  runStatus: '', // how the run stands, after the summary in the status line
   checks: 0,
   controller: null,
   records: [],
@@ -29,7 +29,15 @@ const state = {
   site: null,
 };
 let say = TEXTS.en;
+// The script view (lns-editor.js). When the address opens a script, its run
+// comes first: the editor is loaded once the first box is up (or the run has
+// ended, or after a moment), so that it does not hold up that box.
 let scriptView = null;
+let findingItem = null;
+let boxAsked = null;
+// Resolves when the first run's first box is asked for (or nothing is to run).
+const firstBoxAsked = new Promise((resolve) => { boxAsked = resolve; });
+const EDITOR_AT_THE_LATEST = 500; // ms
 
 // The dialog caption: the file's base name without its extension, as lns
 // captions its dialogs (Dice.LNS and Dice.txt give Dice).
@@ -45,6 +53,7 @@ function language() {
 
 // The status line: the script, what check found, how its run stands.
 function setStatus(run) {
+  state.runStatus = run;
   $('status').textContent = [state.summary, run].filter(Boolean).join('; ');
 }
 
@@ -99,8 +108,7 @@ function chosenLanguage() {
 
 async function openFile(file) {
   $('example').value = '';
-  await openScript(file.name, new Uint8Array(await file.arrayBuffer()));
-  startRun();
+  await openScript(file.name, new Uint8Array(await file.arrayBuffer()), true);
 }
 
 async function fetchExample(path) {
@@ -121,12 +129,16 @@ async function openExample(path) {
 }
 
 // Opens a script: its lines (as lns unpack prints them, or as packing reads
-// a text) go into the editor with check's findings.
-async function openScript(name, bytes) {
+// a text) go into the editor with check's findings; with `running`, the run
+// starts at once, while they are being shown.
+async function openScript(name, bytes, running = false) {
   stopRun();
   setAlert('');
   state.script = { name, bytes, edited: false };
+  if (running) startRun();
   const report = await check(bytes, { encoding: $('encoding').value, from: $('from').value, name });
+  await viewReady;
+  if (state.script.bytes !== bytes) return; // another script was opened meanwhile
   scriptView.setText(report.lines.join('\n'));
   showFindings(report);
 }
@@ -138,13 +150,13 @@ async function openLink(hash) {
     script = await scriptOfLink(hash);
   } catch {
     setAlert(say.badLink);
+    boxAsked();
     return;
   }
   if (script.encoding && [...$('encoding').options].some((o) => o.value === script.encoding)) {
     $('encoding').value = script.encoding;
   }
-  await openScript(script.name, new TextEncoder().encode(script.text));
-  startRun();
+  await openScript(script.name, new TextEncoder().encode(script.text), true);
 }
 
 // ---- check's findings -------------------------------------------------------
@@ -156,7 +168,7 @@ function showFindings(report) {
   const errors = report.findings.filter((f) => f.severity === 'error').length;
   const warnings = report.findings.filter((f) => f.severity === 'warning').length;
   state.summary = say.summary(state.script.name, report.lines.length, errors, warnings);
-  if (!state.controller) setStatus('');
+  setStatus(state.runStatus);
 }
 
 // Checks the script as it stands; a reply that a later check overtook is dropped.
@@ -185,9 +197,14 @@ function startRun() {
   $('transcript').replaceChildren();
   $('download').disabled = true;
   $('stop').disabled = false;
-  scriptView.highlightLine(0);
+  scriptView?.highlightLine(0);
   setAlert('');
   setStatus(say.running);
+  const told = (kind) => (options) => {
+    boxAsked();
+    return htmlDialogs[kind](options);
+  };
+  const dialogs = { ...htmlDialogs, message: told('message'), question: told('question'), input: told('input') };
   run(bytes, {
     name,
     encoding: $('encoding').value,
@@ -195,9 +212,9 @@ function startRun() {
     seed: chosenSeed(),
     language: language(),
     signal: controller.signal,
-    dialogs: htmlDialogs,
+    dialogs,
     onRecord: (text, record) => addRecord(text, record),
-  }).then((end) => finishRun(controller, end), (error) => failRun(controller, error));
+  }).then((end) => finishRun(controller, end), (error) => failRun(controller, error)).finally(boxAsked);
 }
 
 function stopRun() {
@@ -209,7 +226,7 @@ function stopRun() {
 function addRecord(text, record) {
   state.records.push(text);
   $('transcript').append(`${text}\n`);
-  if (record.end === 'error' && record.line) scriptView.highlightLine(record.line);
+  if (record.end === 'error' && record.line) scriptView?.highlightLine(record.line);
 }
 
 function finishRun(controller, end) {
@@ -389,18 +406,35 @@ async function openAddress() {
   }
   const example = new URLSearchParams(location.search).get('example');
   if (example) {
-    await openScript(example, await fetchExample(example));
-    startRun();
+    await sitesLoaded;
+    await openScript(example, await fetchExample(example), true);
   }
 }
 
+let sitesLoaded = null; // the site's version and examples
+let viewReady = null; // the script view is made
+
+// The core and the site's list load side by side, then the editor; a link's
+// script runs as soon as the core is there.
 async function start() {
   useLanguage(chosenLanguage());
-  scriptView = createScriptView($('editor'), { label: say.editorLabel, onEdit: edited });
-  wire();
   preload().catch(reportFailure);
-  await loadSite();
-  await openAddress();
+  sitesLoaded = loadSite();
+  const opening = holdsScript(location.hash) || new URLSearchParams(location.search).has('example');
+  const opened = openAddress().catch((error) => {
+    boxAsked();
+    throw error;
+  });
+  const moment = new Promise((resolve) => { setTimeout(resolve, EDITOR_AT_THE_LATEST); });
+  viewReady = (opening ? Promise.race([firstBoxAsked, moment]) : Promise.resolve())
+    .then(() => import('./lns-editor.js')).then((view) => {
+    findingItem = view.findingItem;
+    scriptView = view.createScriptView($('editor'), { label: say.editorLabel, onEdit: edited });
+  });
+  await viewReady;
+  wire();
+  await sitesLoaded;
+  await opened;
   if ('serviceWorker' in navigator) {
     navigator.serviceWorker.register('lns-offline.js').catch(() => {
       // without it the page works as long as the site can be reached

@@ -166,11 +166,8 @@ export async function drive(core, standing, hooks) {
       quietSince = now();
       lastNotice = -Infinity;
     } else {
-      if (now() - quietSince >= QUIET_TIME && now() - lastNotice >= NOTICE_EVERY) {
-        lastNotice = now();
-        hooks.running(standing.lines);
-      }
-      await hooks.nextTurn();
+      // A slice at once (the first one shows the first box without waiting
+      // for other work), then the others' turn.
       const started = now();
       while (standing.state === 'running' && !hooks.stopped() && now() - started < SLICE_TIME) {
         const before = now();
@@ -179,6 +176,12 @@ export async function drive(core, standing, hooks) {
         if (took < SLICE_TIME / 4) budget = Math.min(budget * 2, 1 << 24);
         if (took > SLICE_TIME) budget = Math.max(budget >> 1, 1);
       }
+      if (standing.state !== 'running') continue;
+      if (now() - quietSince >= QUIET_TIME && now() - lastNotice >= NOTICE_EVERY) {
+        lastNotice = now();
+        hooks.running(standing.lines);
+      }
+      await hooks.nextTurn();
     }
   }
   return standing;

@@ -344,7 +344,8 @@ class Page(PageTest):
         self.site.requests.clear()
         self.driver.get(link)
         self.answer("Shared!", Keys.ENTER)
-        self.assertEqual(self.view_lines()[0][1], (EXAMPLES / "Quiz.txt").read_text().splitlines()[0])
+        first = (EXAMPLES / "Quiz.txt").read_text().splitlines()[0]
+        self.site.wait(lambda d: self.view_lines()[0][1:2] == [first])
         self.assertFalse(any("script=" in path for path in self.site.requests))
         self.stop_from_box()
 
