@@ -203,7 +203,7 @@ def main():
     print(f'| one-line script, open to its dialog / whole process | {native_one:.1f} ms '
           f'| {page_one:.1f} ms | | |')
     print(f'| reference loop, per iteration (one-line time taken off) | {per_native:.1f} ns '
-          f'| {per_page:.1f} ns | {per_page / per_native:.2f} | <= 3 |')
+          f'| {per_page:.1f} ns | {per_page / per_native:.2f} | <= 1.5 |')
     print(f'| loading the page, fresh browser (to its load event) | | {page_load:.1f} ms | | |')
     print(f'| opening Dice.LNS to its first dialog, fresh browser | | {cold:.1f} ms | | < 300 ms |')
     print(f'| opening Dice.LNS to its first dialog, again | | {first:.1f} ms | | < 300 ms |')

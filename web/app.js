@@ -417,8 +417,8 @@ let viewReady = null; // the script view is made
 // The core and the site's list load side by side, then the editor; a link's
 // script runs as soon as the core is there.
 async function start() {
-  useLanguage(chosenLanguage());
   preload().catch(reportFailure);
+  useLanguage(chosenLanguage());
   sitesLoaded = loadSite();
   const opening = holdsScript(location.hash) || new URLSearchParams(location.search).has('example');
   const opened = openAddress().catch((error) => {
