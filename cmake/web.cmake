@@ -58,12 +58,19 @@ function(lns_worker_module target output)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output} SUFFIX .mjs)
   list(TRANSFORM LNS_SITE_FILES PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE files)
   file(GLOB editor CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/editor/*.js)
-  add_custom_command(OUTPUT ${folder}/lns-editor.js
+  # The npm packages that the bundle holds (esbuild --metafile lists them).
+  set(bundled @codemirror/view @codemirror/state @codemirror/commands @codemirror/language
+    @lezer/common @lezer/highlight style-mod @marijn/find-cluster-break w3c-keyname)
+  add_custom_command(OUTPUT ${folder}/lns-editor.js ${folder}/lns-editor.LICENSE.txt
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${LNS_NPM_TOOLS}/node_modules
             ${LNS_NPM_TOOLS}/node_modules/.bin/esbuild ${PROJECT_SOURCE_DIR}/web/editor/script-view.js
             --bundle --format=esm --minify --legal-comments=eof --log-level=warning
+            "--banner:js=/* CodeMirror 6 and the packages it needs, MIT License: lns-editor.LICENSE.txt */"
             --outfile=${folder}/lns-editor.js
+    COMMAND ${CMAKE_COMMAND} "-DPACKAGES=${bundled}" -DMODULES=${LNS_NPM_TOOLS}/node_modules
+            -DOUT=${folder}/lns-editor.LICENSE.txt -P ${PROJECT_SOURCE_DIR}/cmake/web_licenses.cmake
     DEPENDS ${editor} ${LNS_NPM_TOOLS}/node_modules/.package-lock.json
+            ${PROJECT_SOURCE_DIR}/cmake/web_licenses.cmake
     COMMENT "Bundling the script view (CodeMirror) into lns-editor.js"
     VERBATIM)
   add_custom_target(${target}_site ALL
