@@ -13,6 +13,7 @@ the reference loop (bench/make_scripts.py) in the page against the native
 build, per iteration with the time of a one-line script (Msgbox A) taken off
 either. Medians of RUNS (default 5).
 """
+import base64
 import functools
 import gzip
 import http.server
@@ -62,17 +63,22 @@ new MutationObserver((changes) => {
 }).observe(document, {subtree: true, attributes: true, attributeFilter: ['open']});
 """
 
-# run() to the first dialog, for the first run of a page and the runs after it.
+# run() to the first dialog of the script arguments[1] (base64; default
+# Msgbox A), arguments[0] times on the same page: the page's first run, then
+# the runs after it in the worker that the first one left.
 RUN_TO_DIALOG = """
 const done = arguments[arguments.length - 1];
+const [count, packed] = arguments;
 (async () => {
   const { run } = await import('./lns.js');
+  const script = packed ? Uint8Array.from(atob(packed), (c) => c.charCodeAt(0)) : 'Msgbox A\\n';
   const times = [];
-  for (let i = 0; i < arguments[0]; i += 1) {
+  for (let i = 0; i < count; i += 1) {
     let shown = 0;
     const started = performance.now();
-    await run('Msgbox A\\n', { dialogs: { message: async () => { shown = performance.now(); },
-                                         question: async () => true, input: async () => '' } });
+    await run(script, { name: packed ? 'Reference.LNS' : 'One.txt',
+                        dialogs: { message: async () => { shown = performance.now(); },
+                                   question: async () => true, input: async () => '' } });
     times.push(shown - started);
   }
   done(times);
@@ -186,13 +192,18 @@ def main():
         link_to_first_dialog(driver, link)  # the service worker takes the page's files
         from_link = median_of(runs, lambda: link_to_first_dialog(driver, link))
         driver.get(url + 'index.html')
-        starts = driver.execute_async_script(RUN_TO_DIALOG, runs + 1)
+        starts = driver.execute_async_script(RUN_TO_DIALOG, runs + 1, '')
+        reference = base64.b64encode((scripts / 'Reference.LNS').read_bytes()).decode()
+        driver.set_script_timeout(120)
+        kept_loop = statistics.median(
+            driver.execute_async_script(RUN_TO_DIALOG, runs + 1, reference)[1:])
     finally:
         driver.quit()
         server.shutdown()
     native_loop = median_of(runs, lambda: native_ms(lns, scripts / 'Reference.LNS'))
     native_one = median_of(runs, lambda: native_ms(lns, scripts / 'Start.LNS'))
     per_page = (page_loop - page_one) / ITERATIONS * 1e6
+    per_kept = (kept_loop - statistics.median(starts[1:])) / ITERATIONS * 1e6
     per_native = (native_loop - native_one) / ITERATIONS * 1e6
     files, raw, packed = page_sizes(site, loaded - {'examples/Dice.LNS'})
 
@@ -204,6 +215,8 @@ def main():
           f'| {page_one:.1f} ms | | |')
     print(f'| reference loop, per iteration (one-line time taken off) | {per_native:.1f} ns '
           f'| {per_page:.1f} ns | {per_page / per_native:.2f} | <= 1.5 |')
+    print(f'| reference loop, per iteration, run again in the page (its core kept) | {per_native:.1f} ns '
+          f'| {per_kept:.1f} ns | {per_kept / per_native:.2f} | <= 1.5 |')
     print(f'| loading the page, fresh browser (to its load event) | | {page_load:.1f} ms | | |')
     print(f'| opening Dice.LNS to its first dialog, fresh browser | | {cold:.1f} ms | | < 300 ms |')
     print(f'| opening Dice.LNS to its first dialog, again | | {first:.1f} ms | | < 300 ms |')
