@@ -138,7 +138,8 @@ async function openScript(name, bytes, running = false) {
   if (running) startRun();
   const report = await check(bytes, { encoding: $('encoding').value, from: $('from').value, name });
   await viewReady;
-  if (state.script.bytes !== bytes) return; // another script was opened meanwhile
+  // Another script was opened meanwhile, or the author has begun to type.
+  if (state.script.bytes !== bytes || state.script.edited) return;
   scriptView.setText(report.lines.join('\n'));
   showFindings(report);
 }
