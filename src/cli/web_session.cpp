@@ -292,6 +292,21 @@ Text CaptionOf(const std::optional<std::string>& name) {
   return FromUtf8(name ? Utf8Of(PathFromUtf8(*name).stem()) : "lns");
 }
 
+// A call's options and the code page they name, or why they cannot be used.
+struct Call {
+  SessionOptions options;
+  std::unique_ptr<Codec> codec;
+};
+
+std::optional<Call> OpenCall(const char* options, std::optional<std::string> answers,
+                             std::string& why) {
+  std::optional<SessionOptions> o = ReadOptions(options, std::move(answers), why);
+  if (!o) return std::nullopt;
+  std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
+  if (!codec) return std::nullopt;
+  return Call{std::move(*o), std::move(codec)};
+}
+
 Json FindingJson(const Finding& f) {
   return Json{{"line", f.line},
               {"column", f.column},
@@ -334,14 +349,14 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* lns_start(const char* bytes, size_t size, const char* options,
                                            const char* answers, int answers_size) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(
+  std::optional<Call> call = OpenCall(
       options,
       answers_size < 0 ? std::nullopt
                        : std::optional<std::string>(std::string(answers, size_t(answers_size))),
       why);
-  if (!o) return Refused(why);
-  std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
-  if (!codec) return Refused(why);
+  if (!call) return Refused(why);
+  const SessionOptions* o = &call->options;
+  std::unique_ptr<Codec> codec = std::move(call->codec);
   const int id = ++last_session;
   Session& s = *sessions.emplace(id, std::make_unique<Session>(std::move(codec), *o)).first->second;
   std::optional<Outcome> load_failure;
@@ -392,10 +407,10 @@ EMSCRIPTEN_KEEPALIVE const char* lns_stop(int session) {
 /// language server names them).
 EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const char* options) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(options, std::nullopt, why);
-  if (!o) return Refused(why);
-  std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
-  if (!codec) return Refused(why);
+  std::optional<Call> call = OpenCall(options, std::nullopt, why);
+  if (!call) return Refused(why);
+  const RunOptions& o = call->options.run;
+  Codec& codec = *call->codec;
   const std::string_view script(bytes, size);
   ProgramList program;
   std::vector<std::string> lines;
@@ -404,15 +419,14 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
     program.AddLine(std::move(line), program.CountLines());
   };
   std::vector<Finding> findings;
-  if (IsScriptFile(o->name, script)) {
+  if (IsScriptFile(call->options.name, script)) {
     const LoadEnd end =
-        StreamScriptBytes(script, *codec, [&](const Text& line, const auto&) { add(line); });
+        StreamScriptBytes(script, codec, [&](const Text& line, const auto&) { add(line); });
     if (end.failure) {
       findings.push_back({0, Severity::kError, LoadFailureText(*end.failure), 0, "load"});
     }
   } else {
-    for (LineProblem& p :
-         ReadTextSource(SourceOfBytes(script), *codec, o->run.encoding, o->run.from, add)) {
+    for (LineProblem& p : ReadTextSource(SourceOfBytes(script), codec, o.encoding, o.from, add)) {
       findings.push_back({p.line, Severity::kError, std::move(p.message.shown), 0, "pack"});
     }
   }
@@ -430,14 +444,14 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
 /// at lns_bytes(), or {problems: [{line, message}]}.
 EMSCRIPTEN_KEEPALIVE const char* lns_pack(const char* bytes, size_t size, const char* options) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(options, std::nullopt, why);
-  if (!o) return Refused(why);
-  std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
-  if (!codec) return Refused(why);
+  std::optional<Call> call = OpenCall(options, std::nullopt, why);
+  if (!call) return Refused(why);
+  const RunOptions& o = call->options.run;
+  Codec& codec = *call->codec;
   reply_bytes.clear();
   const std::vector<LineProblem> problems = PackStream(
-      SourceOfBytes(std::string_view(bytes, size)), *codec, o->run.encoding,
-      [](std::string_view record) { reply_bytes.append(record); }, o->run.from);
+      SourceOfBytes(std::string_view(bytes, size)), codec, o.encoding,
+      [](std::string_view record) { reply_bytes.append(record); }, o.from);
   if (!problems.empty()) {
     reply_bytes.clear();
     return Reply(Json{{"problems", ProblemsJson(problems)}});
@@ -455,17 +469,17 @@ EMSCRIPTEN_KEEPALIVE const char* lns_bytes() {
 /// keep it from packing back to the same file: {text, problems}.
 EMSCRIPTEN_KEEPALIVE const char* lns_unpack(const char* bytes, size_t size, const char* options) {
   std::string why;
-  const std::optional<SessionOptions> o = ReadOptions(options, std::nullopt, why);
-  if (!o) return Refused(why);
-  std::unique_ptr<Codec> codec = OpenCodecs(o->run, why);
-  if (!codec) return Refused(why);
+  std::optional<Call> call = OpenCall(options, std::nullopt, why);
+  if (!call) return Refused(why);
+  const RunOptions& o = call->options.run;
+  Codec& codec = *call->codec;
   const std::string_view script(bytes, size);
   std::string text;
   std::vector<LineProblem> problems;
   int number = 0;
   const LoadEnd end = StreamScriptBytes(
-      script, *codec, [&](const Text& line, const std::optional<std::string>& record) {
-        text += UnpackLine(++number, line, record, *codec, o->run.encoding, false, problems);
+      script, codec, [&](const Text& line, const std::optional<std::string>& record) {
+        text += UnpackLine(++number, line, record, codec, o.encoding, false, problems);
       });
   if (end.failure) {
     const std::string failure = LoadFailureText(*end.failure);
