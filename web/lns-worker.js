@@ -83,7 +83,13 @@ function stop({ run }) {
 }
 
 function tool({ type, id, bytes, options }) {
-  postMessage({ type: 'done', id, reply: core[type](new Uint8Array(bytes), options) });
+  let reply;
+  try {
+    reply = core[type](new Uint8Array(bytes), options);
+  } catch (error) {
+    reply = { state: 'refused', message: String(error?.message ?? error) };
+  }
+  postMessage({ type: 'done', id, reply });
 }
 
 const handlers = { start, answer, stop, check: tool, pack: tool, unpack: tool };
