@@ -113,6 +113,7 @@ struct SessionOptions {
   std::optional<std::string> name;  // the script as the user knows it; none: told by its bytes
   RunOptions run;
   std::optional<std::string> answers;  // the batch front end's answers, one per line
+  std::string language;                // of the reports: en or ja
 };
 
 // The fields of an options text: one "key=value" line each.
@@ -140,8 +141,9 @@ std::optional<SessionOptions> ReadOptions(const char* text, std::optional<std::s
     const auto found = fields.find(key);
     return found == fields.end() || found->second.empty() ? otherwise : found->second;
   };
-  UseLanguage(field("language", "en"));
   SessionOptions o;
+  o.language = field("language", "en");
+  UseLanguage(o.language);
   if (std::string name = field("name", ""); !name.empty()) o.name = name;
   o.run.encoding = field("encoding", o.run.encoding);
   o.run.from = field("from", o.run.from);
@@ -182,7 +184,8 @@ struct Session {
         answers(options.answers ? answers_text.file() : nullptr, "answers"),
         batch(answers),
         recording(options.answers ? static_cast<FrontEnd&>(batch) : handed, transcript),
-        generator(SystemClock(), options.run.seed) {
+        generator(SystemClock(), options.run.seed),
+        language(options.language) {
     machine.max_steps = options.run.max_steps;
     if (options.run.trace) machine.observer = &line_records;
   }
@@ -198,6 +201,7 @@ struct Session {
   LineRecords line_records{transcript};
   SeededGenerator generator;
   Machine machine{recording, generator};
+  std::string language;  // of its reports, chosen again whenever it goes on
   bool ended = false;
   std::string report;  // a failed run's whole report in the user's language
 };
@@ -282,9 +286,13 @@ const char* Continue(int id, const DialogAnswer* answer, uint32_t lines) {
   return Standing(id);
 }
 
+// The run `id`, its language made the messages' (another call may have
+// chosen another since), or none.
 Session* Running(int id) {
   const auto found = sessions.find(id);
-  return found == sessions.end() ? nullptr : found->second.get();
+  if (found == sessions.end()) return nullptr;
+  UseLanguage(found->second->language);
+  return found->second.get();
 }
 
 // The caption for a script named `name`: its base name without its extension.

@@ -119,6 +119,18 @@ describe('run', () => {
     assert.match(end.message, /^Spin: interrupted/);
   });
 
+  test('a run keeps its language while other calls use another', async () => {
+    let report = '';
+    const dialogs = {
+      message: () => lns.check('Go to 9\n', { name: 'Other.txt', language: 'ja' }),
+      question: () => true,
+      input: () => '',
+      error: ({ report: shown }) => { report = shown; },
+    };
+    await lns.run('Msgbox first\nB = A + x\n', { name: 'Fails.txt', dialogs, language: 'en' });
+    assert.match(report, /^Fails: type mismatch at line 2: B = A \+ x\n/);
+  });
+
   test('an unknown code page is refused', async () => {
     await assert.rejects(lns.run('Msgbox x', { encoding: 'KOI8-R', answers: '' }), /^Error: lns: .*KOI8-R/);
   });
