@@ -376,10 +376,12 @@ class Page(PageTest):
     # the runner and the examples come from the offline copy, and nothing is
     # asked of the network.
     def test_z_offline_after_one_visit(self):
-        self.site.wait(lambda d: d.execute_script(
-            "return navigator.serviceWorker.controller !== null ||"
-            " (navigator.serviceWorker.ready.then(() => location.reload()), false)"), 30)
-        self.site.wait(lambda d: d.find_element(By.ID, "version").text)
+        # Once the offline copy is in place, a load of the page is answered by it.
+        self.driver.set_script_timeout(60)
+        self.driver.execute_async_script(
+            "navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]())")
+        self.load("index.html")
+        self.assertTrue(self.driver.execute_script("return navigator.serviceWorker.controller !== null"))
         self.site.down = True
         try:
             self.load("index.html")
