@@ -55,8 +55,7 @@ std::string Excerpt(TextView line) {
 }
 
 // What the scans of the runner find from the line at `index`, for its hover.
-std::string ScanText(const OpenDocument& d, int i) {
-  const ScriptAnalysis& a = d.analysis;
+std::string ScanText(const ScriptAnalysis& a, int i) {
   const auto line = [](int index) {
     return index == kNone ? std::string("none: the scan runs off the program")
                           : "line " + LineNumber(index);
@@ -189,15 +188,16 @@ json Diagnostics(const OpenDocument& d) {
   return out;
 }
 
+std::string HoverText(const ScriptAnalysis& a, int i) {
+  const std::string scans = ScanText(a, i);
+  return DescribeLine(a.program, i) + (scans.empty() ? "" : "\n\n" + scans);
+}
+
 json Hover(const OpenDocument& d, const json& params) {
   const int i = LineAt(d, params);
   if (i == kNone) return nullptr;
-  const std::string scans = ScanText(d, i);
-  return {
-      {"contents",
-       {{"kind", "markdown"},
-        {"value", DescribeLine(d.analysis.program, i) + (scans.empty() ? "" : "\n\n" + scans)}}},
-      {"range", LineRange(d, i)}};
+  return {{"contents", {{"kind", "markdown"}, {"value", HoverText(d.analysis, i)}}},
+          {"range", LineRange(d, i)}};
 }
 
 json InlayHints(const OpenDocument& d, const json& params) {
