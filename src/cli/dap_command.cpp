@@ -24,16 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a line record as each line starts (the launch's "trace").
-class LineRecords : public RunObserver {
- public:
-  explicit LineRecords(Transcript& transcript) : transcript_(transcript) {}
-  void LineStarts(int number, const Text&) override { transcript_.LineStarts(number); }
-
- private:
-  Transcript& transcript_;
-};
-
 // Everything a launched run holds.
 class CommandLaunchedRun : public LaunchedRun {
  public:

@@ -79,24 +79,6 @@ class HandedAnswer : public FrontEnd {
   Text ShowInputBox(const Text&, const Text&) override { return answer.text; }
 };
 
-std::string StopReasonName(StopReason reason) {
-  switch (reason) {
-    case StopReason::kEntry:
-      return "entry";
-    case StopReason::kStep:
-      return "step";
-    case StopReason::kBreakpoint:
-      return "breakpoint";
-    case StopReason::kDataBreakpoint:
-      return "data breakpoint";
-    case StopReason::kPause:
-      return "pause";
-    case StopReason::kException:
-      break;
-  }
-  return "exception";
-}
-
 Json ShownJson(const ShownValue& v, int reference) {
   return Json{{"name", v.name},
               {"value", v.value},

@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "base/visible_text.h"
 #include "tools/run_explanation.h"
+#include "ui/transcript.h"
 
 namespace lns {
 
@@ -26,19 +27,25 @@ std::string LetterOf(size_t index) {
   return std::string(1, char('A' + index));
 }
 
-const char* DialogKindName(DialogKind kind) {
-  switch (kind) {
-    case DialogKind::kMessage:
-      return "message";
-    case DialogKind::kQuestion:
-      return "question";
-    case DialogKind::kInput:
+}  // namespace
+
+const char* StopReasonName(StopReason reason) {
+  switch (reason) {
+    case StopReason::kEntry:
+      return "entry";
+    case StopReason::kStep:
+      return "step";
+    case StopReason::kBreakpoint:
+      return "breakpoint";
+    case StopReason::kDataBreakpoint:
+      return "data breakpoint";
+    case StopReason::kPause:
+      return "pause";
+    case StopReason::kException:
       break;
   }
-  return "input";
+  return "exception";
 }
-
-}  // namespace
 
 RunDebugger::RunDebugger(Machine& machine) : m_(machine), breakpoints_(machine.form.List1) {
   notes_.earlier = m_.observer;

@@ -20,6 +20,10 @@ namespace lns {
 
 enum class StopReason { kEntry, kStep, kBreakpoint, kDataBreakpoint, kPause, kException };
 
+/// The reason's name, as the Debug Adapter Protocol's stopped event says it
+/// ("breakpoint", "data breakpoint", ...).
+const char* StopReasonName(StopReason reason);
+
 /// What a slice of the run came to.
 struct RunEvent {
   enum class Kind {
