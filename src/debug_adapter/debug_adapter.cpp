@@ -282,8 +282,11 @@ void Adapter::Take(Incoming& item) {
                          Format(Tr("cannot write transcript file {1}: {2}"), settings_.transcript,
                                 SystemReason{e.error_number()}) +
                          "\n");
-    run_.reset();
     debugger_.reset();
+    recording_.reset();
+    dialogs_ = nullptr;
+    run_.reset();
+    ended_ = true;
     Event("exited", Json{{"exitCode", 1}});
     Event("terminated");
   }
@@ -514,14 +517,14 @@ void Adapter::Launch(const Json& args) {
         inbox->Push({Incoming::From::kTerminalConnected, {}, {}, c});
         for (;;) {
           for (size_t end; (end = buffer.find('\n')) != std::string::npos;) {
-            inbox->Push({Incoming::From::kTerminal, {}, buffer.substr(0, end), nullptr});
+            inbox->Push({Incoming::From::kTerminal, {}, buffer.substr(0, end), c});
             buffer.erase(0, end + 1);
           }
           const size_t n = c->Read(chunk, sizeof chunk);
           if (n == 0) break;
           buffer.append(chunk, n);
         }
-        inbox->Push({Incoming::From::kTerminalEnded, {}, {}, nullptr});
+        inbox->Push({Incoming::From::kTerminalEnded, {}, {}, c});
         return;
       }
     });
@@ -837,6 +840,8 @@ void Adapter::Answered(const DialogAnswer& answer) {
 }
 
 void Adapter::TerminalSays(const Incoming& item) {
+  // A terminal of a run before a restart has nothing to say to this one.
+  if (item.connection != terminal_) return;
   if (!debugger_ || ended_ || !waiting_for_answer_ || !debugger_->waiting_dialog()) return;
   if (item.from == Incoming::From::kTerminalEnded) {
     debugger_->AnswerFailed(RunError(
