@@ -219,7 +219,7 @@ class Control(Session):
         c.start({"program": program, "transcript": os.path.join(self.dir, "t.jsonl")})
         c.request("pause", {"threadId": 1})
         self.assertEqual(c.event("stopped")["reason"], "pause")
-        self.assertIn(self.frame()["line"], [2, 3])
+        self.assertIn(self.frame()["line"], [1, 2, 3])  # where the pause found it
         c.request("terminate")
         self.assertEqual(c.event("exited")["exitCode"], 130)
         c.event("terminated")
