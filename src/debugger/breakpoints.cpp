@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/visible_text.h"
 #include "lang/if_block.h"
+#include "lang/run_loop.h"
 #include "lang/statements.h"
 
 namespace lns {
@@ -98,7 +99,6 @@ std::string LogLine(const std::string& message, const RunState& state) {
 ScratchLine::ScratchLine(const Text& line) {
   machine_.form.List1.AddLine(line, 0);
   machine_.form.List1.SelectLine(0);
-  machine_.state.CurrentLine = line;
 }
 
 Machine& ScratchLine::With(const RunState& state) {
@@ -130,7 +130,7 @@ Value ValueAsAssigned(const RunState& state, int index, const std::string& writt
 struct Breakpoints::Breakpoint {
   BreakpointSpec spec;
   std::optional<HitRule> hits_rule;
-  std::unique_ptr<ScratchLine> condition;  // none: always holds
+  std::optional<Condition> condition;  // none: always holds
   uint64_t hits = 0;
 };
 
@@ -171,16 +171,8 @@ std::vector<BreakpointState> Breakpoints::Set(const std::vector<BreakpointSpec>&
     }
     if (!Trimmed(spec.condition).empty()) {
       const Text line = ConditionLine(spec.condition);
-      bool reads = Recognize(line) == Statement::kIf;
-      if (reads) {
-        b->condition = std::make_unique<ScratchLine>(line);
-        try {
-          ConditionHolds(b->condition->With(RunState()), 0);
-        } catch (const RunError&) {
-          reads = false;
-        }
-      }
-      if (!reads) {
+      b->condition = DecodeCondition(line);
+      if (Recognize(line) != Statement::kIf || b->condition->fails) {
         state.verified = false;
         state.message = Format(Tr("the condition '{1}' does not read as an If line's: it is a "
                                   "variable A to D, ' = ' and the text to compare ('A = 3')"),
@@ -210,7 +202,7 @@ std::vector<int> Breakpoints::Hit(int index, const RunState& state, std::vector<
   for (size_t i = 0; i < set_.size(); ++i) {
     Breakpoint* b = set_[i].get();
     if (!b || b->spec.line != index + 1) continue;
-    if (b->condition && !ConditionHolds(b->condition->With(state), 0)) continue;
+    if (b->condition && !ConditionHolds(state, *b->condition)) continue;
     ++b->hits;
     if (b->hits_rule && !b->hits_rule->Stops(b->hits)) continue;
     if (!b->spec.log_message.empty()) {

@@ -14,6 +14,7 @@
 
 #include "base/random.h"
 #include "lang/machine.h"
+#include "lang/operation.h"
 #include "tools/check.h"
 
 namespace lns {
@@ -42,9 +43,9 @@ struct BreakpointState {
   std::string message;  // why it is not verified
 };
 
-/// A machine of one line that is never run: it reads a line of a kind that
-/// asks no dialog and draws no number (an If condition, an assignment) with
-/// the run's variables copied in.
+/// A machine of one line that no run steps to: it runs a line of a kind that
+/// asks no dialog and draws no number (an assignment) with the run's
+/// variables copied in.
 class ScratchLine {
  public:
   explicit ScratchLine(const Text& line);

@@ -87,7 +87,7 @@ void RunDebugger::AnswerFailed(const RunError& error) {
   out.failure = error.failure();
   out.line = m_.running_line;
   Bilingual report = InBothLanguages(
-      [&] { return ReportOf(m_.state.AppTitle, error, m_.running_line, m_.state.CurrentLine); });
+      [&] { return ReportOf(m_.state.AppTitle, error, m_.running_line, CurrentLine(m_)); });
   out.message = std::move(report.english);
   out.shown = std::move(report.shown);
   m_.running_line = 0;
@@ -255,23 +255,24 @@ std::vector<ShownValue> RunDebugger::Variables() const {
 std::vector<ShownValue> RunDebugger::Runner() const {
   const RunState& s = m_.state;
   std::vector<ShownValue> shown;
-  shown.push_back(ShownOf("ProgramCounter", s.ProgramCounter));
+  shown.push_back(ShownOf("ProgramCounter", s.ProgramCounter.AsValue()));
   ShownValue jump{"pending jump", Tr("not armed"), "pending jump", {}};
-  if (EqualsNumber(s.JumpArmed, 1)) {
+  if (s.JumpArmed) {
     try {
       jump.value = Format(
           Tr("armed: when the counter reaches {1} (line {2}), line {3} runs instead"),
-          ToUtf8(TextOf(s.JumpFrom)), LineIndexOf(s.JumpFrom) + 1, LineIndexOf(s.JumpTo) + 1);
+          ToUtf8(TextOf(s.JumpFrom.AsValue())), s.JumpFrom.Index() + 1, s.JumpTo.Index() + 1);
     } catch (const RunError&) {
       jump.value = Tr("armed");
     }
   }
-  jump.parts = {ShownOf("JumpArmed", s.JumpArmed), ShownOf("JumpFrom", s.JumpFrom),
-                ShownOf("JumpTo", s.JumpTo)};
+  jump.parts = {ShownOf("JumpArmed", Value::Integer16(s.JumpArmed ? 1 : 0)),
+                ShownOf("JumpFrom", s.JumpFrom.AsValue()), ShownOf("JumpTo", s.JumpTo.AsValue())};
   shown.push_back(std::move(jump));
-  shown.push_back({"Text7", ToUtf8(m_.form.Text7.text()), "edit buffer", {}});
-  shown.push_back({"Label10", ToUtf8(m_.form.Label10.text()), "operand cell", {}});
-  shown.push_back(ShownOf("IfLine", s.IfLine));
+  // The statements cut their operands in Text7 and leave it empty; a dialog's
+  // prompt stays there while it waits.
+  shown.push_back({"Text7", m_.dialog ? ToUtf8(m_.dialog->prompt) : "", "edit buffer", {}});
+  shown.push_back(ShownOf("IfLine", s.IfLine.AsValue()));
   ShownValue dialog{"last dialog", Tr("none yet"), "dialog", {}};
   ShownValue answer{"its answer", "", "answer", {}};
   const std::optional<DialogRequest>& asked = m_.dialog ? m_.dialog : last_dialog_;

@@ -99,7 +99,8 @@ class RunDebugger {
 
   /// The variables A to D.
   std::vector<ShownValue> Variables() const;
-  /// The runner: the counter, the pending jump, Text7, the last dialog and its answer.
+  /// The runner: the counter, the pending jump, Text7 (the prompt while a
+  /// dialog waits; the statements leave it empty), the last dialog and its answer.
   std::vector<ShownValue> Runner() const;
   /// Sets variable `index` (A = 0) to the value that `written` gives it, read
   /// as an assignment reads its value; raises DebugRequestError.
@@ -125,9 +126,9 @@ class RunDebugger {
    public:
     RunObserver* earlier = nullptr;
     int last_line = 0;  // from 1
-    void LineStarts(int number, const Text& text) override {
+    void LineStarts(int number, const Machine& m) override {
       last_line = number;
-      if (earlier) earlier->LineStarts(number, text);
+      if (earlier) earlier->LineStarts(number, m);
     }
   };
 

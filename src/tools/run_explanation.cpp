@@ -12,6 +12,7 @@ std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList
     case Failure::kBadAnswer:
     case Failure::kOutOfMemory:
     case Failure::kInterrupted:
+    case Failure::kStepLimit:
       return {};
     default:
       break;

@@ -87,11 +87,11 @@ TEST(NextLineIndex, FollowsThePendingJumpAFractionAndTheStepLimit) {
   };
   for (const Case& c : cases) {
     FakeRun run(c.lines);
-    run.machine.state.ProgramCounter = c.counter;
+    run.machine.state.ProgramCounter = Counter::Of(c.counter);
     if (c.armed) {
-      run.machine.state.JumpArmed = Value::Integer16(1);
-      run.machine.state.JumpFrom = Value::Number(1);
-      run.machine.state.JumpTo = Value::Integer16(3);
+      run.machine.state.JumpArmed = true;
+      run.machine.state.JumpFrom = Counter::Number(1);
+      run.machine.state.JumpTo = Counter::Line(3);
     }
     EXPECT_GT(StepAndCompare(run.machine, run.log, ToUtf8(c.lines[0])), 0);
   }
