@@ -18,8 +18,9 @@ start_xvfb "$WORK"
 T_ALL=$(date +%s%N)
 
 # Does what one box line says: KEYS ;; SHOWN. KEYS are steps split at " + ":
-# an xdotool key name, type:TEXT, or shot:NAME (a screenshot into SHOTS, for
-# the README).
+# an xdotool key name, type:TEXT, shot:NAME (a screenshot into SHOTS, for
+# the README), or click:stop (a click on the box's Stop script button, the
+# leftmost in its bottom row).
 # Leaves the box's window id in BOX_ID.
 answer_box() {  # answer_box CASE N OLDID LINE
   local name=$1 n=$2 old=$3 keys=${4%% ;; *} want=${4#* ;; } id step
@@ -37,6 +38,10 @@ answer_box() {  # answer_box CASE N OLDID LINE
     case $step in
       shot:*) /usr/bin/import -window "$id" "$SHOTS/${step#shot:}.png" ;;
       type:*) LC_ALL=C.UTF-8 xdotool type --delay 50 "${step#type:}" ;;
+      click:stop)
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        xdotool mousemove --window "$id" 40 $((HEIGHT - 20)) click 1
+        ;;
       *) xdotool key "$step" ;;
     esac
   done < <(sed 's/ + /\n/g' <<<"$keys")
@@ -79,11 +84,11 @@ Msgbox A
 Msgbox B
 --- boxes
 # Enter answers Yes, the default; alt+n answers No; Escape is not Yes.
-shot:gtk-question + Return ;; {"title":"Questions","texts":["Continue?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-alt+n ;; {"title":"Questions","texts":["Really quit?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-Escape ;; {"title":"Questions","texts":["Closed?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-Return ;; {"title":"Questions","texts":["1"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
-space ;; {"title":"Questions","texts":["2"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+shot:gtk-question + Return ;; {"title":"Questions","texts":["Continue?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+alt+n ;; {"title":"Questions","texts":["Really quit?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Escape ;; {"title":"Questions","texts":["Closed?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Return ;; {"title":"Questions","texts":["1"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+space ;; {"title":"Questions","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
 --- transcript
 {"dialog":"question","caption":"Questions","prompt":"Continue?","answer":"yes"}
 {"dialog":"question","caption":"Questions","prompt":"Really quit?","answer":"no"}
@@ -102,10 +107,10 @@ Msgbox C
 Msgbox D
 --- boxes
 # Typed Japanese text accepted with Enter; typed text dropped by Escape.
-type:山田 太郎 + shot:gtk-input + Return ;; {"title":"Inputs","texts":["お名前は?"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
-type:abc + Escape ;; {"title":"Inputs","texts":["Cancel me"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
-Return ;; {"title":"Inputs","texts":["山田 太郎"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
-Return ;; {"title":"Inputs","texts":[""],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+type:山田 太郎 + shot:gtk-input + Return ;; {"title":"Inputs","texts":["お名前は?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+type:abc + Escape ;; {"title":"Inputs","texts":["Cancel me"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+Return ;; {"title":"Inputs","texts":["山田 太郎"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Inputs","texts":[""],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
 --- transcript
 {"dialog":"input","caption":"Inputs","prompt":"お名前は?","answer":"山田 太郎"}
 {"dialog":"input","caption":"Inputs","prompt":"Cancel me","answer":""}
@@ -122,9 +127,9 @@ A = MsgBox(<i>Sure?</i>, 4)
 B = InputBox(<u>Name</u> %d)
 --- boxes
 # Markup and format characters are shown as they are written.
-shot:gtk-message + Return ;; {"title":"Literal","texts":["こんにちは、<b>世界</b>。 %s%n &amp;"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
-Return ;; {"title":"Literal","texts":["<i>Sure?</i>"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-type:<b> + Return ;; {"title":"Literal","texts":["<u>Name</u> %d"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
+shot:gtk-message + Return ;; {"title":"Literal","texts":["こんにちは、<b>世界</b>。 %s%n &amp;"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Literal","texts":["<i>Sure?</i>"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+type:<b> + Return ;; {"title":"Literal","texts":["<u>Name</u> %d"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
 --- transcript
 {"dialog":"message","caption":"Literal","prompt":"こんにちは、<b>世界</b>。 %s%n &amp;"}
 {"dialog":"question","caption":"Literal","prompt":"<i>Sure?</i>","answer":"yes"}
@@ -139,7 +144,7 @@ Msgbox A
 B = A + x
 Msgbox never
 --- boxes
-Return ;; {"title":"Failing","texts":["0"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Failing","texts":["0"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
 shot:gtk-error + Return ;; {"title":"Failing","texts":["Failing: type mismatch at line 2: B = A + x\nthe second operand 'x' at character 9 is neither a variable A to D nor a digit (type mismatch)"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}
 --- transcript
 {"dialog":"message","caption":"Failing","prompt":"0"}
@@ -147,6 +152,63 @@ shot:gtk-error + Return ;; {"title":"Failing","texts":["Failing: type mismatch a
 --- stderr
 Failing: type mismatch at line 2: B = A + x
 the second operand 'x' at character 9 is neither a variable A to D nor a digit (type mismatch)
+CASE
+
+# Every box of a script can end it: Ctrl+Q or a click on Stop script ends the
+# run at the box's line as Ctrl+C does (status 130, no dialog record, no error
+# box), while Escape, closing and Tab stay the box's own answers.
+run_case Spin 130 <<'CASE'
+--- script
+Do
+A = MsgBox(Again?, 4)
+Msgbox A
+Loop
+--- boxes
+Escape ;; {"title":"Spin","texts":["Again?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Return ;; {"title":"Spin","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+Tab + Return ;; {"title":"Spin","texts":["Again?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Escape ;; {"title":"Spin","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+ctrl+q ;; {"title":"Spin","texts":["Again?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+--- transcript
+{"dialog":"question","caption":"Spin","prompt":"Again?","answer":"no"}
+{"dialog":"message","caption":"Spin","prompt":"2"}
+{"dialog":"question","caption":"Spin","prompt":"Again?","answer":"no"}
+{"dialog":"message","caption":"Spin","prompt":"2"}
+{"end":"error","error":"interrupted","line":2,"message":"Spin: interrupted at line 2: A = MsgBox(Again?, 4)","vars":{"A":{"kind":"integer16","text":"2"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+Spin: interrupted at line 2: A = MsgBox(Again?, 4)
+CASE
+
+run_case Guessing 130 <<'CASE'
+--- script
+Do
+B = InputBox(Your guess?)
+Loop
+--- boxes
+# An empty guess (Escape) asks again; Ctrl+Q in the entry stops, the typed text not taken.
+type:7 + Return ;; {"title":"Guessing","texts":["Your guess?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+Escape ;; {"title":"Guessing","texts":["Your guess?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+type:42 + shot:gtk-stop-input + ctrl+q ;; {"title":"Guessing","texts":["Your guess?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+--- transcript
+{"dialog":"input","caption":"Guessing","prompt":"Your guess?","answer":"7"}
+{"dialog":"input","caption":"Guessing","prompt":"Your guess?","answer":""}
+{"end":"error","error":"interrupted","line":2,"message":"Guessing: interrupted at line 2: B = InputBox(Your guess?)","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"text","text":""},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+Guessing: interrupted at line 2: B = InputBox(Your guess?)
+CASE
+
+run_case Clicked 130 <<'CASE'
+--- script
+Msgbox Round and round
+Go to 1
+--- boxes
+Return ;; {"title":"Clicked","texts":["Round and round"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+click:stop ;; {"title":"Clicked","texts":["Round and round"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+--- transcript
+{"dialog":"message","caption":"Clicked","prompt":"Round and round"}
+{"end":"error","error":"interrupted","line":1,"message":"Clicked: interrupted at line 1: Msgbox Round and round","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+Clicked: interrupted at line 1: Msgbox Round and round
 CASE
 
 # A long prompt wraps into a box of several lines instead of running off the screen.
@@ -228,12 +290,12 @@ long_case() {  # long_case NAME STATEMENT PROMPT KEYS SHOWN_TAIL RECORD [ANSWER]
 LONG_WORD=$(printf 'x%.0s' $(seq 65000))
 LONG_JAPANESE=$(printf '吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。%.0s' $(seq 303))。
 long_case LongWord "Msgbox $LONG_WORD" "$LONG_WORD" "" \
-  '"buttons":["_OK"],"default":"_OK","icon":false,"markup":false' message
+  '"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false' message
 long_case LongJapanese "A = InputBox($LONG_JAPANESE)" "$LONG_JAPANESE" "abc" \
-  '"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""' input \
+  '"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""' input \
   ',"answer":"abc"'
 long_case ManyLines "Msgbox $(printf 'a\r%.0s' $(seq 200))" "$(printf 'a\\r%.0s' $(seq 200))" "" \
-  '"buttons":["_OK"],"default":"_OK","icon":false,"markup":false' message
+  '"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false' message
 
 # A box with a short prompt is still as wide as desktop dialogs are, and
 # wide enough for a long caption (about 7 pixels a character) and the title
@@ -265,8 +327,9 @@ gone_slowly() {  # gone_slowly ID
 # A run that goes on without a dialog shows, after 3 s, a window captioned
 # like its dialogs with a Stop button; Stop ends the run as interrupted
 # (status 130). ARGS come before the script; the window must close by itself
-# when ENDS_BY is "box" (the next box opens), by Stop when it is "stop", and
-# when it is "close", by its title bar's close (which acts as Stop).
+# when ENDS_BY is "box" (the next box opens), by Stop when it is "stop", by
+# Ctrl+Q when it is "key", and when it is "close", by its title bar's close
+# (which acts as Stop). An empty RECORD leaves the end record to the caller.
 still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   local name=$1 ends_by=$2 status=$3 record=$4 dir=$WORK/$1 id box pid
   shift 4
@@ -281,6 +344,9 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   if [ "$ends_by" = stop ]; then
     click_default "$id" "$SHOTS/gtk-still-running.png" || check "$name Stop button is on the screen" no yes
     gone "$id" || check "$name still-running window closes on Stop" "still open" "closed"
+  elif [ "$ends_by" = key ]; then
+    xdotool key ctrl+q
+    gone "$id" || check "$name still-running window closes on Ctrl+Q" "still open" "closed"
   elif [ "$ends_by" = close ]; then
     "$CLOSE_WINDOW" "$id"
     gone "$id" || check "$name still-running window closes when closed" "still open" "closed"
@@ -293,10 +359,12 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   fi
   wait $pid
   check "$name exit status" "$?" "$status"
-  check "$name end record" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" "$record"
+  [ -z "$record" ] || check "$name end record" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" "$record"
 }
 still_running_case Stopped stop 130 '{"end":"error","error":"interrupted","message":"Stopped: interrupted"'
 check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted"
+still_running_case StoppedByKey key 130 ''
+check "StoppedByKey end record" "$(grep -c '^{"end":"error","error":"interrupted",' "$WORK/StoppedByKey/transcript.jsonl")" 1
 if [ "$CLOSE_WINDOW" != none ]; then
   still_running_case Closed close 130 '{"end":"error","error":"interrupted","message":"Closed: interrupted"'
   check "Closed standard error" "$(cat "$WORK/Closed/err.txt")" "Closed: interrupted"
