@@ -191,8 +191,7 @@ int ShowHelp(const CLI::App& app, const std::string& topic) {
 
 int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
   if (const std::string* arg = OptionWithoutValue(args)) {
-    lns::WriteToStandardError("lns: " + Format(Tr("{1} needs a value after the '='"), *arg) + "\n");
-    return 2;
+    return lns::UsageError(Format(Tr("{1} needs a value after the '='"), *arg));
   }
   CLI::App app{
       std::string(Tr(

@@ -38,6 +38,19 @@ void StopOnSignals();
 /// nowhere to that console.
 void PrepareStandardStreams();
 
+/// True when the user sees what the program writes to standard error. On
+/// Unix, when it is a terminal: a program started from the desktop writes to
+/// the session's log or nowhere. On Windows, when it leads to a console or
+/// where its starter redirected it: a program started from Explorer or a
+/// shortcut has no standard error at all. Only after PrepareStandardStreams.
+bool UserSeesStandardError();
+
+/// Shows `report` in a box of the system's own when the user does not see
+/// standard error and the system has such a box without a front end (on
+/// Windows); elsewhere does nothing. For the reports that come before any
+/// front end is chosen, such as a wrong command line.
+void ShowUnseenReport(const std::string& report);
+
 /// Where the message catalogues are read from: share/locale beside the
 /// running program's bin directory (wherever the install was put), or
 /// locale/ beside it in a build tree; empty where they are compiled in.

@@ -106,6 +106,12 @@ void StopOnSignals() {
 
 void PrepareStandardStreams() {}
 
+bool UserSeesStandardError() {
+  return isatty(STDERR_FILENO) != 0;
+}
+
+void ShowUnseenReport(const std::string&) {}  // no box without the desktop module
+
 std::string MessageCatalogueDir() {
 #ifdef __EMSCRIPTEN__
   return {};

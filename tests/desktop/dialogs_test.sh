@@ -45,6 +45,7 @@ answer_box() {  # answer_box CASE N OLDID LINE
       *) xdotool key "$step" ;;
     esac
   done < <(sed 's/ + /\n/g' <<<"$keys")
+  ANSWERED_AT=$(date +%s%N)
   gone "$id" || check "$name box $n closes after $keys" "still open" "closed"
 }
 
@@ -52,7 +53,7 @@ answer_box() {  # answer_box CASE N OLDID LINE
 # per box, in order; lines starting with # are comments), "--- transcript",
 # "--- stderr". The script runs as CASE.LNS, so CASE is every box's caption.
 run_case() {  # run_case CASE STATUS
-  local name=$1 status=$2 dir=$WORK/$1 t0 pid rc old=none n=0 line BOX_ID FIRST_MS=-
+  local name=$1 status=$2 dir=$WORK/$1 t0 pid rc old=none n=0 line BOX_ID FIRST_MS=- ANSWERED_AT
   mkdir -p "$dir"
   awk -v d="$dir" '/^--- /{f=d "/" $2 ".txt"; printf "" > f; next} f && !/^#/{print > f}'
   "$PACK" "$dir/script.txt" "$dir/$name.LNS"
@@ -68,11 +69,13 @@ run_case() {  # run_case CASE STATUS
   done <"$dir/boxes.txt"
   wait "$pid"
   rc=$?
+  local last_ms
+  last_ms=$(ms_since "$ANSWERED_AT")  # from the key that answered the last box to the exit
   check "$name exit status" "$rc" "$status"
   check "$name transcript" "$(cat "$dir/transcript.jsonl")" "$(cat "$dir/transcript.txt")"
   check "$name standard error" "$(cat "$dir/err.txt")" "$(cat "$dir/stderr.txt")"
   check "$name boxes shown" "$(wc -l <"$dir/shown.jsonl")" "$n"
-  echo "timing: $name: first box after $FIRST_MS ms, $n boxes in $(ms_since "$t0") ms"
+  echo "timing: $name: first box after $FIRST_MS ms, $n boxes in $(ms_since "$t0") ms, last box to exit $last_ms ms"
 }
 
 run_case Questions 0 <<'CASE'
@@ -430,22 +433,69 @@ still_running_case Limited box 1 \
   '{"end":"error","error":"step-limit","message":"Limited: step limit reached (60000000 lines run)"' \
   --max-steps=60000000
 
+# A script that cannot be read is reported where the user is: to a terminal
+# alone (the run ends by itself, no box waits for a key), in an error box when
+# standard error is no terminal (a desktop entry's run).
+load_error_case() {
+  local dir=$WORK/LoadError id pid
+  mkdir -p "$dir"
+  if command -v script >/dev/null; then
+    (cd "$dir" && LC_ALL=C.UTF-8 timeout 60 script -qec "'$LNS' --ui=gui nope.txt" /dev/null \
+      </dev/null >tty.txt 2>&1)
+    check "a load error at a terminal: exit status" "$?" 1
+    check "a load error at a terminal: the report there" "$(tr -d '\r' <"$dir/tty.txt")" \
+      "lns: cannot read nope.txt: No such file or directory"
+  fi
+  (cd "$dir" && LC_ALL=C.UTF-8 LNS_GTK_SHOWN=$dir/shown.jsonl exec timeout 60 "$LNS" --ui=gui \
+    nope.txt </dev/null >/dev/null 2>err.txt) &
+  pid=$!
+  id=$(win nope) || { check "a load error from the desktop: its box" "no window" "a window"; kill $pid; wait $pid; return; }
+  lines_at_least "$dir/shown.jsonl" 1
+  check "a load error from the desktop: the box shows the report" "$(head -1 "$dir/shown.jsonl")" \
+    '{"title":"nope","texts":["lns: cannot read nope.txt: No such file or directory"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}'
+  xdotool windowfocus --sync "$id"
+  xdotool key Return
+  wait $pid
+  check "a load error from the desktop: exit status" "$?" 1
+  check "a load error from the desktop: standard error" "$(cat "$dir/err.txt")" \
+    "lns: cannot read nope.txt: No such file or directory"
+}
+load_error_case
+
 # No script named and none by the name rule (lns.LNS): the file chooser,
-# titled lns, opens in the current directory. KEYS choose in it (ctrl+l
-# opens the location entry); a chosen script runs under its own name, and
-# Cancel ends the run quietly. GSETTINGS_BACKEND: no session bus here.
-chooser_case() {  # chooser_case NAME KEYS RECORDS
-  local name=$1 dir=$WORK/$1 id box pid key
+# titled to say what to choose, opens in the current directory at a size that
+# fits the screen. KEYS choose in it (ctrl+l opens the location entry); a
+# chosen script runs under its own name, and Cancel ends the run quietly.
+# Run as PROGRAM (a link to lns), the program says first, in an error box,
+# that PROGRAM.LNS is not there. GSETTINGS_BACKEND: no session bus here.
+chooser_case() {  # chooser_case NAME KEYS RECORDS [PROGRAM]
+  local name=$1 dir=$WORK/$1 program=${4:-lns} id box pid key
   mkdir -p "$dir"
   printf 'Msgbox chosen\n' >"$dir/script.txt"
   "$PACK" "$dir/script.txt" "$dir/Chosen.LNS"
-  (cd "$dir" && LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory exec timeout 60 "$LNS" --ui=gui \
-    --transcript=transcript.jsonl </dev/null >out.txt 2>err.txt) &
+  ln -sf "$LNS" "$dir/$program"
+  (cd "$dir" && LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory LNS_GTK_SHOWN=$dir/shown.jsonl \
+    exec timeout 60 "./$program" --ui=gui --transcript=transcript.jsonl </dev/null >out.txt 2>err.txt) &
   pid=$!
-  id=$(win lns) || { check "$name chooser appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  if [ "$program" != lns ]; then
+    if id=$(win "$program"); then
+      lines_at_least "$dir/shown.jsonl" 1
+      check "$name says $program.LNS is missing" "$(head -1 "$dir/shown.jsonl")" \
+        '{"title":"'"$program"'","texts":["'"$program.LNS was not found in $dir; choose the script to run"'"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}'
+      xdotool windowfocus --sync "$id"
+      xdotool key Return
+    else
+      check "$name says $program.LNS is missing" "no window" "a window"
+    fi
+  fi
+  id=$(win "$program: choose a script to run") ||
+    { check "$name chooser appears" "no window" "a window"; kill $pid; wait $pid; return; }
   xdotool windowfocus --sync "$id"
   sleep 0.3
   /usr/bin/import -window "$id" "$SHOTS/$name.png"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  check "$name chooser fits the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
+    "$((X >= 0 && Y >= 0 && X + WIDTH <= 1024 && Y + HEIGHT <= 768 && WIDTH >= 500 && HEIGHT >= 350))" 1
   for key in $2; do
     case $key in
       type:*) xdotool type --delay 20 "${key#type:}" ;;
@@ -466,6 +516,7 @@ chooser_case gtk-chooser "ctrl+l type:Chosen.LNS Return" \
   '{"dialog":"message","caption":"Chosen","prompt":"chosen"}
 {"end":"finished","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}'
 chooser_case ChooserCancelled "Escape" ""
+chooser_case RenamedProgram "Escape" "" Sample
 
 echo "timing: all desktop cases: $(ms_since "$T_ALL") ms"
 rm -rf "$WORK"

@@ -223,6 +223,23 @@ void AddStopButton(GtkWidget* dialog) {
   g_object_unref(keys);
 }
 
+// A button's mnemonic (Alt+N for No) answers at once. GTK would first show
+// the button pressed for a quarter of a second, as it does for Enter on an
+// entry that activates the default.
+void AnswerMnemonicsAtOnce(GtkWidget* dialog) {
+  for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL, GTK_RESPONSE_YES, GTK_RESPONSE_NO}) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+    if (!button) continue;
+    g_signal_connect(button, "mnemonic-activate",
+                     G_CALLBACK(+[](GtkWidget* pressed, gboolean cycling) -> gboolean {
+                       if (cycling) return FALSE;  // two buttons share the letter: GTK moves focus
+                       gtk_button_clicked(GTK_BUTTON(pressed));
+                       return TRUE;
+                     }),
+                     nullptr);
+  }
+}
+
 // The error icon beside a message dialog's text, where GTK 3 no longer puts one itself.
 void AddErrorIcon(GtkWidget* dialog) {
   GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
@@ -251,6 +268,7 @@ int GtkDialogs::Run(GtkWidget* dialog, const Text& caption) {
   // Centred again when it grows: a prompt of many lines is laid out a part
   // at a time, after the box is shown.
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
+  AnswerMnemonicsAtOnce(dialog);
   WatchShown(dialog);
   // A signal sets the stop from its handler, which can do nothing more: the
   // box looks at it while it waits and closes when it is set.
@@ -308,7 +326,12 @@ Text GtkDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
   gtk_box_set_spacing(GTK_BOX(box), 8);
   GtkWidget* entry = gtk_entry_new();
-  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+  // Enter in the entry accepts at once. (Through the default button, as
+  // gtk_entry_set_activates_default has it, GTK would first show the button
+  // pressed for a quarter of a second.)
+  g_signal_connect_swapped(
+      entry, "activate",
+      G_CALLBACK(+[](GtkDialog* dialog) { gtk_dialog_response(dialog, GTK_RESPONSE_OK); }), d);
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 40);
   gtk_box_pack_start(GTK_BOX(box), NewPromptView(prompt), TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(box), entry, FALSE, FALSE, 0);
@@ -337,8 +360,8 @@ void GtkDialogs::HideStillRunning() {
   still_running_.Hide();
 }
 
-std::optional<std::string> GtkDialogs::ChooseScript(const Text& caption) {
-  return ChooseScriptFile(GTK_WINDOW(owner_), WidgetText(caption));
+std::optional<std::string> GtkDialogs::ChooseScript(const Text& title) {
+  return ChooseScriptFile(GTK_WINDOW(owner_), WidgetText(title));
 }
 
 }  // namespace lns

@@ -38,8 +38,8 @@ class GtkDialogs : public FrontEnd {
   bool ShowStillRunning(const Text& caption, uint64_t lines_run) override;
   void HideStillRunning() override;
 
-  /// GtkFileChooserNative, showing scripts and text sources.
-  std::optional<std::string> ChooseScript(const Text& caption) override;
+  /// GTK's file chooser titled `title`, showing scripts and text sources.
+  std::optional<std::string> ChooseScript(const Text& title) override;
 
  private:
   // Captions a dialog and runs it modally until answered; returns the response.
