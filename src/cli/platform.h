@@ -13,6 +13,10 @@ namespace lns {
 /// was invoked as (`argv0`) on Unix, the running executable's file on Windows.
 std::string ProgramBaseName(const char* argv0);
 
+/// The program as its usage names it: lns on Unix; on Windows the
+/// executable's own file (lns.exe, lnsc.exe, or the name it was given).
+std::string CommandName();
+
 /// The arguments after the program's own name, as UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 

@@ -20,6 +20,10 @@ std::string ProgramBaseName(const char* argv0) {
   return std::filesystem::path(argv0 ? argv0 : "lns").stem().string();
 }
 
+std::string CommandName() {
+  return "lns";
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -79,6 +79,10 @@ std::string ProgramBaseName(const char*) {
   return Utf8Of(std::filesystem::path(ModulePath()).stem());
 }
 
+std::string CommandName() {
+  return Utf8Of(std::filesystem::path(ModulePath()).filename());
+}
+
 std::vector<std::string> ProgramArguments(int, char**) {
   // The C runtime's argv is in the ANSI code page; the wide command line
   // carries every file name exactly.
