@@ -16,4 +16,10 @@ int RegisterScriptFiles();
 /// lns --unregister: removes that association (and only that); the exit status.
 int UnregisterScriptFiles();
 
+/// lns.exe started from Explorer under its own name with no script to run:
+/// unless .LNS files already open with this program or the user said No
+/// before, asks once in a box whether they should, and associates them on Yes
+/// (a No is remembered under HKEY_CURRENT_USER\Software\lns).
+void OfferScriptFiles();
+
 }  // namespace lns

@@ -112,7 +112,58 @@ void TellExplorer() {
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
+// The open command that runs `program` with the file.
+std::wstring OpenCommand(const fs::path& program) {
+  return L"\"" + program.wstring() + L"\" \"%1\"";
+}
+
+// Writes the association of .LNS files with `program`; false (said why) when
+// the registry refuses.
+bool Associate(const fs::path& program) {
+  const std::wstring type = kType;
+  const std::wstring command = OpenCommand(program);
+  const std::wstring applications = L"Applications\\lns.exe";
+  const bool written =
+      SetValue(type, L"", L"LNS script") &&
+      SetValue(type + L"\\DefaultIcon", L"", L"\"" + program.wstring() + L"\",0") &&
+      SetValue(type + L"\\shell\\open\\command", L"", command) && SetValue(kExtension, L"", type) &&
+      SetValue(std::wstring(kExtension) + L"\\OpenWithProgids", type, L"") &&
+      SetValue(applications + L"\\shell\\open\\command", L"", command) &&
+      SetValue(applications + L"\\SupportedTypes", kExtension, L"");
+  if (written) TellExplorer();
+  return written;
+}
+
+// Where lns keeps the user's No to the offer.
+constexpr wchar_t kSettings[] = L"Software\\lns";
+constexpr wchar_t kDeclined[] = L"DeclinedScriptFiles";
+
 }  // namespace
+
+void OfferScriptFiles() {
+  const fs::path program = ModulePath();
+  if (DefaultValue(kExtension) == kType &&
+      DefaultValue(std::wstring(kType) + L"\\shell\\open\\command") == OpenCommand(program)) {
+    return;  // they open with this program already
+  }
+  DWORD declined = 0, size = sizeof declined;
+  if (RegGetValueW(HKEY_CURRENT_USER, kSettings, kDeclined, RRF_RT_REG_DWORD, nullptr, &declined,
+                   &size) == ERROR_SUCCESS &&
+      declined != 0) {
+    return;
+  }
+  const std::u16string question = ToUtf16(FromUtf8(
+      Tr("Open .LNS scripts with lns.exe when you double-click them?\n\nThis is for you alone, "
+         "and lnsc.exe --unregister undoes it.")));
+  const int answer = MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(question.c_str()),
+                                 L"lns", MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND);
+  if (answer == IDYES) {
+    Associate(program);
+  } else if (answer == IDNO) {
+    const DWORD yes = 1;
+    RegSetKeyValueW(HKEY_CURRENT_USER, kSettings, kDeclined, REG_DWORD, &yes, sizeof yes);
+  }
+}
 
 int RegisterScriptFiles() {
   const fs::path desktop_program = ModulePath().parent_path() / L"lns.exe";
@@ -123,19 +174,7 @@ int RegisterScriptFiles() {
         Format(Tr("cannot register .LNS files: {1} is not there"), Utf8Of(desktop_program)) + "\n");
     return 1;
   }
-  const std::wstring program = desktop_program.wstring();
-  const std::wstring type = kType;
-  const std::wstring command = L"\"" + program + L"\" \"%1\"";
-  const std::wstring applications = L"Applications\\lns.exe";
-  const bool written = SetValue(type, L"", L"LNS script") &&
-                       SetValue(type + L"\\DefaultIcon", L"", L"\"" + program + L"\",0") &&
-                       SetValue(type + L"\\shell\\open\\command", L"", command) &&
-                       SetValue(kExtension, L"", type) &&
-                       SetValue(std::wstring(kExtension) + L"\\OpenWithProgids", type, L"") &&
-                       SetValue(applications + L"\\shell\\open\\command", L"", command) &&
-                       SetValue(applications + L"\\SupportedTypes", kExtension, L"");
-  if (!written) return 1;
-  TellExplorer();
+  if (!Associate(desktop_program)) return 1;
   WriteOut(stdout, Format(Tr("lns: .LNS files now open with {1} (for this user)"),
                           Utf8Of(desktop_program)) +
                        "\n");
@@ -145,6 +184,9 @@ int RegisterScriptFiles() {
 int UnregisterScriptFiles() {
   bool removed = DeleteTree(kType) && DeleteTree(L"Applications\\lns.exe");
   const std::wstring extension = std::wstring(kClasses) + kExtension;
+  // Nothing of lns is left: the user's No to the offer goes too.
+  RegDeleteTreeW(HKEY_CURRENT_USER, kSettings);
+  RegDeleteKeyW(HKEY_CURRENT_USER, kSettings);
   // The extension keeps whatever else another program put there.
   RegDeleteKeyValueW(HKEY_CURRENT_USER, (extension + L"\\OpenWithProgids").c_str(), kType);
   DeleteKeyWhenEmpty(extension + L"\\OpenWithProgids");

@@ -17,6 +17,9 @@
 #include "base/stop_request.h"
 #include "base/text.h"
 #include "base/visible_text.h"
+#ifdef _WIN32
+#include "cli/file_association.h"
+#endif
 #include "cli/front_ends.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
@@ -403,6 +406,13 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::error_code ec;
   if (by_name_rule && choice.ui == Ui::kGui && !fs::exists(script, ec)) {
     SayNameRuleScriptMissing(program_name, script.parent_path(), caption, *choice.front_end);
+#ifdef _WIN32
+    // lns.exe itself double-clicked: the moment to offer opening scripts with it.
+    if (!UserSeesStandardError() &&
+        SameIgnoringAsciiCase(std::string_view(program_name), std::string_view("lns"))) {
+      OfferScriptFiles();
+    }
+#endif
     const Text title = FromUtf8(Format(Tr("{1}: choose a script to run"), ToUtf8(caption)));
     std::optional<std::string> chosen = choice.front_end->ChooseScript(title);
     if (!chosen) return 0;  // cancelled: nothing to run and nothing to say

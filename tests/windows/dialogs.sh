@@ -208,8 +208,10 @@ if [ -n "${LNS_PROBE:-}" ]; then
     for key in "$@"; do
       id=$(window "${key%%=*}" "$old") && xdotool windowfocus --sync "$id" ||
         { kill "$prober" 2>/dev/null; break; }
-      [ "$n" = 0 ] && (cd "$run_dir" && wine "$LNS_PROBE" text "${key%%=*}" </dev/null 2>&1 |
-        tr -d '\r' >"$work/$name.txt")
+      if [ "$n" = 0 ]; then
+        (cd "$run_dir" && wine "$LNS_PROBE" text "${key%%=*}" </dev/null 2>&1 | tr -d '\r' \
+          >"$work/$name.txt") || true
+      fi
       xdotool key "${key#*=}" && gone "$id" || { kill "$prober" 2>/dev/null; break; }
       old=$id n=$((n + 1))
     done
@@ -377,6 +379,35 @@ check "unregistered: what another program put under .LNS stays" \
   "$(reg_value "$classes\.LNS" "Content Type")" text/plain
 check "unregistered: lns.exe no longer offers itself" "$(reg_value "$classes\Applications\lns.exe")" none
 wine reg delete "$classes\.LNS" /f >/dev/null 2>&1 </dev/null
+
+# lns.exe double-clicked under its own name with no script offers once, before
+# the chooser, to open .LNS files: No is remembered (no offer the next time,
+# until --unregister forgets it), Yes writes the association. Once they open
+# with it, it offers nothing.
+lns_chooser="lns: 実行するスクリプトを選んでください"
+run_dir=$assoc
+start_as_explorer offer-no lns.exe lns=n "$lns_chooser=Escape"
+check "the offer, answered No: the box and the chooser" "$boxes" 2
+check "the offer, answered No: exit status" "$status" 0
+check "the offer says what it does" "$(cat "$work/offer-no.txt")" \
+  "ダブルクリックした .LNS スクリプトを lns.exe で開きますか?
+
+この設定はこのユーザーだけのもので、lnsc.exe --unregister で元に戻せます。"
+check "the offer, answered No: nothing associated" "$(reg_value "$classes\lns.script")" none
+start_as_explorer offer-again lns.exe "$lns_chooser=Escape"
+check "after No, no offer: the chooser first" "$boxes" 1
+(cd "$assoc" && timeout 60 wine lnsc.exe --unregister </dev/null >/dev/null 2>&1)
+start_as_explorer offer-yes lns.exe lns=Return "$lns_chooser=Escape"
+check "the offer again after --unregister, answered Yes: the box and the chooser" "$boxes" 2
+check "the offer answered Yes: .LNS is an LNS script" "$(reg_value "$classes\.LNS")" lns.script
+check "the offer answered Yes: its open command" \
+  "$(reg_value "$classes\lns.script\shell\open\command")" "\"$program\" \"%1\""
+start_as_explorer offer-done lns.exe "$lns_chooser=Escape"
+check "once associated, no offer: the chooser first" "$boxes" 1
+(cd "$assoc" && timeout 60 wine lnsc.exe --unregister </dev/null >/dev/null 2>&1)
+check "--unregister leaves nothing of lns" \
+  "$(reg_value "$classes\lns.script") $(reg_value 'HKCU\Software\lns') $(reg_value "$classes\.LNS")" \
+  "none none none"
 
 if [ -n "$shots" ]; then
   for box in message question input error; do cp "$work/bare-$box.png" "$shots/win32-$box.png"; done
