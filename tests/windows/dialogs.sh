@@ -228,6 +228,17 @@ if [ -n "${LNS_PROBE:-}" ]; then
   check "from a shortcut, a wrong option: the box says what is wrong" "$(cat "$work/usage.txt")" \
     "lns: 不明なオプション '--seeds'（'--seed' のことですか?）"
   check "from a shortcut, a wrong option: exit status" "$status" 2
+  # A script that cannot be read: in a box from Explorer, on standard error
+  # alone where that is seen (the run ends by itself, no box waits).
+  start_as_explorer unreadable "Sample.exe nope.txt" nope=Return
+  check "from Explorer, an unreadable script: its box" "$boxes" 1
+  check "from Explorer, an unreadable script: exit status" "$status" 1
+  status=0
+  (cd "$run_dir" && LANG=C.UTF-8 timeout 60 wine Sample.exe nope.txt </dev/null >/dev/null \
+    2>"$work/unreadable.err") || status=$?
+  check "redirected, an unreadable script: exit status, no box" "$status" 1
+  check "redirected, an unreadable script: standard error" "$(cat "$work/unreadable.err")" \
+    "lns: cannot read nope.txt: No such file or directory"
 fi
 
 # A run that goes on without a dialog: after 3 s a window captioned Sample
