@@ -17,6 +17,7 @@
 #include "base/stop_request.h"
 #include "base/text.h"
 #include "base/visible_text.h"
+#include "cli/commands.h"
 #ifdef _WIN32
 #include "cli/file_association.h"
 #endif
@@ -505,6 +506,12 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     return 1;
   }
   return Report(*outcome, explanation, caption, *dialogs, !load_failure);
+}
+
+CommandRun AddRunCommand(CLI::App& command, const CommandContext& context) {
+  auto options = std::make_shared<RunOptions>();
+  AddRunOptions(command, *options);
+  return [options, name = context.program_name] { return RunCommand(*options, name); };
 }
 
 }  // namespace lns
