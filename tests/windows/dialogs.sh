@@ -339,6 +339,24 @@ check "Ctrl+Break on a message: boxes answered" "$boxes" 3
 check "Ctrl+Break on a message: exit status" "$status" 130
 check "Ctrl+Break on a message: end record" "$(tail -1 "$run_dir/message.jsonl")" \
   "$(stopped_record 4 'Msgbox B' '{"A":{"kind":"integer16","text":"1"},"B":{"kind":"text","text":"7"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}')"
+# Ctrl+C in the console of lnsc.exe (SIGINT to Wine, which hands the console
+# its Ctrl+C) closes the open box at once and ends the run there.
+cp "$(dirname "$exe")/lnsc.exe" "$run_dir/"
+(cd "$run_dir" && LANG=C.UTF-8 exec timeout --foreground 90 wine lnsc.exe --ui=gui \
+  --transcript=ctrl-c.jsonl Sample.LNS </dev/null >/dev/null 2>"$work/ctrl-c.err") &
+console_run=$!
+status=0
+if id=$(CAPTION=Sample window Sample); then
+  kill -INT "$console_run"
+  gone "$id" || check "Ctrl+C in the console closes the box" "still open" "closed"
+else
+  check "lnsc.exe shows its box" "no window" "a window"
+  kill "$console_run"
+fi
+wait "$console_run" || status=$?
+check "Ctrl+C in the console: exit status" "$status" 130
+check "Ctrl+C in the console: end record" "$(tail -1 "$run_dir/ctrl-c.jsonl")" \
+  "$(stopped_record 2 'A = MsgBox(Again?, 4)' '{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}')"
 
 # The file association, for the user alone: lnsc.exe --register writes it
 # under HKEY_CURRENT_USER (read back with reg query; nothing under
