@@ -19,8 +19,9 @@ T_ALL=$(date +%s%N)
 
 # Does what one box line says: KEYS ;; SHOWN. KEYS are steps split at " + ":
 # an xdotool key name, type:TEXT, shot:NAME (a screenshot into SHOTS, for
-# the README), or click:stop (a click on the box's Stop script button, the
-# leftmost in its bottom row).
+# the README), click:stop (a click on the box's Stop script button, the
+# leftmost in its bottom row) or close (the title bar's close, as a window
+# manager sends it).
 # Leaves the box's window id in BOX_ID.
 answer_box() {  # answer_box CASE N OLDID LINE
   local name=$1 n=$2 old=$3 keys=${4%% ;; *} want=${4#* ;; } id step
@@ -42,6 +43,7 @@ answer_box() {  # answer_box CASE N OLDID LINE
         eval "$(xdotool getwindowgeometry --shell "$id")"
         xdotool mousemove --window "$id" 40 $((HEIGHT - 20)) click 1
         ;;
+      close) "$CLOSE_WINDOW" "$id" ;;
       *) xdotool key "$step" ;;
     esac
   done < <(sed 's/ + /\n/g' <<<"$keys")
@@ -181,6 +183,26 @@ ctrl+q ;; {"title":"Spin","texts":["Again?"],"buttons":["Stop script","_No","_Ye
 --- stderr
 Spin: interrupted at line 2: A = MsgBox(Again?, 4)
 CASE
+
+# Closing a box answers as it always has: No, the empty text.
+if [ "$CLOSE_WINDOW" != none ]; then
+  run_case Closing 0 <<'CASE'
+--- script
+A = MsgBox(Close me?, 4)
+B = InputBox(Close me too)
+Msgbox A
+--- boxes
+close ;; {"title":"Closing","texts":["Close me?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+type:abc + close ;; {"title":"Closing","texts":["Close me too"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+Return ;; {"title":"Closing","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+--- transcript
+{"dialog":"question","caption":"Closing","prompt":"Close me?","answer":"no"}
+{"dialog":"input","caption":"Closing","prompt":"Close me too","answer":""}
+{"dialog":"message","caption":"Closing","prompt":"2"}
+{"end":"finished","vars":{"A":{"kind":"integer16","text":"2"},"B":{"kind":"text","text":""},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+CASE
+fi
 
 run_case Guessing 130 <<'CASE'
 --- script
