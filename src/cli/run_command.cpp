@@ -18,6 +18,7 @@
 #include "cli/commands.h"
 #include "cli/front_ends.h"
 #include "cli/near_miss.h"
+#include "cli/peeked_source.h"
 #include "cli/platform.h"
 #include "cli/still_running_watch.h"
 #include "cli/text_file.h"
@@ -192,17 +193,25 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
                more);
 }
 
-// Loads the script given as "-": standard input, read whole, as LoadBytes does.
+// Loads the script given as "-": standard input, read as a stream, told
+// apart as LoadBytes tells bytes apart (by the second byte).
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
                        std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
   TextFile in;
   in.Open("-");
-  std::string bytes;
-  if (std::optional<Bilingual> unreadable = in.ReadAll(bytes)) {
-    load_failure = TextRefusal("standard input", unreadable, {}, more);
+  std::string head = Peek(in.Source(), 2);
+  const bool script_file = IsScriptFile(std::nullopt, head);
+  const TextSource source = AfterPeek(std::move(head), in.Source());
+  if (!script_file) {
+    LoadTextFrom(machine, caption, "standard input", &in, source, 0, codec, o, load_failure, more);
     return;
   }
-  LoadBytes(machine, caption, bytes, std::nullopt, codec, o, load_failure, more);
+  load_failure = LoadLines(machine, caption, 0,
+                           [&](const auto& add) { ReadScriptStream(source, codec, add); });
+  // A read error ends the records early: it is the reason, not the end that came too soon.
+  if (std::optional<Bilingual> unreadable = in.ReadProblem()) {
+    load_failure = TextRefusal("standard input", unreadable, {}, more);
+  }
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would

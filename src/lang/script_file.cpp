@@ -192,12 +192,20 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
 uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
                          const std::function<void(Text)>& add) {
   size_t next = 0;
-  RecordReader in([&](char* out, size_t n) {
-    const std::string_view got = bytes.substr(next, n);
-    if (!got.empty()) std::memcpy(out, got.data(), got.size());  // an empty view may have no data
-    next += got.size();
-    return got.size();
-  });
+  return ReadScriptStream(
+      [&](char* out, size_t n) {
+        const std::string_view got = bytes.substr(next, n);
+        if (!got.empty())
+          std::memcpy(out, got.data(), got.size());  // an empty view may have no data
+        next += got.size();
+        return got.size();
+      },
+      codec, add);
+}
+
+uint64_t ReadScriptStream(const std::function<size_t(char* out, size_t n)>& source, Codec& codec,
+                          const std::function<void(Text)>& add) {
+  RecordReader in(source);
   ReadRecords(in, codec, add);
   return in.offset();
 }
