@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "base/path_text.h"
+#include "base/stop_request.h"
 #include "lang/value.h"
 
 namespace lns {
@@ -137,8 +138,10 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
 }
 
 // Raises cannot-open with the path and the system's reason for the last
-// failed open or read.
+// failed open or read; `interrupted` when a stop request interrupted it (a
+// FIFO that no one opens, a read that waits).
 [[noreturn]] void CannotRead(const fs::path& path) {
+  StopWhenRequested();
   FailWith(Failure::kCannotOpen, " {1}: {2}", Utf8Of(path), SystemReason{errno});
 }
 
@@ -181,6 +184,7 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
   if (!file) CannotRead(path);
   std::setvbuf(file.get(), buffer.get(), _IOFBF, 1 << 16);
   RecordReader in([&](char* out, size_t n) {
+    StopWhenRequested();  // a huge file stops loading as soon as it is asked to
     const size_t got = std::fread(out, 1, n, file.get());
     if (got < n && std::ferror(file.get())) CannotRead(path);
     return got;
