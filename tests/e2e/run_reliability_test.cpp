@@ -278,6 +278,12 @@ TEST_F(RunReliability, WriteErrorsEndTheCommand) {
   EXPECT_NE(r.err.find("cannot write transcript file /dev/full: No space left on device"),
             std::string::npos)
       << r.err;
+  // One that cannot even be made is an output that cannot be written too, not a wrong command line.
+  const ProcessResult nowhere = Lns({"--answers=ans.txt", "--transcript=none/t.jsonl", "Game.LNS"});
+  EXPECT_EQ(nowhere.status, 1) << nowhere.err;
+  EXPECT_EQ(nowhere.err,
+            "lns: cannot write transcript file none/t.jsonl: No such file or directory\n");
+  EXPECT_EQ(nowhere.out, "");
 }
 
 TEST_F(RunReliability, AFullFileSystemStopsTheWritingAtOnce) {
