@@ -45,12 +45,10 @@ bool IsUtf16(const std::string& name) {
 }
 
 // What renumbering keeps of a text from its first reading: the digest of
-// each line as the runner reads it and of its bytes as they stand (with its
-// line end), and the target numbers of the Go to lines; never the lines
-// themselves.
+// each line as the runner reads it, and the target numbers of the Go to
+// lines; never the lines themselves.
 struct TextFacts {
   std::vector<LineDigest> digests;
-  std::vector<LineDigest> byte_digests;
   std::vector<std::pair<int, double>> go_to_targets;  // line index, target number
 };
 
@@ -60,22 +58,10 @@ struct TextFacts {
 bool ReadFacts(const RenumberOptions& o, Codec& codec, const std::string& path,
                const TextSource& source,
                const std::function<std::optional<Bilingual>()>& read_problem, TextFacts& facts) {
-  std::string start;   // the first two bytes, for a UTF-16 byte-order mark
-  LineDigester bytes;  // of the line whose bytes are coming
-  bool any = false;    // bytes of that line came
+  std::string start;  // the first two bytes, for a UTF-16 byte-order mark
   const TextSource watched = [&](char* out, size_t n) {
     const size_t got = source(out, n);
     if (start.size() < 2) start.append(out, std::min(got, 2 - start.size()));
-    for (std::string_view piece(out, got); !piece.empty();) {
-      const size_t feed = piece.find('\n');
-      bytes.Add(piece.substr(0, feed == std::string_view::npos ? piece.size() : feed + 1));
-      any = true;
-      if (feed == std::string_view::npos) break;
-      facts.byte_digests.push_back(bytes.Digest());
-      bytes = LineDigester();
-      any = false;
-      piece.remove_prefix(feed + 1);
-    }
     return got;
   };
   const std::vector<LineProblem> problems =
@@ -86,7 +72,6 @@ bool ReadFacts(const RenumberOptions& o, Codec& codec, const std::string& path,
           facts.go_to_targets.push_back({index, *target});
         }
       });
-  if (any) facts.byte_digests.push_back(bytes.Digest());  // a last line without a line feed
   if (std::optional<Bilingual> why = read_problem()) {
     Refusal(why->shown);
     return false;
@@ -98,10 +83,7 @@ bool ReadFacts(const RenumberOptions& o, Codec& codec, const std::string& path,
     return false;
   }
   ReportLineProblems(path, problems);
-  if (!problems.empty()) return false;
-  if (facts.byte_digests.size() == facts.digests.size()) return true;
-  Refusal(Format(Tr("cannot renumber {1}: its lines cannot be told apart"), path));
-  return false;
+  return problems.empty();
 }
 
 // The lines of a text's bytes as they stand, one at a time: each line's
@@ -252,9 +234,10 @@ class RenumberedText {
 
 // The second reading of the text: each line's bytes as they stand, or with
 // its target rewritten, to `out` (when there is one), each target left told
-// on standard error; the targets rewritten in `changes`. Only the Go to lines
-// that move or are left (`touched`, in order) are read as the runner reads
-// them again. False, reported, when the text is not the one the first
+// on standard error; the targets rewritten in `changes`. The text is read as
+// the runner reads it and, beside it, as bytes, one line of each at a time;
+// only the Go to lines that move or are left (`touched`, in order) are
+// renumbered. False, reported, when the text is not the one the first
 // reading read (it changed meanwhile).
 bool RenumberedLines(const RenumberOptions& o, Codec& codec, RereadableText& text,
                      const TextFacts& facts, const std::vector<int>& touched, const LineMap& map,
@@ -264,49 +247,48 @@ bool RenumberedLines(const RenumberOptions& o, Codec& codec, RereadableText& tex
   std::string bytes, end;
   auto next_touched = touched.begin();
   size_t index = 0;
-  bool apart = true;
-  for (; raw.Next(bytes, end); ++index) {
-    LineDigester digester;
-    digester.Add(bytes);
-    digester.Add(end);
-    if (index >= facts.byte_digests.size() || digester.Digest() != facts.byte_digests[index]) break;
-    if (next_touched != touched.end() && size_t(*next_touched) == index) {
-      ++next_touched;
-      // The line alone, read as the runner reads it: the same line as in the
-      // whole text, as its digest tells, or the lines cannot be told apart.
-      std::vector<Text> alone;
-      const std::vector<LineProblem> problems =
-          ReadTextSource(SourceOfBytes(bytes), codec, o.encoding, o.from,
-                         [&](Text line) { alone.push_back(std::move(line)); });
-      if (!problems.empty() || alone.size() != 1 || DigestOf(alone[0]) != facts.digests[index]) {
-        apart = false;
-        break;
-      }
-      auto renumbered = RenumberLine(alone[0], int(index), map);
-      if (const LostTarget* lost = std::get_if<LostTarget>(&renumbered)) {
-        WriteToStandardError(name + ":" + std::to_string(lost->line + 1) +
-                             ": warning: " + LostTargetMessage(*lost) + "\n");
-      } else if (TargetChange* change = std::get_if<TargetChange>(&renumbered)) {
-        // From the digits on, the line is ASCII (digits and blanks): as many
-        // bytes as characters, the same in the bytes as in the line.
-        const std::string tail = ToUtf8(TextView(alone[0]).substr(change->column - 1));
-        if (!std::string_view(bytes).ends_with(tail)) {
-          apart = false;
-          break;
+  bool same = true, apart = true;
+  const std::vector<LineProblem> problems =
+      ReadTextSource(text.Reading(), codec, o.encoding, o.from, [&](Text line) {
+        if (!same || !apart) return;
+        if (index >= facts.digests.size() || DigestOf(line) != facts.digests[index]) {
+          same = false;
+          return;
         }
-        bytes.resize(bytes.size() - tail.size());
-        bytes += ToUtf8(TextView(change->new_line).substr(change->column - 1));
-        change->new_line.clear();
-        changes.push_back(std::move(*change));
-      }
-    }
-    if (out) out->Write(bytes + end);
-  }
+        if (!raw.Next(bytes, end)) {
+          apart = false;
+          return;
+        }
+        if (next_touched != touched.end() && size_t(*next_touched) == index) {
+          ++next_touched;
+          auto renumbered = RenumberLine(line, int(index), map);
+          if (const LostTarget* lost = std::get_if<LostTarget>(&renumbered)) {
+            WriteToStandardError(name + ":" + std::to_string(lost->line + 1) +
+                                 ": warning: " + LostTargetMessage(*lost) + "\n");
+          } else if (TargetChange* change = std::get_if<TargetChange>(&renumbered)) {
+            // From the digits on, the line is ASCII (digits and blanks): as many
+            // bytes as characters, the same in the bytes as in the line.
+            const std::string tail = ToUtf8(TextView(line).substr(change->column - 1));
+            if (!std::string_view(bytes).ends_with(tail)) {
+              apart = false;
+              return;
+            }
+            bytes.resize(bytes.size() - tail.size());
+            bytes += ToUtf8(TextView(change->new_line).substr(change->column - 1));
+            change->new_line.clear();
+            changes.push_back(std::move(*change));
+          }
+        }
+        if (out) out->Write(bytes + end);
+        ++index;
+      });
   if (std::optional<Bilingual> why = text.ReadProblem()) {
     Refusal(why->shown);
     return false;
   }
-  if (apart && index == facts.byte_digests.size() && !raw.Next(bytes, end)) return true;
+  if (same && apart && problems.empty() && index == facts.digests.size() && !raw.Next(bytes, end)) {
+    return true;
+  }
   Refusal(apart ? Format(Tr("cannot renumber {1}: it changed while renumber read it"), o.text)
                 : Format(Tr("cannot renumber {1}: its lines cannot be told apart"), o.text));
   return false;

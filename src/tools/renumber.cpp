@@ -234,28 +234,18 @@ const std::pair<uint64_t, uint64_t>& DigestBases() {
 
 }  // namespace
 
-void LineDigester::AddUnit(uint32_t unit) {
-  const auto [first_base, second_base] = DigestBases();
-  // Every unit at least 1, so that none adds nothing.
-  digest_.first = TimesModulo(digest_.first, first_base) + unit + 1;
-  digest_.second = TimesModulo(digest_.second, second_base) + unit + 1;
-  if (digest_.first >= kDigestModulus) digest_.first -= kDigestModulus;
-  if (digest_.second >= kDigestModulus) digest_.second -= kDigestModulus;
-  ++digest_.length;
-}
-
-void LineDigester::Add(TextView characters) {
-  for (const char32_t c : characters) AddUnit(uint32_t(c));
-}
-
-void LineDigester::Add(std::string_view bytes) {
-  for (const char b : bytes) AddUnit(uint8_t(b));
-}
-
 LineDigest DigestOf(TextView line) {
-  LineDigester digester;
-  digester.Add(line);
-  return digester.Digest();
+  const auto [first_base, second_base] = DigestBases();
+  LineDigest digest;
+  digest.length = line.size();
+  for (const char32_t c : line) {
+    // Every character at least 1, so that none adds nothing.
+    digest.first = TimesModulo(digest.first, first_base) + uint64_t(c) + 1;
+    digest.second = TimesModulo(digest.second, second_base) + uint64_t(c) + 1;
+    if (digest.first >= kDigestModulus) digest.first -= kDigestModulus;
+    if (digest.second >= kDigestModulus) digest.second -= kDigestModulus;
+  }
+  return digest;
 }
 
 std::optional<double> GoToTargetNumber(TextView line) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -34,9 +33,9 @@ LineMap MapInsertion(int lines_before, int at, int count);
 LineMap MapDeletion(int lines_before, int at, int count);
 
 /// A line told apart from other lines without its text: two polynomial
-/// hashes of its characters (or of its bytes), modulo 2^61-1 at bases drawn
-/// at random for each run, and its length. Two different lines of at most
-/// 2^18 units get the same digest with a chance below 2^-85, whoever wrote
+/// hashes of its characters, modulo 2^61-1 at bases drawn at random for
+/// each run, and its length. Two different lines of at most 65535
+/// characters get the same digest with a chance below 2^-90, whoever wrote
 /// them.
 struct LineDigest {
   uint64_t first = 0;
@@ -44,18 +43,6 @@ struct LineDigest {
   size_t length = 0;
 
   bool operator==(const LineDigest&) const = default;
-};
-
-/// Makes the LineDigest of characters, or of bytes, handed over in pieces.
-class LineDigester {
- public:
-  void Add(TextView characters);
-  void Add(std::string_view bytes);
-  const LineDigest& Digest() const { return digest_; }
-
- private:
-  void AddUnit(uint32_t unit);
-  LineDigest digest_;
 };
 
 /// The digest of `line`.
