@@ -316,9 +316,12 @@ TEST_F(PackFiles, ManyPacksOfOneOutAtOnceLeaveTheBytesOfOneThatSucceeded) {
     if (pid == 0) {
       const int err = open("/dev/null", O_WRONLY);
       if (err < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
-      const std::string lns = LnsCommand().back();
-      const std::string text = "t" + std::to_string(i) + ".txt";
-      execl(lns.c_str(), lns.c_str(), "pack", text.c_str(), "-o", "s.LNS", nullptr);
+      std::vector<std::string> argv = LnsCommand();
+      argv.insert(argv.end(), {"pack", "t" + std::to_string(i) + ".txt", "-o", "s.LNS"});
+      std::vector<char*> raw;
+      for (std::string& word : argv) raw.push_back(word.data());
+      raw.push_back(nullptr);
+      execvp(raw[0], raw.data());
       _exit(127);
     }
     packs.push_back(pid);
