@@ -341,6 +341,7 @@ int RenumberFile(const RenumberOptions& o, Codec& codec) {
   const int status = left ? 1 : 0;
   // A file whose targets all stay (none of them fits its new number) is left as it was.
   if (!written || (changes.empty() && o.out.empty() && out_name != "-")) return status;
+  text.Close();
   if (!renumbered.Commit(why)) return Refusal(why);
   if (out_name != "-") {
     const std::string name = ForTerminal(o.text);

@@ -33,7 +33,7 @@ size_t ReadAt(std::FILE* file, uint64_t offset, char* out, size_t n, int& error)
 }  // namespace
 
 RereadableText::~RereadableText() {
-  if (copy_) std::fclose(copy_);
+  Close();
 }
 
 std::optional<Bilingual> RereadableText::Open(const std::string& path) {
@@ -70,6 +70,12 @@ TextSource RereadableText::Reading() {
     offset += got;
     return got;
   };
+}
+
+void RereadableText::Close() {
+  files_.clear();
+  if (copy_) std::fclose(copy_);
+  copy_ = nullptr;
 }
 
 std::optional<Bilingual> RereadableText::ReadProblem() const {

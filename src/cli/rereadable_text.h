@@ -35,6 +35,10 @@ class RereadableText {
   /// Why a reading stopped early, if one did.
   std::optional<Bilingual> ReadProblem() const;
 
+  /// Closes every reading, so that the file can be replaced (Windows
+  /// replaces no file that is open).
+  void Close();
+
  private:
   std::string path_;
   bool regular_ = false;
