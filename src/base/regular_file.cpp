@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "base/windows_error.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,19 +29,6 @@ struct HandleCloser {
   void operator()(HANDLE h) const { CloseHandle(h); }
 };
 
-std::string Reason(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return std::strerror(ENOENT);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return std::strerror(EACCES);
-    default:
-      return "Windows error " + std::to_string(error);
-  }
-}
-
 #endif
 
 }  // namespace
@@ -51,7 +40,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, ui
   const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return Reason(GetLastError());
+  if (opened == INVALID_HANDLE_VALUE) return ReasonOfWindowsError(GetLastError());
   const std::unique_ptr<void, HandleCloser> file(opened);
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(opened) != FILE_TYPE_DISK || !GetFileInformationByHandle(opened, &info) ||
@@ -62,7 +51,8 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, ui
   char chunk[1 << 16];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(opened, chunk, sizeof chunk, &got, nullptr)) return Reason(GetLastError());
+    if (!ReadFile(opened, chunk, sizeof chunk, &got, nullptr))
+      return ReasonOfWindowsError(GetLastError());
     if (got == 0) return std::nullopt;
     if (bytes.size() + got > most) return LargerThan(most);
     bytes.append(chunk, got);

@@ -24,14 +24,14 @@ constexpr size_t kLongestName = 255;  // bytes, on every file system lns writes 
 
 }  // namespace
 
-fs::path WrittenFile(fs::path out) {
+WrittenFile WrittenFileOf(fs::path out) {
   std::error_code ec;
   for (int hops = 0; hops < 40 && fs::is_symlink(out, ec); ++hops) {
     const fs::path to = fs::read_symlink(out, ec);
     if (ec) break;
     out = to.is_absolute() ? to : out.parent_path() / to;
   }
-  return out;
+  return {out, out.has_parent_path() ? out.parent_path() : fs::path("."), Utf8Of(out.filename())};
 }
 
 std::string TemporaryNamePrefix(const std::string& target_name) {

@@ -96,12 +96,9 @@ class SignalsHeld {
 
 }  // namespace
 
-struct FileReplacement::Native {
-  fs::path target;          // the file that is replaced
-  fs::path folder;          // where it is
-  std::string target_name;  // its name in the folder
-  Identity before;          // what it was when the replacement began
-  int folder_fd = -1;       // the folder, for its lock; -1 when it cannot be opened
+struct FileReplacement::Native : WrittenFile {
+  Identity before;     // what it was when the replacement began
+  int folder_fd = -1;  // the folder, for its lock; -1 when it cannot be opened
   std::FILE* file = nullptr;
   std::string temporary;  // the temporary file's name in the folder; empty when written in place
 
@@ -176,11 +173,8 @@ struct FileReplacement::Native {
 };
 
 FileReplacement::FileReplacement(const fs::path& out) : out_(out), native_(new Native) {
-  Native& n = *native_;
-  n.target = WrittenFile(out);
-  n.folder = n.target.has_parent_path() ? n.target.parent_path() : fs::path(".");
-  n.target_name = Utf8Of(n.target.filename());
-  n.before = IdentityOf(n.target);
+  static_cast<WrittenFile&>(*native_) = WrittenFileOf(out);
+  native_->before = IdentityOf(native_->target);
 }
 
 FileReplacement::~FileReplacement() {

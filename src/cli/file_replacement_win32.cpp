@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 
 #include "base/messages.h"
 #include "base/path_text.h"
+#include "base/windows_error.h"
 #include "cli/file_replacement.h"
 #include "cli/platform.h"
 #include "cli/temporary_file_names.h"
@@ -23,35 +23,6 @@ namespace lns {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The reason for a Windows error, in the words the Unix build uses where
-// there is one, else Windows' own.
-std::string ReasonOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return std::strerror(ENOENT);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return std::strerror(EACCES);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::strerror(ENOSPC);
-    case ERROR_WRITE_PROTECT:
-      return std::strerror(EROFS);
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return std::strerror(EEXIST);
-    default: {
-      std::string text = std::system_category().message(int(error));
-      while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
-        text.pop_back();
-      }
-      return text;
-    }
-  }
-}
 
 // What a file is, to tell whether it was replaced or changed meanwhile.
 struct Identity {
@@ -112,10 +83,7 @@ class TargetLock {
 
 }  // namespace
 
-struct FileReplacement::Native {
-  fs::path target;                // the file that is replaced
-  fs::path folder;                // where it is
-  std::string target_name;        // its name in the folder
+struct FileReplacement::Native : WrittenFile {
   Identity before;                // what it was when the replacement began
   std::FILE* in_place = nullptr;  // a device written to in place
   HANDLE file = INVALID_HANDLE_VALUE;
@@ -186,11 +154,8 @@ struct FileReplacement::Native {
 };
 
 FileReplacement::FileReplacement(const fs::path& out) : out_(out), native_(new Native) {
-  Native& n = *native_;
-  n.target = WrittenFile(out);
-  n.folder = n.target.has_parent_path() ? n.target.parent_path() : fs::path(".");
-  n.target_name = Utf8Of(n.target.filename());
-  n.before = IdentityOf(n.target);
+  static_cast<WrittenFile&>(*native_) = WrittenFileOf(out);
+  native_->before = IdentityOf(native_->target);
 }
 
 FileReplacement::~FileReplacement() {
@@ -211,7 +176,7 @@ bool FileReplacement::Open(std::string& why) {
   }
   const TargetLock lock(n.LockPath());
   n.RemoveLeftovers();
-  if (const DWORD error = n.MakeTemporary()) return Failed(ReasonOf(error), why);
+  if (const DWORD error = n.MakeTemporary()) return Failed(ReasonOfWindowsError(error), why);
   return true;
 }
 
@@ -224,7 +189,7 @@ bool FileReplacement::Write(std::string_view bytes, std::string& why) {
   n.pending.append(bytes);
   if (n.pending.size() < (1 << 16)) return true;
   const DWORD error = n.Drain();
-  return error == 0 ? true : Failed(ReasonOf(error), why);
+  return error == 0 ? true : Failed(ReasonOfWindowsError(error), why);
 }
 
 bool FileReplacement::Commit(std::string& why) {
@@ -234,8 +199,8 @@ bool FileReplacement::Commit(std::string& why) {
     n.in_place = nullptr;
     return closed == 0 ? true : Failed(std::strerror(errno), why);
   }
-  if (const DWORD error = n.Drain()) return Failed(ReasonOf(error), why);
-  if (!FlushFileBuffers(n.file)) return Failed(ReasonOf(GetLastError()), why);
+  if (const DWORD error = n.Drain()) return Failed(ReasonOfWindowsError(error), why);
+  if (!FlushFileBuffers(n.file)) return Failed(ReasonOfWindowsError(GetLastError()), why);
   const TargetLock lock(n.LockPath());
   if (!IdentityOf(n.target).SameFileAs(n.before)) {
     return Failed(Tr("another program replaced or changed it while lns wrote it; it is left as "
@@ -246,7 +211,7 @@ bool FileReplacement::Commit(std::string& why) {
   n.file = INVALID_HANDLE_VALUE;
   if (!MoveFileExW(n.temporary.c_str(), n.target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return Failed(ReasonOf(GetLastError()), why);
+    return Failed(ReasonOfWindowsError(GetLastError()), why);
   }
   n.temporary.clear();
   RemoveFileOnSignal({});

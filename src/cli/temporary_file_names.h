@@ -9,8 +9,13 @@
 namespace lns {
 
 /// The file that writing to `out` changes: through symbolic links, the one
-/// they lead to (which need not exist yet).
-std::filesystem::path WrittenFile(std::filesystem::path out);
+/// they lead to (which need not exist yet), its folder and its name there.
+struct WrittenFile {
+  std::filesystem::path target;
+  std::filesystem::path folder;
+  std::string target_name;
+};
+WrittenFile WrittenFileOf(std::filesystem::path out);
 
 /// What every temporary name for the target named `target_name` starts with.
 std::string TemporaryNamePrefix(const std::string& target_name);

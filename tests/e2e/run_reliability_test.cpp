@@ -157,6 +157,25 @@ class RunReliability : public ::testing::Test {
     return true;
   }
 
+  // Boxes.LNS, a message box shown again and again, and enough Enters for
+  // it in enters.txt to fill any pipe with its boxes.
+  void WriteEndlessBoxes() {
+    WriteFile(dir_ + "/Boxes.LNS", PackLines({"Msgbox one", "Go to 1"}));
+    WriteFile(dir_ + "/enters.txt", std::string(100000, '\n'));
+  }
+
+  // Runs that write to standard output without end (Loop.LNS traced and
+  // the boxes of WriteEndlessBoxes), the second with a transcript of its own.
+  struct StandardOutputRun {
+    std::vector<std::string> args;
+    std::string stdin_path;
+    const char* transcript;  // a file of its own, or none
+  };
+  std::vector<StandardOutputRun> StandardOutputRuns() const {
+    return {{{"--ui=batch", "--trace", "Loop.LNS"}, "/dev/null", nullptr},
+            {{"--ui=tty", "--transcript=t.jsonl", "Boxes.LNS"}, dir_ + "/enters.txt", "t.jsonl"}};
+  }
+
   std::string dir_;
 };
 
@@ -333,19 +352,8 @@ TEST_F(RunReliability, ClosedOutputPipeStopsTheRunAtOnce) {
   // a transcript of its own still gets its end record.
   if (WindowsPaths()) GTEST_SKIP() << "SIGPIPE and its EPIPE are Unix's";
   WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
-  WriteFile(dir_ + "/Boxes.LNS", PackLines({"Msgbox one", "Go to 1"}));
-  std::string enters;
-  for (int i = 0; i < 100000; ++i) enters += "\n";
-  WriteFile(dir_ + "/enters.txt", enters);
-  const struct {
-    std::vector<std::string> args;
-    std::string stdin_path;
-    const char* transcript;  // a file of its own, or none
-  } runs[] = {
-      {{"--ui=batch", "--trace", "Loop.LNS"}, "/dev/null", nullptr},
-      {{"--ui=tty", "--transcript=t.jsonl", "Boxes.LNS"}, dir_ + "/enters.txt", "t.jsonl"},
-  };
-  for (const auto& run : runs) {
+  WriteEndlessBoxes();
+  for (const StandardOutputRun& run : StandardOutputRuns()) {
     if (WebBuild() && run.args[0] == "--ui=tty") continue;
     for (const bool ignored : {false, true}) {
       SCOPED_TRACE(run.args[0] + (ignored ? ", SIGPIPE ignored" : ", SIGPIPE as it is"));
@@ -426,10 +434,7 @@ TEST_F(RunReliability, MoreSignalsThanOneStillEndWithTheEndRecord) {
   if (WebBuild()) GTEST_SKIP() << "Node takes a signal only when the run returns to it";
   WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
   WriteFile(dir_ + "/Ask.LNS", PackLines({"Msgbox ready", "A = InputBox(Name?)"}));
-  WriteFile(dir_ + "/Boxes.LNS", PackLines({"Msgbox one", "Go to 1"}));
-  std::string enters;
-  for (int i = 0; i < 100000; ++i) enters += "\n";
-  WriteFile(dir_ + "/enters.txt", enters);
+  WriteEndlessBoxes();
   ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
   enum class Output { kFile, kPipeNoOneReads };
   const struct {
@@ -566,19 +571,8 @@ TEST_F(RunReliability, SigtermStopsARunBlockedOnAPipeNoOneReads) {
   if (WindowsPaths()) GTEST_SKIP() << "Unix signals and pipes";
   if (WebBuild()) GTEST_SKIP() << "Node takes a signal only when the run returns to it";
   WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
-  WriteFile(dir_ + "/Boxes.LNS", PackLines({"Msgbox one", "Go to 1"}));
-  std::string enters;
-  for (int i = 0; i < 100000; ++i) enters += "\n";
-  WriteFile(dir_ + "/enters.txt", enters);
-  const struct {
-    std::vector<std::string> args;
-    std::string stdin_path;
-    const char* transcript;  // a file of its own, or none
-  } runs[] = {
-      {{"--ui=batch", "--trace", "Loop.LNS"}, "/dev/null", nullptr},
-      {{"--ui=tty", "--transcript=t.jsonl", "Boxes.LNS"}, dir_ + "/enters.txt", "t.jsonl"},
-  };
-  for (const auto& run : runs) {
+  WriteEndlessBoxes();
+  for (const StandardOutputRun& run : StandardOutputRuns()) {
     SCOPED_TRACE(run.args[0]);
     int pipe_fds[2];
     ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);

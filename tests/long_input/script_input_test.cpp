@@ -32,10 +32,7 @@ class LongScriptInput : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
   void TearDown() override {
-    if (writer_ > 0) {
-      kill(writer_, SIGKILL);
-      waitpid(writer_, nullptr, 0);
-    }
+    if (writer_ > 0) StopAppending();
     fs::remove_all(dir_);
   }
 
@@ -44,6 +41,23 @@ class LongScriptInput : public ::testing::Test {
     return RunProcess(
         {"sh", "-c", "ulimit -v " + cap + " && exec \"" + LnsCommand().back() + "\" " + args}, dir_,
         {}, 60);
+  }
+
+  // `lns ARGS` under the memory cap, its standard input what `producer` (a
+  // shell command) writes.
+  ProcessResult LnsAfter(const std::string& producer, const std::string& args,
+                         const std::string& cap = kCap) {
+    return RunProcess({"sh", "-c",
+                       producer + " | (ulimit -v " + cap + " && exec \"" + LnsCommand().back() +
+                           "\" " + args + ")"},
+                      dir_, {}, 60);
+  }
+
+  // Stops the program that KeepAppending started.
+  void StopAppending() {
+    kill(writer_, SIGKILL);
+    waitpid(writer_, nullptr, 0);
+    writer_ = -1;
   }
 
   // A file of more units than a script holds, to which a program keeps
@@ -140,8 +154,7 @@ TEST_F(LongScriptInput, FilesThatKeepGrowingEndWithAToken) {
   r = Lns("unpack Growing.LNS >/dev/null");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("too-many-lines"), std::string::npos) << r.err;
-  kill(writer_, SIGKILL);
-  waitpid(writer_, nullptr, 0);
+  StopAppending();
 
   KeepAppending(dir_ + "/growing.txt", "A = 1\n");
   r = Lns("pack growing.txt -o out.LNS");
@@ -160,20 +173,14 @@ TEST_F(LongScriptInput, StandardInputIsReadAsAStream) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("standard input: error: too-many-lines"), std::string::npos);
   // An endless text: refused at its line 32768, as pack refuses it.
-  r = RunProcess({"sh", "-c",
-                  "yes 'Msgbox a' | (ulimit -v " + kCap + " && exec \"" + LnsCommand().back() +
-                      "\" run --answers=/dev/null -)"},
-                 dir_, {}, 60);
+  r = LnsAfter("yes 'Msgbox a'", "run --answers=/dev/null -");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("standard input:32768: error: the text has more than 32768 lines"),
             std::string::npos)
       << r.err;
   EXPECT_NE(EndRecord(r.out).find(R"("error":"cannot-open")"), std::string::npos) << r.out;
   // Bytes after the end record are counted, not kept: an endless run of them ends too.
-  r = RunProcess({"sh", "-c",
-                  "(printf '\\010\\000\\004\\000End!'; cat /dev/zero) | (ulimit -v " + kCap +
-                      " && exec \"" + LnsCommand().back() + "\" unpack -)"},
-                 dir_, {}, 60);
+  r = LnsAfter("(printf '\\010\\000\\004\\000End!'; cat /dev/zero)", "unpack -");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "standard input: error: more than 2147516421 bytes after the end record are not "
@@ -190,12 +197,9 @@ TEST_F(LongScriptInput, RunningOutOfMemoryOnStandardInputEndsWithTheEndRecord) {
     records += std::string("\x08\x00\xFF\xFF", 4) + std::string(0xFFFF, 'x');
   }
   WriteFile(dir_ + "/part.LNS", records);
-  const ProcessResult r = RunProcess(
-      {"sh", "-c",
-       "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do cat part.LNS; done | (ulimit -v 65536 "
-       "&& exec \"" +
-           LnsCommand().back() + "\" run --answers=/dev/null -)"},
-      dir_, {}, 60);
+  const ProcessResult r =
+      LnsAfter("for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do cat part.LNS; done",
+               "run --answers=/dev/null -", "65536");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(EndRecord(r.out).find(R"({"end":"error","error":"out-of-memory")"), std::string::npos)
       << r.out.substr(0, 300) << r.err;
@@ -223,9 +227,7 @@ TEST_F(LongScriptInput, RenumberHoldsOneLineAtATime) {
   EXPECT_EQ(r.err,
             "growing.txt:32768: error: the text has more than 32768 lines, more than a script "
             "holds (32767)\n");
-  kill(writer_, SIGKILL);
-  waitpid(writer_, nullptr, 0);
-  writer_ = -1;
+  StopAppending();
 
   // A whole text of 40 MB renumbered under a cap of half that, in place and
   // from standard input.
