@@ -199,8 +199,8 @@ uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
   return ReadScriptStream(
       [&](char* out, size_t n) {
         const std::string_view got = bytes.substr(next, n);
-        if (!got.empty())
-          std::memcpy(out, got.data(), got.size());  // an empty view may have no data
+        // An empty view may have no data.
+        if (!got.empty()) std::memcpy(out, got.data(), got.size());
         next += got.size();
         return got.size();
       },

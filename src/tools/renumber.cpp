@@ -34,24 +34,24 @@ LineMap Unmoved(int lines_before, int lines_after) {
   return map;
 }
 
-// The Go to target as the runner cuts it; nothing when the cut fails.
-std::optional<Text> TargetOf(TextView line) {
-  OperandCell cell(line);
-  try {
-    cell.TrimmedTail(cut::kGoToTail);
-  } catch (const RunError&) {
-    return std::nullopt;
-  }
-  return cell.text();
-}
+// A Go to line's target as the runner cuts and reads it: its text (nothing
+// when the line is no Go to line or the cut fails) and its number (nothing
+// when it is no number).
+struct Target {
+  std::optional<Text> text;
+  std::optional<double> number;
+};
 
-// The target's number; nothing when it is no number.
-std::optional<double> TargetNumber(TextView target) {
-  try {
-    return StrictNumberOf(target);
-  } catch (const RunError&) {
-    return std::nullopt;
+Target TargetOf(TextView line) {
+  LineCut cut;
+  Operation op;
+  DecodeLine(line, cut, op);
+  const Operand* target = cut.Find(OperandRole::kGoToTarget);
+  if (!target || (cut.fails && cut.failing == OperandRole::kGoToTarget &&
+                  cut.failure == Failure::kInvalidArgument)) {
+    return {};
   }
+  return {target->TextIn(line), target->reads ? std::optional(target->number) : std::nullopt};
 }
 
 // The line with its target `target` (its last characters) rewritten as
@@ -69,9 +69,7 @@ TargetChange Rewritten(TextView line, int index, TextView target, int old_number
 
 // Whether the runner reads the rewritten line as a Go to `number`.
 bool ReadsAs(TextView line, int number) {
-  if (Recognize(line) != Statement::kGoTo) return false;
-  const std::optional<Text> target = TargetOf(line);
-  const std::optional<double> read = target ? TargetNumber(*target) : std::nullopt;
+  const std::optional<double> read = TargetOf(line).number;
   return read && *read == number;
 }
 
@@ -249,9 +247,7 @@ LineDigest DigestOf(TextView line) {
 }
 
 std::optional<double> GoToTargetNumber(TextView line) {
-  if (Recognize(line) != Statement::kGoTo) return std::nullopt;
-  const std::optional<Text> target = TargetOf(line);
-  return target ? TargetNumber(*target) : std::nullopt;
+  return TargetOf(line).number;
 }
 
 std::optional<std::variant<int, LostReason>> TargetFate(double number, int index,
@@ -269,10 +265,10 @@ std::optional<std::variant<int, LostReason>> TargetFate(double number, int index
 
 std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
                                                                     const LineMap& map) {
-  const std::optional<double> number = GoToTargetNumber(line);
+  const auto [target_text, number] = TargetOf(line);
   const auto fate = number ? TargetFate(*number, index, map) : std::nullopt;
   if (!fate) return std::monostate();
-  const Text target = *TargetOf(line);
+  const Text& target = *target_text;
   if (const LostReason* lost = std::get_if<LostReason>(&*fate)) {
     return LostTarget{index, target, *lost};
   }
