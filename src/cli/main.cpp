@@ -370,6 +370,12 @@ int lns::RunCommandLine(int argc, char** argv) {
 }
 
 int lns::CloseStandardOutput(int status) {
+  if (std::ferror(stdout)) {
+    // Reported where it failed; what is left in the buffer goes nowhere.
+    lns::DiscardBuffered(stdout);
+    std::fclose(stdout);
+    return status == 0 ? 1 : status;
+  }
   const bool flushed = std::fflush(stdout) == 0;
   int error = errno;
   const bool closed = std::fclose(stdout) == 0;

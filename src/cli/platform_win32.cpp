@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -143,12 +144,21 @@ void RemoveFileAndExit(int signal_number) {
   _exit(128 + signal_number);
 }
 
+// When the first Ctrl+C or Ctrl+Break came (GetTickCount64), 0 before.
+std::atomic<ULONGLONG> first_stop_at{0};
+
 // Runs on a thread of its own that the console starts.
 BOOL WINAPI StopHandler(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (StopRequested() != 0) return FALSE;  // the second one ends the program
-  RequestStop(SIGINT);
-  return TRUE;
+  const ULONGLONG now = GetTickCount64();
+  ULONGLONG first = 0;
+  if (first_stop_at.compare_exchange_strong(first, now)) {
+    // The first: the run stops and writes its end record, however many more come while it does.
+    if (StopRequested() == 0) RequestStop(SIGINT);
+    return TRUE;
+  }
+  // One that comes after the grace ends the program: the run did not stop.
+  return now - first < ULONGLONG(kStopGraceMilliseconds) ? TRUE : FALSE;
 }
 
 // Whether standard error leads to a console or where the starter put it.
