@@ -81,6 +81,7 @@ Text FromUtf8(std::string_view bytes) {
 
 bool FromUtf8Strict(std::string_view bytes, Text& out, size_t& bad_offset) {
   out.clear();
+  out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();) {
     char32_t c;
     const size_t len = DecodeOne(bytes, i, c);
@@ -92,6 +93,16 @@ bool FromUtf8Strict(std::string_view bytes, Text& out, size_t& bad_offset) {
     i += len;
   }
   return true;
+}
+
+size_t InvalidUtf8At(std::string_view bytes) {
+  char32_t c;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t len = DecodeOne(bytes, i, c);
+    if (len == 0) return i;
+    i += len;
+  }
+  return std::string_view::npos;
 }
 
 Text Ascii(std::string_view ascii) {
