@@ -3,6 +3,7 @@
 // standard streams.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,18 @@ void RemoveFileOnSignal(const std::string& path);
 /// True when `path` names the file that standard input reads (the same file,
 /// not only the same name).
 bool IsStandardInput(const std::string& path);
+
+/// The encoding of answers piped to standard input when none is named: on
+/// Windows, the console's input code page when standard input is a pipe
+/// from a console (what cmd's echo writes); "" (UTF-8) elsewhere.
+std::string PipedAnswersEncoding();
+
+/// Whether an open file can be read again from an earlier offset: a file on
+/// a disk, not a pipe, a terminal or a device.
+bool CanReadAgain(std::FILE* file);
+
+/// Goes to byte `offset` of a file that CanReadAgain; false when that fails.
+bool SeekTo(std::FILE* file, uint64_t offset);
 
 /// From now on SIGINT, SIGTERM and SIGHUP (on Windows, the console's Ctrl+C
 /// and Ctrl+Break) ask the run to stop instead of ending the program; they also

@@ -109,6 +109,21 @@ bool IsStandardInput(const std::string& path) {
   return same;
 }
 
+std::string PipedAnswersEncoding() {
+  const UINT code_page = GetConsoleCP();
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  if (code_page == 0 || GetFileType(in) != FILE_TYPE_PIPE) return "";
+  return code_page == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(code_page);
+}
+
+bool CanReadAgain(std::FILE* file) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == FILE_TYPE_DISK;
+}
+
+bool SeekTo(std::FILE* file, uint64_t offset) {
+  return _fseeki64(file, int64_t(offset), SEEK_SET) == 0;
+}
+
 namespace {
 
 // The file that a signal removes: a fixed buffer, as the handler may use no

@@ -168,12 +168,15 @@ void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path
                   const RunOptions& o, std::optional<Outcome>& load_failure,
                   std::vector<Bilingual>& more) {
   std::vector<LineProblem> problems;
+  TextReading reading;
   load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
-    problems = ReadTextSource(source, codec, o.encoding, o.from, add);
+    problems = ReadTextSource(source, codec, o.encoding, o.from, add, &reading);
   });
   const std::optional<Bilingual> unreadable = text ? text->ReadProblem() : std::nullopt;
   if (unreadable || !problems.empty()) {
     load_failure = TextRefusal(path, unreadable, problems, more);
+  } else if (std::optional<Bilingual> note = TextReadingNote(reading)) {
+    WriteToStandardError(VisibleText(FromUtf8(path)) + ": note: " + note->shown + "\n");
   }
 }
 
@@ -293,6 +296,12 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                      "implies --ui=batch"))
       ->check(kFileName)
       ->option_text("FILE");
+  command
+      .add_option("--answers-encoding", o.answers_encoding,
+                  Tr("Encoding of the answers (the answers file, or the terminal's answers "
+                     "through a pipe): UTF-8 (the default), UTF-16, UTF-16LE, UTF-16BE or a code "
+                     "page such as CP932; a byte-order mark decides over it"))
+      ->option_text("NAME");
   command.add_option("--title", o.title, Tr("Caption of every dialog"))->option_text("TEXT");
   command.add_option("--encoding", o.encoding, Tr("Code page of the script file (default: CP932)"))
       ->option_text("NAME");
@@ -340,6 +349,10 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
   if (!codec) return UsageError(codec_problem);
   if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
+  if (std::optional<std::string> why =
+          TextEncodingProblem(o.answers_encoding, "--answers-encoding")) {
+    return UsageError(*why);
+  }
 
   // The script, and the caption that goes with it.
   bool by_name_rule = o.script.empty();
@@ -373,7 +386,13 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     return UsageError(*refusal);
   }
   std::FILE* answers_in = o.answers == "-" ? stdin : answers_file.get();
-  AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers);
+  // Standard input that cmd pipes in is in the console's code page.
+  const bool piped = o.answers == "-" || (o.answers.empty() && *ui == Ui::kTty);
+  const std::string answers_encoding = !o.answers_encoding.empty() ? o.answers_encoding
+                                       : piped                     ? PipedAnswersEncoding()
+                                                                   : "";
+  AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers,
+                       answers_encoding);
   FrontEndChoice choice = MakeFrontEnd(*ui, answers);
   if (!choice.front_end) return UsageError("--ui=" + o.ui + ": " + choice.error);
 

@@ -42,17 +42,26 @@ std::optional<Bilingual> TextFile::Open(const std::string& path) {
 }
 
 void TextFile::StartReading() {
-  source_ = [this](char* into, size_t n) {
+  source_.read = [this](char* into, size_t n) {
     if (read_error_) return size_t(0);
     const size_t got = std::fread(into, 1, n, file_.get());
     if (got < n && std::ferror(file_.get())) read_error_ = errno ? errno : EIO;
     return got;
   };
+  // A file on a disk is read again from where its form was chosen; a pipe's
+  // text is kept in memory for that.
+  if (!CanReadAgain(file_.get())) return;
+  source_.rewind = [this](uint64_t offset) {
+    if (read_error_) return false;
+    if (SeekTo(file_.get(), offset)) return true;
+    read_error_ = errno ? errno : EIO;
+    return false;
+  };
 }
 
 std::optional<Bilingual> TextFile::ReadAll(std::string& bytes) {
   char chunk[1 << 16];
-  for (size_t got; (got = source_(chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
+  for (size_t got; (got = source_.read(chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
   return ReadProblem();
 }
 

@@ -189,7 +189,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_start(const char* bytes, size_t size, const
   session.reset();
   RunOptions o;
   o.encoding = *encoding ? encoding : "CP932";
-  o.from = *from ? from : "UTF-8";
+  o.from = from;  // "": the text's own bytes decide, as on the command line
   std::string why;
   std::unique_ptr<Codec> codec = OpenCodecs(o, why);
   if (!codec) return Refused(why);
@@ -253,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
                                            const char* encoding, const char* from) {
   RunOptions o;
   o.encoding = *encoding ? encoding : "CP932";
-  o.from = *from ? from : "UTF-8";
+  o.from = from;  // "": the text's own bytes decide, as on the command line
   std::string why;
   std::unique_ptr<Codec> codec = OpenCodecs(o, why);
   if (!codec) return Refused(why);
@@ -266,6 +266,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
     program.AddLine(std::move(line), program.CountLines());
   };
   std::vector<Finding> findings;
+  TextReading reading;
   if (IsScriptFile(named, script)) {
     const LoadEnd end =
         StreamScriptBytes(script, *codec, [&](const Text& line, const auto&) { add(line); });
@@ -273,11 +274,16 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
       findings.push_back({0, Severity::kError, LoadFailureText(*end.failure), 0, "load"});
     }
   } else {
-    for (LineProblem& p : ReadTextSource(SourceOfBytes(script), *codec, o.encoding, o.from, add)) {
+    for (LineProblem& p :
+         ReadTextSource(SourceOfBytes(script), *codec, o.encoding, o.from, add, &reading)) {
       findings.push_back({p.line, Severity::kError, std::move(p.message.english), 0, "pack"});
     }
   }
   if (findings.empty()) findings = CheckProgram(std::move(program), false);
+  // A text that is no UTF-8 and was read in the code page says so first.
+  if (std::optional<Bilingual> note = TextReadingNote(reading)) {
+    findings.insert(findings.begin(), {0, Severity::kNote, note->english, 0, "encoding"});
+  }
   Json found = Json::array();
   for (const Finding& f : findings) found.push_back(FindingJson(f));
   return Reply(Json{{"lines", std::move(lines)}, {"findings", std::move(found)}});

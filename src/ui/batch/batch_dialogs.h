@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "base/codec.h"
 #include "ui/front_end.h"
 
 namespace lns {
@@ -18,21 +20,42 @@ class AnswerSource {
   static constexpr size_t kMaxAnswerBytes = 65535;
 
   /// Reads from `in` (not owned), which reports name as `name` ("answers.txt",
-  /// "standard input"); nullptr gives no answers at all.
-  explicit AnswerSource(std::FILE* in, std::string name = "standard input")
-      : in_(in), name_(std::move(name)) {}
+  /// "standard input"), in the encoding `encoding` names (UTF-8, UTF-16,
+  /// UTF-16LE, UTF-16BE or a code page that writes ASCII as single bytes, as
+  /// TextEncodingProblem allows), unless a UTF-8 or UTF-16 byte-order mark at
+  /// its start names another; nullptr gives no answers at all.
+  explicit AnswerSource(std::FILE* in, std::string name = "standard input",
+                        const std::string& encoding = "UTF-8");
+  ~AnswerSource();
 
-  /// The next line without its line end (and a trailing carriage return);
-  /// nothing when the answers are used up. A line longer than kMaxAnswerBytes
-  /// is `bad-answer`, a read error `no-answer`, a requested stop `interrupted`.
+  /// The next line as UTF-8, without its line end (and a trailing carriage
+  /// return); nothing when the answers are used up. A line longer than
+  /// kMaxAnswerBytes or not valid in its encoding is `bad-answer` (naming the
+  /// line, and the encoding to try when it reads as CP932), a read error
+  /// `no-answer`, a requested stop `interrupted`.
   std::optional<std::string> Next();
 
+  /// The encoding the answers are read in, as it was named.
+  const std::string& encoding() const { return encoding_; }
+
  private:
+  enum class Form { kUtf8, kUtf16Le, kUtf16Be, kCodePage };
+
+  int Byte();
+  void Start();
+  bool ReadLine(std::string& line);
+  std::string InUtf8(std::string line) const;
   void ReadFailed();
   [[noreturn]] void TooLong() const;
 
   std::FILE* in_;
   std::string name_;
+  std::string encoding_;
+  Form form_ = Form::kUtf8;
+  std::unique_ptr<Codec> code_page_;
+  std::string pending_;  // bytes read ahead to look for a byte-order mark
+  size_t next_pending_ = 0;
+  bool started_ = false;
   int line_number_ = 0;
 };
 
