@@ -68,9 +68,13 @@ bool ReadForRenumber(const RenumberOptions& o, Codec& codec, const std::string& 
                    path));
     return false;
   }
-  const std::vector<LineProblem> problems =
-      ReadTextSource(SourceOfBytes(bytes), codec, o.encoding, o.from,
-                     [&](Text line) { text.lines.push_back(std::move(line)); });
+  TextReading reading;
+  const std::vector<LineProblem> problems = ReadTextSource(
+      SourceOfBytes(bytes), codec, o.encoding, o.from,
+      [&](Text line) { text.lines.push_back(std::move(line)); }, &reading);
+  if (std::optional<std::string> note = ReadingNoteLine(path, reading)) {
+    WriteToStandardError(*note + "\n");
+  }
   ReportLineProblems(path, problems);
   if (!problems.empty()) return false;
   for (size_t start = 0; start < bytes.size();) {
@@ -243,8 +247,9 @@ CommandRun AddRenumberCommand(CLI::App& command, const CommandContext&) {
       ->option_text("NAME");
   command
       .add_option("--from", o->from,
-                  Tr("Encoding of FILE: UTF-8 (the default) or a code page that writes ASCII as "
-                     "single bytes, such as CP932"))
+                  Tr("Encoding of FILE: UTF-8 or a code page that writes ASCII as single bytes, "
+                     "such as CP932 (default: UTF-8 when the whole text is UTF-8, else the "
+                     "script's code page when the whole text reads in it)"))
       ->option_text("NAME");
   command
       .add_option("-o", o->out,

@@ -308,8 +308,10 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
       ->option_text("NAME");
   command
       .add_option("--from", o.from,
-                  Tr("Encoding of a text source without a byte-order mark: UTF-8 (the default), "
-                     "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932"))
+                  Tr("Encoding of a text source without a byte-order mark: UTF-8, UTF-16, "
+                     "UTF-16LE, UTF-16BE or a code page such as CP932 (default: UTF-8 when the "
+                     "whole text is UTF-8, else the script's code page when the whole text reads "
+                     "in it)"))
       ->option_text("NAME");
   command
       .add_option("--seed", o.seed,

@@ -15,15 +15,8 @@
 #include "cli/tool_command.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
+#include "tools/text_source.h"
 #include "ui/checked_output.h"
-
-#ifdef _WIN32
-#include <io.h>
-#elif defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace lns {
 
@@ -37,23 +30,6 @@ struct UnpackOptions {
   std::string script;
 };
 
-#ifdef __EMSCRIPTEN__
-// Emscripten's isatty says yes for every standard stream; Node itself knows.
-// clang-format off
-EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
-// clang-format on
-#endif
-
-bool StdoutIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
-#elif defined(__EMSCRIPTEN__)
-  return NodeStdoutIsTerminal() != 0;
-#else
-  return isatty(fileno(stdout)) != 0;
-#endif
-}
-
 // The text with each line's control characters made visible; the line
 // feeds between the lines stay.
 std::string VisibleLines(const std::string& text) {
@@ -61,6 +37,32 @@ std::string VisibleLines(const std::string& text) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) shown += VisibleText(FromUtf8(line)) + "\n";
   return shown;
+}
+
+// Whether the script that gave no record is a text instead: its first two
+// bytes no record's start (a type code's high byte is 0, which no text's
+// first character gives), and the whole read as a text source. `bytes` are
+// standard input's.
+bool IsTextInstead(const UnpackOptions& o, Codec& codec, const std::string& bytes) {
+  if (o.script == "-") {
+    return bytes.size() >= 2 && !IsScriptFile(std::nullopt, bytes) &&
+           IsText(SourceOfBytes(bytes), codec, o.encoding);
+  }
+  TextFile file;
+  if (file.Open(o.script)) return false;
+  std::string head(2, '\0');
+  head.resize(file.Source().read(head.data(), head.size()));
+  if (head.size() < 2 || IsScriptFile(std::nullopt, head)) return false;
+  // The first bytes again, then the rest of the file.
+  const TextSource head_source = SourceOfBytes(head);
+  bool head_read = false;
+  const TextSource whole{[&](char* out, size_t n) {
+                           const size_t got = head_read ? 0 : head_source.read(out, n);
+                           head_read = got == 0;
+                           return got > 0 ? got : file.Source().read(out, n);
+                         },
+                         nullptr};
+  return IsText(whole, codec, o.encoding);
 }
 
 int Unpack(const UnpackOptions& o, Codec& codec) {
@@ -90,6 +92,11 @@ int Unpack(const UnpackOptions& o, Codec& codec) {
     if (auto p = BytesAfterEndProblem(end.end_offset, ec ? 0 : size)) problems.push_back(*p);
   }
   ReportLineProblems(name, problems);
+  if (end.failure && number == 0 && IsTextInstead(o, codec, bytes)) {
+    return Refusal(Format(Tr("{1} is a text source, not a script file: lns check and lns run take "
+                             "it as it is, and lns pack makes its script file"),
+                          name));
+  }
   if (end.failure) {
     WriteToStandardError(ForTerminal(name) +
                          ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");

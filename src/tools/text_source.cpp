@@ -31,6 +31,12 @@ std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
   return PackStream(source, codec, encoding, sink, from, reading);
 }
 
+bool IsText(const TextSource& source, Codec& codec, const std::string& encoding) {
+  const std::vector<LineProblem> problems =
+      PackStream(source, codec, encoding, [](std::string_view) {});
+  return problems.empty() || !problems.front().not_text;
+}
+
 bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes) {
   if (name) return IsScriptFileName(PathFromUtf8(*name));
   return bytes.size() >= 2 && bytes[1] == '\0';

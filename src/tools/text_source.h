@@ -36,6 +36,11 @@ std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
                                         const std::function<void(Text)>& add,
                                         TextReading* reading = nullptr);
 
+/// Whether the bytes are a text as ReadTextSource reads them when no --from
+/// names their encoding, whatever the faults of its lines: false for bytes
+/// that are no text at all (binary), as packing tells them.
+bool IsText(const TextSource& source, Codec& codec, const std::string& encoding);
+
 /// A problem as packing reports it: "PATH:LINE: error: MESSAGE" ("PATH: error:
 /// MESSAGE" for the file as a whole; "lns: PATH is not a script file or a
 /// text source" for a file that is no text), `path` as it is to be shown.

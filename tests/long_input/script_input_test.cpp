@@ -94,29 +94,30 @@ TEST_F(LongScriptInput, EndlessDevicesEndWithAToken) {
     EXPECT_EQ(r.status, 1) << c.file;
     EXPECT_NE(r.err.find(c.file + ": error: "), std::string::npos) << r.err;
   }
-  // As texts: pack, run and check refuse them as pack does, nothing written.
-  for (const std::string file : {"/dev/zero", "/dev/urandom"}) {
-    ProcessResult r = Lns("pack " + file + " -o out.LNS");
-    EXPECT_EQ(r.status, 1) << file;
-    EXPECT_EQ(r.err.rfind(file + ":", 0), 0u) << r.err;
+  // As texts: pack, run and check refuse them as pack does, nothing written:
+  // the endless text line of zeros (valid UTF-8) at its length, as line 1;
+  // the noise, neither UTF-8 nor CP932 and with NUL bytes, as no text at all.
+  const struct {
+    std::string file;
+    std::string said;
+  } texts[] = {{"/dev/zero",
+                "/dev/zero:1: error: the line is longer than 262141 bytes, more than a record "
+                "holds in any code page\n"},
+               {"/dev/urandom", "lns: /dev/urandom is not a script file or a text source\n"}};
+  for (const auto& t : texts) {
+    ProcessResult r = Lns("pack " + t.file + " -o out.LNS");
+    EXPECT_EQ(r.status, 1) << t.file;
+    EXPECT_EQ(r.err, t.said);
     EXPECT_FALSE(fs::exists(dir_ + "/out.LNS"));
-    r = Lns("run --answers=/dev/null --transcript=t.jsonl " + file);
-    EXPECT_EQ(r.status, 1) << file;
+    r = Lns("run --answers=/dev/null --transcript=t.jsonl " + t.file);
+    EXPECT_EQ(r.status, 1) << t.file;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind(file + ":", 0), 0u) << r.err.substr(0, 200);
-    EXPECT_NE(r.err.find(": error: "), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_EQ(r.err, t.said);
     EXPECT_FALSE(fs::exists(dir_ + "/t.jsonl"));
-    r = Lns("check " + file);
-    EXPECT_EQ(r.status, 1) << file;
-    EXPECT_EQ(r.out.rfind(file + ":", 0), 0u) << r.out.substr(0, 200);
+    r = Lns("check " + t.file);
+    EXPECT_EQ(r.status, 1) << t.file;
+    EXPECT_EQ(r.out, t.said);
   }
-  // The endless text line of zeros is refused at its length, as line 1.
-  const std::string too_long =
-      "/dev/zero:1: error: the line is longer than 262141 bytes, more than a record holds in "
-      "any code page\n";
-  EXPECT_EQ(Lns("pack /dev/zero -o out.LNS").err, too_long);
-  EXPECT_EQ(Lns("run /dev/zero").err, too_long);
-  EXPECT_EQ(Lns("check /dev/zero").out, too_long);
 }
 
 TEST_F(LongScriptInput, ASparseFileEndsAtItsFirstCertainFailure) {
