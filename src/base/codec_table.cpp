@@ -95,7 +95,8 @@ class TableCodec : public Codec {
   // character whose bytes read back as another goes into `inexact`.
   bool EncodeAll(TextView text, std::string& out, size_t& bad_index, size_t& inexact) const {
     out.clear();
-    out.reserve(text.size() * 2);
+    out.resize(text.size() * 2);  // at most two bytes a character
+    char* end = out.data();
     for (size_t i = 0; i < text.size(); ++i) {
       const char32_t c = text[i];
       uint16_t code;
@@ -117,12 +118,14 @@ class TableCodec : public Codec {
       }
       if (length == 3) {
         bad_index = i;
+        out.resize(size_t(end - out.data()));
         return false;
       }
       if (!exact && inexact == Text::npos) inexact = i;
-      if (length == 2) out.push_back(char(code >> 8));
-      if (length >= 1) out.push_back(char(code & 0xFF));
+      if (length == 2) *end++ = char(code >> 8);
+      if (length >= 1) *end++ = char(code & 0xFF);
     }
+    out.resize(size_t(end - out.data()));
     return true;
   }
 

@@ -1,4 +1,6 @@
 // Messages in the web build: English alone.
+#include <cstring>
+
 #include "base/messages.h"
 
 namespace lns {
@@ -20,6 +22,10 @@ InEnglish::~InEnglish() {
 }
 bool InEnglish::Now() {
   return english_scopes > 0;
+}
+
+std::string SystemReasonText(int error_number) {
+  return std::strerror(error_number);
 }
 
 }  // namespace lns

@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string SystemReasonText(int error) {
-  return std::strerror(error);
-}
-
 // A stable 32-bit hash (FNV-1a) of the bytes, so that the same file name gets
 // the same temporary file name in every run.
 uint32_t NameHash(std::string_view bytes) {

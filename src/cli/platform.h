@@ -29,10 +29,11 @@ void RemoveFileOnSignal(const std::string& path);
 /// not only the same name).
 bool IsStandardInput(const std::string& path);
 
-/// The encoding of answers piped to standard input when none is named: on
-/// Windows, the console's input code page when standard input is a pipe
-/// from a console (what cmd's echo writes); "" (UTF-8) elsewhere.
-std::string PipedAnswersEncoding();
+/// The code page of answers that standard input brings when none is named:
+/// on Windows, when it is a pipe or a file (cmd's pipes are files under
+/// Wine), the console's input code page (the system's OEM code page without
+/// a console), in which cmd writes to pipes; "" elsewhere (UTF-8).
+std::string RedirectedAnswersEncoding();
 
 /// Whether an open file can be read again from an earlier offset: a file on
 /// a disk, not a pipe, a terminal or a device.

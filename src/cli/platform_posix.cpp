@@ -55,7 +55,7 @@ bool IsStandardInput(const std::string& path) {
          file.st_dev == in.st_dev && file.st_ino == in.st_ino;
 }
 
-std::string PipedAnswersEncoding() {
+std::string RedirectedAnswersEncoding() {
   return "";
 }
 

@@ -109,11 +109,12 @@ bool IsStandardInput(const std::string& path) {
   return same;
 }
 
-std::string PipedAnswersEncoding() {
-  const UINT code_page = GetConsoleCP();
-  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-  if (code_page == 0 || GetFileType(in) != FILE_TYPE_PIPE) return "";
-  return code_page == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(code_page);
+std::string RedirectedAnswersEncoding() {
+  const DWORD type = GetFileType(GetStdHandle(STD_INPUT_HANDLE));
+  if (type != FILE_TYPE_PIPE && type != FILE_TYPE_DISK) return "";
+  const UINT console = GetConsoleCP();
+  const UINT code_page = console != 0 ? console : GetOEMCP();
+  return code_page == CP_UTF8 ? "" : "CP" + std::to_string(code_page);
 }
 
 bool CanReadAgain(std::FILE* file) {

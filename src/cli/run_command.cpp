@@ -389,11 +389,14 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     return UsageError(*refusal);
   }
   std::FILE* answers_in = o.answers == "-" ? stdin : answers_file.get();
-  // Standard input that cmd pipes in is in the console's code page.
+  // What cmd pipes to standard input is in the console's code page (UTF-8
+  // where a line is UTF-8, as PowerShell pipes it).
   const bool piped = o.answers == "-" || (o.answers.empty() && *ui == Ui::kTty);
-  const std::string answers_encoding = !o.answers_encoding.empty() ? o.answers_encoding
-                                       : piped                     ? PipedAnswersEncoding()
-                                                                   : "";
+  AnswerEncoding answers_encoding{o.answers_encoding.empty() ? "UTF-8" : o.answers_encoding};
+  if (const std::string console = RedirectedAnswersEncoding();
+      o.answers_encoding.empty() && piped && !console.empty()) {
+    answers_encoding = {console, true};
+  }
   AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers,
                        answers_encoding);
   FrontEndChoice choice = MakeFrontEnd(*ui, answers);

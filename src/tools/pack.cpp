@@ -259,38 +259,61 @@ size_t InvalidBytes(Codec& code_page, std::string_view bytes) {
 
 // Chooses the form of a text that no byte-order mark and no --from named, as
 // editors do, from `line` (the first that is not plain ASCII, as `got` read
-// it, `start` bytes into the text) and every line after it: UTF-8 when all
-// are UTF-8, else the code page when all read in it, else UTF-8 with its
-// faults, unless it is no text at all: a NUL byte in it, or most of its bytes
-// invalid in both. Each line read goes into `kept`, when there is one, to be
-// read again from there. Stops where packing will stop (a line too long, one
-// line past what a program holds).
-FormChoice ChooseForm(TextLineReader& reader, std::string line, TextLineReader::Got got, int number,
-                      uint64_t start, Codec& code_page, std::string* kept) {
-  bool utf8 = true, in_code_page = true, nul = false;
+// it, `start` bytes into the text, line `number`) and every line after it:
+// UTF-8 when all are UTF-8, else the code page when all read in it, else
+// UTF-8 with its faults, unless it is no text at all: a NUL byte in it, or
+// most of its bytes invalid in both. Reads UTF-8 alone first, which most
+// texts are; at the first line that is not, reads them all again from
+// `start` in both (from `source` when it can go back there, else from what
+// it kept). Each line read goes into `kept`, when there is one, to be read
+// again from there. Stops where packing will stop (a line too long, one line
+// past what a program holds, which tells "more than" them).
+FormChoice ChooseForm(const TextSource& source, TextLineReader& reader, std::string line,
+                      TextLineReader::Got got, int number, uint64_t start, Codec& code_page,
+                      std::string* kept) {
+  const auto keep = [&] {
+    if (!kept) return;
+    kept->append(line);
+    if (got == TextLineReader::Got::kLine) kept->push_back('\n');
+  };
+  for (int lines = number; InvalidUtf8At(line) == std::string::npos; ++lines) {
+    keep();
+    if (got != TextLineReader::Got::kLine || lines > kMaxLines + 1) return {};
+    got = reader.Next(line);
+    if (got == TextLineReader::Got::kEnd) return {};
+  }
+  keep();
+  // All of it again: a copy of what was kept, then what is left; or the
+  // source from `start`.
+  const std::string kept_so_far = kept ? *kept : std::string();
+  const TextSource again_source = kept ? SourceOfBytes(kept_so_far) : source;
+  if (!kept) source.rewind(start);
+  TextLines again(again_source, TextForm::kUndecided, false);
+  bool reading_again = true;
+  const auto next = [&] {
+    if (reading_again) {
+      got = again.lines.Next(line);
+      if (!kept || got != TextLineReader::Got::kEnd || !kept_so_far.ends_with('\n')) return;
+      reading_again = false;  // what was kept is read again: on with what is left
+    }
+    got = reader.Next(line);
+    if (got != TextLineReader::Got::kEnd) keep();
+  };
+  bool in_code_page = true, nul = false;
   uint64_t bytes = start, invalid_utf8 = 0, invalid_in_code_page = 0;
   for (int lines = number;; ++lines) {
-    if (kept) {
-      kept->append(line);
-      if (got == TextLineReader::Got::kLine) kept->push_back('\n');
-    }
+    next();
+    if (got == TextLineReader::Got::kEnd) break;
     bytes += line.size() + 1;
-    if (InvalidUtf8At(line) != std::string::npos) {
-      utf8 = false;
-      invalid_utf8 += InvalidUtf8Bytes(line);
-    }
+    invalid_utf8 += InvalidUtf8Bytes(line);
     if (!code_page.Reads(line)) {
       in_code_page = false;
       invalid_in_code_page += InvalidBytes(code_page, line);
     }
     nul = nul || line.find('\0') != std::string::npos;
-    if (nul && !utf8 && !in_code_page) return {TextForm::kUtf8, true};
-    // One line past what a program holds tells "more than" them.
-    if (got != TextLineReader::Got::kLine || lines > kMaxLines) break;
-    got = reader.Next(line);
-    if (got == TextLineReader::Got::kEnd) break;
+    if (nul && !in_code_page) return {TextForm::kUtf8, true};
+    if (got != TextLineReader::Got::kLine || lines > kMaxLines + 1) break;
   }
-  if (utf8) return {TextForm::kUtf8, false};
   if (in_code_page) return {TextForm::kCodePage, false};
   return {TextForm::kUtf8, invalid_utf8 * 2 > bytes && invalid_in_code_page * 2 > bytes};
 }
@@ -462,7 +485,7 @@ std::vector<LineProblem> PackStream(const TextSource& source, Codec& codec,
       const uint64_t start = text->lines.LineStart();
       const bool again = bool(source.rewind);
       const FormChoice choice =
-          ChooseForm(text->lines, line, got, number, start, codec, again ? nullptr : &kept);
+          ChooseForm(source, text->lines, line, got, number, start, codec, again ? nullptr : &kept);
       if (choice.not_text) return {NotTextProblem()};
       const bool code_page = choice.form == TextForm::kCodePage;
       decoder.Use(choice.form, code_page ? &codec : nullptr, ShownEncodingName(encoding));
@@ -531,9 +554,11 @@ PackResult PackText(std::string_view utf8, Codec& codec, const std::string& enco
 
 namespace {
 
-// Why packing the unpacked line would not give back its record; empty when it would.
+// Why packing the unpacked line would not give back its record; empty when
+// it would. A line `as_it_stands` (ASCII in a code page that keeps it) is its
+// bytes both ways.
 Bilingual RoundTripProblem(const Text& line, const std::optional<std::string>& bytes, Codec& codec,
-                           const std::string& encoding) {
+                           const std::string& encoding, bool as_it_stands) {
   if (!bytes) {
     return Translated("the record is not a text record; packing writes its text form as text");
   }
@@ -541,6 +566,7 @@ Bilingual RoundTripProblem(const Text& line, const std::optional<std::string>& b
   if (!line.empty() && line.back() == U'\r') {
     return Translated("the line ends in a carriage return");
   }
+  if (as_it_stands) return {};
   std::string encoded;
   size_t bad = 0;
   if (codec.Encode(line, encoded, bad) && encoded == *bytes) return {};
@@ -556,9 +582,15 @@ Bilingual RoundTripProblem(const Text& line, const std::optional<std::string>& b
 std::string UnpackLine(int number, const Text& line, const std::optional<std::string>& bytes,
                        Codec& codec, const std::string& encoding, bool numbered,
                        std::vector<LineProblem>& problems) {
-  Bilingual why = RoundTripProblem(line, bytes, codec, encoding);
+  const bool as_it_stands =
+      bytes &&
+      std::all_of(bytes->begin(), bytes->end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+      codec.KeepsAscii();
+  Bilingual why = RoundTripProblem(line, bytes, codec, encoding, as_it_stands);
   if (!why.english.empty()) problems.push_back({number, std::move(why)});
-  return (numbered ? std::to_string(number) + ": " : std::string()) + ToUtf8(line) + "\n";
+  return (numbered ? std::to_string(number) + ": " : std::string()) +
+         (as_it_stands ? *bytes : ToUtf8(line)) + "\n";
 }
 
 std::optional<LineProblem> BytesAfterEndProblem(uint64_t end_offset, uint64_t file_size) {

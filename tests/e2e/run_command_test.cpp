@@ -279,6 +279,8 @@ TEST_F(RunCommand, AnswersFromStandardInput) {
 // Answers in each encoding, from a file and from standard input: UTF-8 by
 // default, a byte-order mark deciding, --answers-encoding naming another;
 // a line not valid in its encoding ends the run with bad-answer naming it.
+// (On Windows, standard input that is not UTF-8 is read in the console's
+// code page, as cmd writes it: tests/windows/console.sh.)
 TEST_F(RunCommand, AnswersInEveryEncoding) {
   WriteFile(dir_ + "/Ask.LNS",
             PackLines({"A = InputBox(Name?)", "B = MsgBox(Sure?, 4)", "Msgbox A"}));
@@ -323,6 +325,7 @@ TEST_F(RunCommand, AnswersInEveryEncoding) {
   for (const auto& a : answers) {
     WriteFile(dir_ + "/answers.txt", a.bytes);
     for (const std::string from : {"--answers=answers.txt", "--answers=-"}) {
+      if (WindowsPaths() && from == "--answers=-" && !a.said.empty() && a.options.empty()) continue;
       std::vector<std::string> args = {"run", from};
       args.insert(args.end(), a.options.begin(), a.options.end());
       args.push_back("Ask.LNS");

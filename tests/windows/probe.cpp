@@ -10,6 +10,8 @@
 //                                 units it holds), then
 //                                 "ok X Y" (the middle of its OK button) and
 //                                 "screen W H" (the work area)
+//   probe reason CODE             the system's text for the error CODE in the user's
+//                                 language (FormatMessageW), as it stands
 #include <windows.h>
 
 #include <cstdio>
@@ -124,6 +126,17 @@ int Box(const wchar_t* title) {
   return 0;
 }
 
+int Reason(const wchar_t* code) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+      nullptr, DWORD(_wtoi(code)), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return Fail("FormatMessageW");
+  std::fputs(Utf8(std::wstring(text, length)).c_str(), stdout);
+  LocalFree(text);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -131,7 +144,9 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"console" && argc == 3) return ConsoleText(argv[2]);
   if (what == L"version" && argc == 5) return VersionString(argv[2], argv[3], argv[4]);
   if (what == L"box" && argc == 3) return Box(argv[2]);
+  if (what == L"reason" && argc == 3) return Reason(argv[2]);
   std::fprintf(stderr,
-               "usage: probe console OUT_FILE | probe version EXE BLOCK NAME | probe box TITLE\n");
+               "usage: probe console OUT_FILE | probe version EXE BLOCK NAME | probe box TITLE | "
+               "probe reason CODE\n");
   return 2;
 }

@@ -11,8 +11,11 @@
 
 namespace lns {
 
-AnswerSource::AnswerSource(std::FILE* in, std::string name, const std::string& encoding)
-    : in_(in), name_(std::move(name)), encoding_(encoding.empty() ? "UTF-8" : encoding) {
+AnswerSource::AnswerSource(std::FILE* in, std::string name, AnswerEncoding encoding)
+    : in_(in),
+      name_(std::move(name)),
+      given_(std::move(encoding)),
+      encoding_(given_.name.empty() ? "UTF-8" : given_.name) {
   const EncodingName* known = FindEncoding(encoding_);
   switch (known ? known->form : EncodingForm::kCodePage) {
     case EncodingForm::kUtf8:
@@ -64,6 +67,7 @@ void AnswerSource::Start() {
       next_pending_ = m.bytes.size();
       form_ = m.form;
       encoding_ = m.name;
+      code_page_.reset();
       return;
     }
   }
@@ -126,10 +130,16 @@ std::string AnswerSource::InUtf8(std::string line) const {
     utf8 = ToUtf8(text);
   } else {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (form_ == Form::kCodePage) {
+    if (form_ == Form::kCodePage && given_.utf8_first && InvalidUtf8At(line) == std::string::npos) {
+      utf8 = line;
+    } else if (form_ == Form::kCodePage) {
       const Text text = code_page_->Decode(line);
       valid = text.find(U'\uFFFD') == Text::npos;
       utf8 = ToUtf8(text);
+      if (!valid && given_.utf8_first) {
+        FailWith(Failure::kBadAnswer, " (answer line {1} is neither UTF-8 nor {2})", line_number_,
+                 ShownEncodingName(encoding_));
+      }
     } else {
       valid = InvalidUtf8At(line) == std::string::npos;
       if (!valid && OpenCodec("CP932")->Reads(line)) {

@@ -12,6 +12,16 @@
 
 namespace lns {
 
+/// How answers are read when no byte-order mark at their start says: in the
+/// encoding `name` names (UTF-8, UTF-16, UTF-16LE, UTF-16BE or a code page
+/// that writes ASCII as single bytes, as TextEncodingProblem allows), or,
+/// where `utf8_first` (for a pipe whose writer is not known), each line as
+/// UTF-8 when it is valid UTF-8 and in the code page `name` when it is not.
+struct AnswerEncoding {
+  std::string name = "UTF-8";
+  bool utf8_first = false;
+};
+
 /// The answers, read one line at a time as dialogs need them.
 class AnswerSource {
  public:
@@ -20,12 +30,10 @@ class AnswerSource {
   static constexpr size_t kMaxAnswerBytes = 65535;
 
   /// Reads from `in` (not owned), which reports name as `name` ("answers.txt",
-  /// "standard input"), in the encoding `encoding` names (UTF-8, UTF-16,
-  /// UTF-16LE, UTF-16BE or a code page that writes ASCII as single bytes, as
-  /// TextEncodingProblem allows), unless a UTF-8 or UTF-16 byte-order mark at
-  /// its start names another; nullptr gives no answers at all.
+  /// "standard input"), in `encoding` unless a UTF-8 or UTF-16 byte-order
+  /// mark at its start names another; nullptr gives no answers at all.
   explicit AnswerSource(std::FILE* in, std::string name = "standard input",
-                        const std::string& encoding = "UTF-8");
+                        AnswerEncoding encoding = {});
   ~AnswerSource();
 
   /// The next line as UTF-8, without its line end (and a trailing carriage
@@ -35,8 +43,8 @@ class AnswerSource {
   /// `no-answer`, a requested stop `interrupted`.
   std::optional<std::string> Next();
 
-  /// The encoding the answers are read in, as it was named.
-  const std::string& encoding() const { return encoding_; }
+  /// The encoding the answers are read in, as it was given.
+  const AnswerEncoding& encoding() const { return given_; }
 
  private:
   enum class Form { kUtf8, kUtf16Le, kUtf16Be, kCodePage };
@@ -50,7 +58,8 @@ class AnswerSource {
 
   std::FILE* in_;
   std::string name_;
-  std::string encoding_;
+  AnswerEncoding given_;
+  std::string encoding_;  // the one they are read in, a mark's where there is one
   Form form_ = Form::kUtf8;
   std::unique_ptr<Codec> code_page_;
   std::string pending_;  // bytes read ahead to look for a byte-order mark

@@ -130,7 +130,7 @@ class EditLineReader : public LineReader {
 }  // namespace
 
 std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out,
-                                               const std::string& encoding) {
+                                               const AnswerEncoding& encoding) {
   const EditLib* lib = EditLib::Get();
   if (!lib) return OpenPlainLineReader(in, out, encoding);
   return std::make_unique<EditLineReader>(*lib, in, out);

@@ -13,7 +13,7 @@ namespace {
 
 class PlainLineReader : public LineReader {
  public:
-  PlainLineReader(std::FILE* in, std::FILE* out, const std::string& encoding)
+  PlainLineReader(std::FILE* in, std::FILE* out, const AnswerEncoding& encoding)
       : lines_(in, "standard input", encoding), out_(out), echoed_(isatty(fileno(in))) {}
 
   std::optional<std::string> ReadLine(const std::string& prompt) override {
@@ -40,12 +40,12 @@ class PlainLineReader : public LineReader {
 }  // namespace
 
 std::unique_ptr<LineReader> OpenPlainLineReader(std::FILE* in, std::FILE* out,
-                                                const std::string& encoding) {
+                                                const AnswerEncoding& encoding) {
   return std::make_unique<PlainLineReader>(in, out, encoding);
 }
 
 std::unique_ptr<LineReader> OpenLineReader(std::FILE* in, std::FILE* out,
-                                           const std::string& encoding) {
+                                           const AnswerEncoding& encoding) {
   if (isatty(fileno(in)) && isatty(fileno(out))) return OpenEditLineReader(in, out, encoding);
   return OpenPlainLineReader(in, out, encoding);
 }

@@ -95,7 +95,7 @@ Text TtyDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   return FromUtf8(Read(kInputPrompt));
 }
 
-std::unique_ptr<FrontEnd> MakeTtyFrontEnd(const std::string& answers_encoding) {
+std::unique_ptr<FrontEnd> MakeTtyFrontEnd(const AnswerEncoding& answers_encoding) {
   return std::make_unique<TtyDialogs>(OpenLineReader(stdin, stdout, answers_encoding), stdout,
                                       TtyDialogs::kColumnsOfTerminal);
 }
