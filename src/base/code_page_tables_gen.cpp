@@ -69,11 +69,21 @@ bool Fail(const std::string& name, const char* why) {
   return false;
 }
 
-// The values of an array, eight or four to a line.
+// The values of an array, `per_line` to a line.
 template <class Values>
 void PrintValues(const Values& values, int per_line) {
   for (size_t i = 0; i < values.size(); ++i) {
     std::printf("%s0x%X", i % per_line ? ", " : (i ? ",\n    " : "\n    "), unsigned(values[i]));
+  }
+}
+
+// The rows of an array of arrays, each in braces, eight values to a line.
+template <class Rows>
+void PrintRows(const Rows& rows) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::printf("%s{", r ? ", " : "");
+    PrintValues(rows[r], 8);
+    std::printf("}");
   }
 }
 
@@ -147,11 +157,7 @@ bool WriteTable(const std::string& name, int index, std::string& row) {
   std::printf("};\n");
   if (!rows.empty()) {
     std::printf("constexpr char16_t kPairs%d[][256] = {", index);
-    for (size_t r = 0; r < rows.size(); ++r) {
-      std::printf("%s{", r ? ", " : "");
-      PrintValues(rows[r], 8);
-      std::printf("}");
-    }
+    PrintRows(rows);
     std::printf("};\n");
   }
 
@@ -190,17 +196,9 @@ bool WriteTable(const std::string& name, int index, std::string& row) {
   std::printf("constexpr uint16_t kEncodePage%d[256] = {", index);
   PrintValues(pages, 16);
   std::printf("};\nconstexpr uint16_t kEncodeBlocks%d[][256] = {", index);
-  for (size_t b = 0; b < blocks.size(); ++b) {
-    std::printf("%s{", b ? ", " : "");
-    PrintValues(blocks[b], 8);
-    std::printf("}");
-  }
+  PrintRows(blocks);
   std::printf("};\nconstexpr uint32_t kExactBits%d[][8] = {", index);
-  for (size_t b = 0; b < exact.size(); ++b) {
-    std::printf("%s{", b ? ", " : "");
-    PrintValues(exact[b], 8);
-    std::printf("}");
-  }
+  PrintRows(exact);
   std::printf("};\n");
   if (!wide.empty()) {
     std::printf("constexpr WideEntry kWide%d[] = {", index);

@@ -34,8 +34,11 @@ struct PackOptions {
 
 // Whether the file at `path` is a script file: records from its first byte
 // (a type code's high byte 0, which no text's first character gives) that
-// load to the end record.
+// load to the end record. Only a regular file is looked at: a pipe's bytes
+// would be gone for the packing.
 bool IsLoadingScriptFile(const std::string& path, Codec& codec) {
+  std::error_code ec;
+  if (!fs::is_regular_file(PathFromUtf8(path), ec)) return false;
   TextFile file;
   if (file.Open(path)) return false;
   char head[2];

@@ -42,12 +42,15 @@ std::string VisibleLines(const std::string& text) {
 // Whether the script that gave no record is a text instead: its first two
 // bytes no record's start (a type code's high byte is 0, which no text's
 // first character gives), and the whole read as a text source. `bytes` are
-// standard input's.
+// standard input's; of files, only a regular one is read again.
 bool IsTextInstead(const UnpackOptions& o, Codec& codec, const std::string& bytes) {
   if (o.script == "-") {
     return bytes.size() >= 2 && !IsScriptFile(std::nullopt, bytes) &&
            IsText(SourceOfBytes(bytes), codec, o.encoding);
   }
+  // A file read again from its start: a pipe's first bytes were read already.
+  std::error_code ec;
+  if (!fs::is_regular_file(PathFromUtf8(o.script), ec)) return false;
   TextFile file;
   if (file.Open(o.script)) return false;
   std::string head(2, '\0');

@@ -80,8 +80,9 @@ printf 'A = InputBox(お名前は?)\nMsgbox A\n' >pipe.txt
 "$lns" pack pipe.txt -o Pipe.LNS
 want=$(printf '山田\n' | "$lns" --answers=- Pipe.LNS)
 check "answers that cmd pipes" "$(win cmd /c "echo 山田| lnsc.exe --answers=- Pipe.LNS" | tr -d '\r')" "$want"
+# (The message box shows the answer; no answer is left for its Enter.)
 check "answers that cmd pipes to the terminal front end" \
-  "$(win cmd /c "echo 山田| lnsc.exe --ui=tty Pipe.LNS" | tr -d '\r' | grep -c 山田)" 2
+  "$(win cmd /c "echo 山田| lnsc.exe --ui=tty Pipe.LNS" 2>/dev/null | tr -d '\r' | grep -c '^| 山田 ')" 1
 check "UTF-8 answers through a pipe" \
   "$(printf '山田\n' | LANG=ja_JP.UTF-8 timeout 60 wine lnsc.exe --answers=- Pipe.LNS | tr -d '\r')" "$want"
 printf '\xff\xfe\x71\x5c\x30\x75\r\x00\n\x00' >unicode.txt
@@ -96,7 +97,7 @@ check "an ANSI answers file named" \
 # A CP932 text source, as older Windows editors save it, runs as its UTF-8 twin.
 printf 'Msgbox \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\r\n' >Old.txt
 printf 'Msgbox こんにちは\n' >New.txt
-check "a CP932 text source runs" "$(win lnsc.exe --ui=batch Old.txt | tr -d '\r')" \
+check "a CP932 text source runs" "$(win lnsc.exe --ui=batch Old.txt 2>/dev/null | tr -d '\r')" \
   "$("$lns" --ui=batch New.txt | sed 's/"New"/"Old"/')"
 
 # The system's reasons in the user's language: Windows' own text.
