@@ -8,6 +8,7 @@
 #include "base/failure.h"
 #include "base/stop_request.h"
 #include "base/text.h"
+#include "base/utf16.h"
 
 namespace lns {
 
@@ -101,7 +102,6 @@ bool AnswerSource::ReadLine(std::string& line) {
 // The line as UTF-8 without a trailing carriage return; `bad-answer` when it
 // is not valid in its encoding.
 std::string AnswerSource::InUtf8(std::string line) const {
-  // (The length is the line's in its encoding, without its carriage return.)
   std::string utf8;
   bool valid = true;
   if (form_ == Form::kUtf16Le || form_ == Form::kUtf16Be) {
@@ -115,19 +115,8 @@ std::string AnswerSource::InUtf8(std::string line) const {
       units.pop_back();
       line.resize(line.size() - 2);
     }
-    valid = line.size() % 2 == 0;
-    Text text;
-    for (size_t i = 0; i < units.size() && valid; ++i) {
-      const char16_t u = units[i];
-      if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-          units[i + 1] <= 0xDFFF) {
-        text.push_back(0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[++i]) - 0xDC00));
-      } else {
-        valid = u < 0xD800 || u > 0xDFFF;
-        text.push_back(u);
-      }
-    }
-    utf8 = ToUtf8(text);
+    valid = line.size() % 2 == 0 && IsValidUtf16(units);
+    utf8 = ToUtf8(FromUtf16(units));
   } else {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (form_ == Form::kCodePage && given_.utf8_first && InvalidUtf8At(line) == std::string::npos) {
@@ -151,7 +140,7 @@ std::string AnswerSource::InUtf8(std::string line) const {
       utf8 = line;
     }
   }
-  if (line.size() > kMaxAnswerBytes) TooLong();
+  if (line.size() > kMaxAnswerBytes) TooLong();  // its bytes in its encoding, without the CR
   if (!valid) {
     FailWith(Failure::kBadAnswer, " (answer line {1} is not valid {2})", line_number_,
              ShownEncodingName(encoding_));
