@@ -8,6 +8,7 @@
 
 #include "e2e/case_file.h"
 #include "e2e/scratch_dir_test.h"
+#include "lang/script_file.h"
 #include "support/subprocess.h"
 
 namespace lns::testing {
@@ -208,6 +209,27 @@ TEST_F(TextSources, WithNoEncodingNamedTheWholeTextDecides) {
   // --from still forces: CP932 bytes read as UTF-8 are refused.
   WriteFile(Path("Game.txt"), "Msgbox \x82\xa0\n");
   EXPECT_EQ(Lns({"check", "--from=UTF-8", "Game.txt"}).status, 1);
+}
+
+// Every name of CP932 is the one table: the same characters from the same
+// bytes and the same bytes from the same text in every build, where iconv's
+// strict Shift_JIS would read the wave dash (81 60) as another character and
+// NEC's circled one (87 40) not at all.
+TEST_F(TextSources, EveryNameOfACodePageGivesTheSameBytes) {
+  const std::string bytes = "Msgbox \x81\x60\x87\x40\\";
+  WriteFile(Path("Game.LNS"), TextRecord(bytes) + TextRecord("End!"));
+  WriteFile(Path("Game.txt"), "Msgbox \xEF\xBD\x9E\xE2\x91\xA0\\\n");  // ～①\ in UTF-8
+  WriteFile(Path("Old.txt"), bytes + "\n");
+  const std::string shown = Messages("Game", {"\xEF\xBD\x9E\xE2\x91\xA0\\\\"});
+  for (const std::string name : {"CP932", "cp932", "Shift_JIS", "SHIFT-JIS", "sjis", "Windows-31J",
+                                 "MS932", "ms_kanji", "csShiftJIS", "x-sjis"}) {
+    const ProcessResult run = Lns({"run", "--ui=batch", "--encoding=" + name, "Game.LNS"});
+    EXPECT_EQ(run.out, shown) << name;
+    const ProcessResult pack = Lns({"pack", "--encoding=" + name, "-o", "-", "Game.txt"});
+    EXPECT_EQ(pack.out, ReadFile(Path("Game.LNS"))) << name << ": " << pack.err;
+    const ProcessResult from = Lns({"pack", "--from=" + name, "-o", "-", "Old.txt"});
+    EXPECT_EQ(from.out, ReadFile(Path("Game.LNS"))) << name << ": " << from.err;
+  }
 }
 
 TEST_F(TextSources, RefusedLinesAreReportedAsPackReportsThemAndNothingRuns) {
