@@ -20,6 +20,10 @@ std::string ProgramBaseName(const char* argv0) {
   return std::filesystem::path(argv0 ? argv0 : "lns").stem().string();
 }
 
+std::string CommandName() {
+  return "lns";
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -118,6 +122,12 @@ void StopOnSignals() {
 }
 
 void PrepareStandardStreams() {}
+
+bool UserSeesStandardError() {
+  return isatty(STDERR_FILENO) != 0;
+}
+
+void ShowUnseenReport(const std::string&) {}  // no box without the desktop module
 
 std::string MessageCatalogueDir() {
 #ifdef __EMSCRIPTEN__

@@ -79,6 +79,10 @@ std::string ProgramBaseName(const char*) {
   return Utf8Of(std::filesystem::path(ModulePath()).stem());
 }
 
+std::string CommandName() {
+  return Utf8Of(std::filesystem::path(ModulePath()).filename());
+}
+
 std::vector<std::string> ProgramArguments(int, char**) {
   // The C runtime's argv is in the ANSI code page; the wide command line
   // carries every file name exactly.
@@ -144,6 +148,9 @@ BOOL WINAPI StopHandler(DWORD event) {
   return TRUE;
 }
 
+// Whether standard error leads to a console or where the starter put it.
+bool standard_error_seen = true;
+
 }  // namespace
 
 void RemoveFileOnSignal(const std::string& path) {
@@ -166,6 +173,7 @@ void PrepareStandardStreams() {
   const bool out = LeadsSomewhere(STD_OUTPUT_HANDLE);
   const bool err = LeadsSomewhere(STD_ERROR_HANDLE);
   const bool attached = (!in || !out || !err) && AttachConsole(ATTACH_PARENT_PROCESS);
+  standard_error_seen = err || attached;
   if (attached) {
     if (!in) std::freopen("CONIN$", "r", stdin);
     if (!out) std::freopen("CONOUT$", "w", stdout);
@@ -176,6 +184,18 @@ void PrepareStandardStreams() {
   for (std::FILE* stream : {stdin, stdout, stderr}) {
     if (const int fd = _fileno(stream); fd >= 0) _setmode(fd, _O_BINARY);
   }
+}
+
+bool UserSeesStandardError() {
+  return standard_error_seen;
+}
+
+void ShowUnseenReport(const std::string& report) {
+  if (standard_error_seen) return;
+  // Captioned with the program's name, as its dialogs are.
+  MessageBoxW(nullptr, WideOfUtf8(report).c_str(),
+              std::filesystem::path(ModulePath()).stem().wstring().c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 std::string MessageCatalogueDir() {

@@ -9,13 +9,18 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "base/codec.h"
 #include "base/messages.h"
 #include "base/path_text.h"
 #include "base/stop_request.h"
+#include "base/text.h"
 #include "base/visible_text.h"
 #include "cli/commands.h"
+#ifdef _WIN32
+#include "cli/file_association.h"
+#endif
 #include "cli/front_ends.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
@@ -124,16 +129,36 @@ std::string Joined(const std::string& first, const std::vector<std::string>& mor
 // The report of how the run ended, on standard error (and in an error box on
 // the desktop), and the exit status that goes with it. The first line is the
 // outcome's message, made safe for the terminal; the explanation's lines are
-// safe already.
+// safe already. `loaded` says whether the script loaded (and so ran).
 int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
-           FrontEnd& dialogs) {
+           FrontEnd& dialogs, bool loaded) {
   if (outcome.ending != Ending::kError) return 0;
   WriteToStandardError(VisibleText(FromUtf8(outcome.shown)) + "\n");
   for (const std::string& line : explanation) WriteToStandardError(line + "\n");
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
+  // A script that never ran has shown no box: a user at a terminal reads why
+  // there, and only one who started it from the desktop needs a box.
+  if (!loaded && UserSeesStandardError()) return 1;
   dialogs.ShowErrorReport(caption, Joined(outcome.shown, explanation));
   return 1;
+}
+
+// Tells the user, where they will see it, that the script of the name rule
+// is not in `folder`: a program renamed for its script is meant to run it.
+// A program under its own name has no script of its own to miss.
+void SayNameRuleScriptMissing(const std::string& program_name, const fs::path& folder,
+                              const Text& caption, FrontEnd& front_end) {
+  for (std::string_view own : {"lns", "lnsc"}) {
+    if (SameIgnoringAsciiCase(std::string_view(program_name), own)) return;
+  }
+  const std::string note = Format(Tr("{1}.LNS was not found in {2}; choose the script to run"),
+                                  program_name, Utf8Of(folder));
+  if (UserSeesStandardError()) {
+    WriteToStandardError("lns: " + VisibleText(FromUtf8(note)) + "\n");
+  } else {
+    front_end.ShowErrorReport(caption, note);
+  }
 }
 
 // A text source that cannot be read or that packing refuses ends the run as a
@@ -406,7 +431,16 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   // On the desktop, no script by the name rule lets the user choose one.
   std::error_code ec;
   if (by_name_rule && choice.ui == Ui::kGui && !fs::exists(script, ec)) {
-    std::optional<std::string> chosen = choice.front_end->ChooseScript(caption);
+    SayNameRuleScriptMissing(program_name, script.parent_path(), caption, *choice.front_end);
+#ifdef _WIN32
+    // lns.exe itself double-clicked: the moment to offer opening scripts with it.
+    if (!UserSeesStandardError() &&
+        SameIgnoringAsciiCase(std::string_view(program_name), std::string_view("lns"))) {
+      OfferScriptFiles();
+    }
+#endif
+    const Text title = FromUtf8(Format(Tr("{1}: choose a script to run"), ToUtf8(caption)));
+    std::optional<std::string> chosen = choice.front_end->ChooseScript(title);
     if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
     by_name_rule = false;
     name_script(*chosen);
@@ -493,10 +527,10 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
             : Format(Tr("cannot write transcript file {1}: {2}"), o.transcript,
                      SystemReason{e.error_number()});
     WriteToStandardError("lns: " + report + "\n");
-    if (outcome) Report(*outcome, explanation, caption, *dialogs);
+    if (outcome) Report(*outcome, explanation, caption, *dialogs, !load_failure);
     return 1;
   }
-  return Report(*outcome, explanation, caption, *dialogs);
+  return Report(*outcome, explanation, caption, *dialogs, !load_failure);
 }
 
 CommandRun AddRunCommand(CLI::App& command, const CommandContext& context) {
