@@ -69,8 +69,9 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_LNS_PACKAGE_NAME lns)
 set(CPACK_DEBIAN_GTK_PACKAGE_NAME lns-gtk)
 # libedit is loaded when a terminal run first edits a line (lns reads plain
-# lines without it), so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_LNS_PACKAGE_RECOMMENDS "lns-gtk (= ${PROJECT_VERSION}), libedit2")
+# lines without it), so dpkg-shlibdeps cannot see it; libc-l10n holds the C
+# library's reasons (a missing file, a full disk) in Japanese beside lns's own.
+set(CPACK_DEBIAN_LNS_PACKAGE_RECOMMENDS "lns-gtk (= ${PROJECT_VERSION}), libedit2, libc-l10n")
 set(CPACK_DEBIAN_GTK_PACKAGE_DEPENDS "lns (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_GTK_PACKAGE_SECTION x11)
 # Each package's description: its first line is the short one that apt show

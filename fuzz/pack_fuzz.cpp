@@ -3,8 +3,13 @@
 // script it writes loads, unpacks to the text's lines and packs again to the
 // same bytes. Bit 0 set: the rest is a script file; when unpack reports no
 // line that would not come back, packing its text gives the file's bytes.
+// Bit 1 set: the rest is a text read with no encoding named; read from a
+// source that can go back and from one that cannot, it gives the same
+// records, problems and reading, and naming the encoding it was read in
+// gives the same records again.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/utf16.h"
 #include "fuzz/fuzz_check.h"
@@ -75,13 +80,55 @@ void FileRoundTrip(std::string_view file, lns::Codec& codec) {
   Check(packed.bytes == file, "pack does not give back the script that unpack read");
 }
 
+// What packing with no encoding named gives.
+struct Packed {
+  std::string records;
+  std::vector<lns::LineProblem> problems;
+  lns::TextReading reading;
+};
+
+Packed PackNamed(const lns::TextSource& source, lns::Codec& codec, const std::string& from) {
+  Packed packed;
+  packed.problems = lns::PackStream(
+      source, codec, kEncoding, [&](std::string_view r) { packed.records += r; }, from,
+      &packed.reading);
+  return packed;
+}
+
+bool Same(const Packed& a, const Packed& b) {
+  if (a.records != b.records || a.problems.size() != b.problems.size()) return false;
+  for (size_t i = 0; i < a.problems.size(); ++i) {
+    const lns::LineProblem &p = a.problems[i], &q = b.problems[i];
+    if (p.line != q.line || p.message != q.message || p.not_text != q.not_text) return false;
+  }
+  return a.reading.encoding == b.reading.encoding && a.reading.not_utf8 == b.reading.not_utf8;
+}
+
+void RuleRoundTrip(std::string_view text, lns::Codec& codec) {
+  lns::TextSource once = lns::SourceOfBytes(text);
+  once.rewind = nullptr;
+  const Packed kept = PackNamed(once, codec, "");
+  const Packed again = PackNamed(lns::SourceOfBytes(text), codec, "");
+  Check(Same(kept, again), "a text read once and read again differ");
+  for (const lns::LineProblem& p : kept.problems) {
+    Check(!p.not_text || (kept.problems.size() == 1 && p.line == 0),
+          "no text is one problem, of the whole file");
+  }
+  if (!kept.problems.empty()) return;
+  const Packed named = PackNamed(lns::SourceOfBytes(text), codec, kept.reading.encoding);
+  Check(named.problems.empty() && named.records == kept.records,
+        "naming the encoding a text was read in reads it otherwise");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto codec = lns::OpenCodec(kEncoding);
   if (size < 1) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (data[0] & 1) {
+  if (data[0] & 2) {
+    RuleRoundTrip(rest, *codec);
+  } else if (data[0] & 1) {
     FileRoundTrip(rest, *codec);
   } else {
     TextRoundTrip(rest, *codec);

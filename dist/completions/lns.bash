@@ -7,10 +7,11 @@
 # Help is asked for in the C locale: its headings are read, in English
 # whatever language the user reads.
 
-# Code pages offered for --encoding; iconv knows many more.
-_lns_code_pages="CP932 SHIFT_JIS EUC-JP UTF-8 CP1252 ISO-8859-1"
-# Encodings offered for --from (a text source without a byte-order mark).
-_lns_text_encodings="UTF-8 UTF-16 UTF-16LE UTF-16BE CP932"
+# The encodings of `lns help encodings`, by the names lns writes (each has
+# aliases there, and iconv knows more): the code pages and UTF-8 for
+# --encoding; UTF-16 as well for --from and --answers-encoding.
+_lns_code_pages="CP932 CP1252 CP1250 CP1251 CP1253 CP1254 CP1256 CP1257 CP874 UTF-8"
+_lns_text_encodings="$_lns_code_pages UTF-16 UTF-16LE UTF-16BE"
 
 # The commands that `lns help` lists under "Subcommands:".
 _lns_commands() {
@@ -37,7 +38,7 @@ _lns_values() {
   local option=$1 placeholder=$2 cur=$3
   case $option:$placeholder in
     --encoding:*) COMPREPLY=($(compgen -W "$_lns_code_pages" -- "$cur")) ;;
-    --from:*) COMPREPLY=($(compgen -W "$_lns_text_encodings" -- "$cur")) ;;
+    --from:* | --answers-encoding:*) COMPREPLY=($(compgen -W "$_lns_text_encodings" -- "$cur")) ;;
     *:*'|'*) COMPREPLY=($(compgen -W "${placeholder//|/ }" -- "$cur")) ;;
     *:FILE | *:OUT | *:OLD) _lns_files any "$cur" ;;
     *) COMPREPLY=() ;;

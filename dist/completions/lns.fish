@@ -64,10 +64,11 @@ function __lns_values -a option prefix
         set -l field (string split \t -- $line)
         test "$field[1]" = "$name"; or continue
         switch "$name:$field[2]"
+            # The encodings of lns help encodings: code pages and UTF-8, and UTF-16 for texts and answers.
             case '--encoding:*'
-                printf "$prefix%s\n" CP932 SHIFT_JIS EUC-JP UTF-8 CP1252 ISO-8859-1
-            case '--from:*'
-                printf "$prefix%s\n" UTF-8 UTF-16 UTF-16LE UTF-16BE CP932
+                printf "$prefix%s\n" CP932 CP1252 CP1250 CP1251 CP1253 CP1254 CP1256 CP1257 CP874 UTF-8
+            case '--from:*' '--answers-encoding:*'
+                printf "$prefix%s\n" CP932 CP1252 CP1250 CP1251 CP1253 CP1254 CP1256 CP1257 CP874 UTF-8 UTF-16 UTF-16LE UTF-16BE
             case '*|*'
                 printf "$prefix%s\n" (string split '|' -- $field[2])
             case '*:FILE' '*:OUT' '*:OLD'

@@ -1,8 +1,6 @@
-// Code pages through the C library's iconv.
+// The names past the table through the C library's iconv (Linux).
 #include <errno.h>
 #include <iconv.h>
-
-#include <vector>
 
 #include "base/codec.h"
 
@@ -23,8 +21,7 @@ class IconvCodec : public Codec {
   }
 
   Text Decode(std::string_view bytes) override {
-    // Most script lines are ASCII; in a code page that keeps ASCII as it is,
-    // such a line needs no converter.
+    // In a code page that keeps ASCII as it is, a line of ASCII needs no converter.
     if (ascii_is_itself_ && IsAscii(bytes)) return Text(bytes.begin(), bytes.end());
     return DecodeByIconv(bytes);
   }
@@ -60,22 +57,26 @@ class IconvCodec : public Codec {
     return out;
   }
 
+  // The whole text in one conversion; where it stops, the character there
+  // has no bytes.
   bool Encode(TextView text, std::string& out, size_t& bad_index) override {
     out.clear();
     iconv(encoder_, nullptr, nullptr, nullptr, nullptr);
-    char buffer[64];
-    for (size_t i = 0; i < text.size(); ++i) {
-      char32_t c = text[i];
-      char* in = reinterpret_cast<char*>(&c);
-      size_t in_left = sizeof c;
+    char* const start = reinterpret_cast<char*>(const_cast<char32_t*>(text.data()));
+    char* in = start;
+    size_t in_left = text.size() * sizeof(char32_t);
+    char buffer[4096];
+    while (in_left > 0) {
       char* dest = buffer;
       size_t dest_left = sizeof buffer;
-      if (iconv(encoder_, &in, &in_left, &dest, &dest_left) == size_t(-1)) {
-        bad_index = i;
+      const size_t rc = iconv(encoder_, &in, &in_left, &dest, &dest_left);
+      out.append(buffer, size_t(dest - buffer));
+      if (rc == size_t(-1) && errno != E2BIG) {
+        bad_index = size_t(in - start) / sizeof(char32_t);
         return false;
       }
-      out.append(buffer, size_t(dest - buffer));
     }
+    // The bytes that bring a stateful encoding back to its first state.
     char* dest = buffer;
     size_t dest_left = sizeof buffer;
     iconv(encoder_, nullptr, nullptr, &dest, &dest_left);
@@ -97,7 +98,7 @@ const char* NativeUtf32() {
 
 }  // namespace
 
-std::unique_ptr<Codec> OpenCodec(const std::string& name) {
+std::unique_ptr<Codec> OpenPlatformCodec(const std::string& name) {
   iconv_t decoder = iconv_open(NativeUtf32(), name.c_str());
   if (decoder == iconv_t(-1)) return nullptr;
   iconv_t encoder = iconv_open(name.c_str(), NativeUtf32());
@@ -106,6 +107,13 @@ std::unique_ptr<Codec> OpenCodec(const std::string& name) {
     return nullptr;
   }
   return std::make_unique<IconvCodec>(decoder, encoder);
+}
+
+std::string PlatformEncodingsNote() {
+  return Tr(
+      "Any other name that iconv knows (iconv -l lists them) is converted by the C "
+      "library's iconv: such a name may give other bytes on another system, or be unknown "
+      "there.");
 }
 
 }  // namespace lns

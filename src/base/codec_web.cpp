@@ -1,11 +1,15 @@
-// Code pages in the web build, which has no iconv: the tables compiled in.
+// The names past the table in the web build, which has no converter of its
+// own: there are none.
 #include "base/codec.h"
-#include "base/codec_table.h"
 
 namespace lns {
 
-std::unique_ptr<Codec> OpenCodec(const std::string& name) {
-  return OpenTableCodec(name);
+std::unique_ptr<Codec> OpenPlatformCodec(const std::string&) {
+  return nullptr;
+}
+
+std::string PlatformEncodingsNote() {
+  return Tr("The web build knows these names alone.");
 }
 
 }  // namespace lns

@@ -1,5 +1,6 @@
-// Code pages through Windows' own converter (MultiByteToWideChar and
-// WideCharToMultiByte), whatever the system's own code page is.
+// The names past the table through Windows' own converter
+// (MultiByteToWideChar and WideCharToMultiByte), whatever the system's own
+// code page is.
 #include <windows.h>
 
 #include <algorithm>
@@ -137,12 +138,10 @@ UINT CodePageOf(const std::string& name) {
     UINT code_page;
   };
   static constexpr Alias kAliases[] = {
-      {"SHIFT_JIS", 932},  {"SHIFT-JIS", 932}, {"SJIS", 932},          {"WINDOWS-31J", 932},
-      {"MS932", 932},      {"MS_KANJI", 932},  {"UTF-8", CP_UTF8},     {"UTF8", CP_UTF8},
-      {"EUC-JP", 20932},   {"EUCJP", 20932},   {"GBK", 936},           {"GB2312", 936},
-      {"GB18030", 54936},  {"BIG5", 950},      {"BIG-5", 950},         {"EUC-KR", 949},
-      {"UHC", 949},        {"KOI8-R", 20866},  {"KOI8-U", 21866},      {"ASCII", 20127},
-      {"US-ASCII", 20127}, {"LATIN1", 28591},  {"ISO-8859-15", 28605}, {"LATIN-9", 28605},
+      {"EUC-JP", 20932},   {"EUCJP", 20932},  {"GBK", 936},           {"GB2312", 936},
+      {"GB18030", 54936},  {"BIG5", 950},     {"BIG-5", 950},         {"EUC-KR", 949},
+      {"UHC", 949},        {"KOI8-R", 20866}, {"KOI8-U", 21866},      {"ASCII", 20127},
+      {"US-ASCII", 20127}, {"LATIN1", 28591}, {"ISO-8859-15", 28605}, {"LATIN-9", 28605},
   };
   const std::string upper = Upper(name);
   for (const Alias& alias : kAliases) {
@@ -165,12 +164,20 @@ bool TakesStrictDecoding(UINT code_page) {
 
 }  // namespace
 
-std::unique_ptr<Codec> OpenCodec(const std::string& name) {
+std::unique_ptr<Codec> OpenPlatformCodec(const std::string& name) {
   const UINT code_page = CodePageOf(name);
   if (code_page == 0 || !IsValidCodePage(code_page) || !TakesStrictDecoding(code_page)) {
     return nullptr;
   }
   return std::make_unique<Win32Codec>(code_page);
+}
+
+std::string PlatformEncodingsNote() {
+  return Tr(
+      "Any other code page that Windows has, as CP and its number (CP936, CP949, ...), and "
+      "EUC-JP, GBK, GB18030, BIG5, EUC-KR, KOI8-R, KOI8-U, ASCII, LATIN1 and ISO-8859-1 to "
+      "ISO-8859-9 and ISO-8859-15, is converted by Windows: such a name may give other bytes "
+      "on another system, or be unknown there.");
 }
 
 }  // namespace lns

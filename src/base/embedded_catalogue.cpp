@@ -22,6 +22,10 @@ void UseJapaneseCatalogue(bool japanese) {
   chosen = japanese ? &catalogue : nullptr;
 }
 
+bool UsingJapaneseCatalogue() {
+  return english_scopes == 0 && chosen != nullptr;
+}
+
 const char* Tr(const char* english) {
   if (english_scopes > 0 || chosen == nullptr || *english == '\0') return english;
   const char* translation = chosen->Find(english);

@@ -7,4 +7,8 @@ namespace lns {
 /// Makes Tr give the Japanese catalogue's translations (true) or English.
 void UseJapaneseCatalogue(bool japanese);
 
+/// Whether Tr gives the Japanese catalogue's translations now: chosen, and
+/// no InEnglish scope open.
+bool UsingJapaneseCatalogue();
+
 }  // namespace lns

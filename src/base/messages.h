@@ -51,15 +51,21 @@ class InEnglish {
   void* saved_;  // the thread's locale before the scope (Linux)
 };
 
-/// The system's reason for an error number (strerror), as a value of Format:
-/// in the language of the text it is put into.
+/// The system's reason for an error number, as a value of Format: in the
+/// language of the text it is put into.
 struct SystemReason {
   int error_number;
 };
 
+/// The system's reason for an error number in the language of the messages
+/// now: the C library's (strerror, in the user's language through the
+/// locale on Linux; English within InEnglish), on Windows the system's own
+/// text (FormatMessageW) in the user's language while the messages are in it.
+std::string SystemReasonText(int error_number);
+
 namespace detail {
 inline std::string Piece(SystemReason reason) {
-  return std::strerror(reason.error_number);
+  return SystemReasonText(reason.error_number);
 }
 std::string FormatList(std::string_view pattern, std::initializer_list<std::string_view> values);
 inline std::string_view Piece(std::string_view s) {

@@ -3,6 +3,8 @@
 #include <libintl.h>
 #include <locale.h>
 
+#include <cstring>
+
 #include "base/messages.h"
 
 namespace lns {
@@ -45,6 +47,10 @@ InEnglish::~InEnglish() {
 
 bool InEnglish::Now() {
   return english_scopes > 0;
+}
+
+std::string SystemReasonText(int error_number) {
+  return std::strerror(error_number);
 }
 
 }  // namespace lns

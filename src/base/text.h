@@ -21,6 +21,9 @@ Text FromUtf8(std::string_view bytes);
 /// invalid sequence, for tools that must refuse such input.
 bool FromUtf8Strict(std::string_view bytes, Text& out, size_t& bad_offset);
 
+/// The byte offset of the first invalid UTF-8 sequence; npos when there is none.
+size_t InvalidUtf8At(std::string_view bytes);
+
 /// A text from an ASCII literal, for keywords and tags.
 Text Ascii(std::string_view ascii);
 

@@ -46,4 +46,15 @@ Text FromUtf16(std::u16string_view units) {
   return out;
 }
 
+bool IsValidUtf16(std::u16string_view units) {
+  for (size_t i = 0; i < units.size(); ++i) {
+    if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      ++i;
+    } else if (IsHighSurrogate(units[i]) || IsLowSurrogate(units[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace lns

@@ -14,4 +14,7 @@ std::u16string ToUtf16(TextView text);
 /// Decodes UTF-16; a surrogate that is not half of a pair becomes U+FFFD.
 Text FromUtf16(std::u16string_view units);
 
+/// Whether every surrogate is half of a pair, as valid UTF-16 has them.
+bool IsValidUtf16(std::u16string_view units);
+
 }  // namespace lns

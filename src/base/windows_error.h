@@ -39,6 +39,11 @@ inline std::string ReasonOfWindowsError(DWORD error) {
   }
 }
 
+/// ReasonOfWindowsError for a text in the language of the messages now:
+/// while they are Japanese, the system's own text in the user's language
+/// (FormatMessageW), as SystemReasonText gives it for an error number.
+std::string ShownReasonOfWindowsError(DWORD error);
+
 }  // namespace lns
 
 #endif

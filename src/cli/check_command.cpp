@@ -43,16 +43,18 @@ bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path,
   TextFile text;
   std::optional<Bilingual> unreadable = text.Open(path);
   std::vector<LineProblem> problems;
+  TextReading reading;
   if (!unreadable) {
-    problems = ReadTextSource(text.Source(), codec, o.encoding, o.from, add);
+    problems = ReadTextSource(text.Rewindable(), codec, o.encoding, o.from, add, &reading);
     unreadable = text.ReadProblem();
   }
   if (unreadable) problems = {{0, *unreadable}};
-  for (const LineProblem& p : problems) {
-    WriteOut(stdout, LineProblemText(
-                         ForTerminal(path),
-                         {p.line, {ForTerminal(p.message.english), ForTerminal(p.message.shown)}}) +
-                         "\n");
+  if (std::optional<std::string> note = ReadingNoteLine(path, reading); note && !unreadable) {
+    WriteOut(stdout, *note + "\n");
+  }
+  for (LineProblem p : problems) {
+    p.message = {ForTerminal(p.message.english), ForTerminal(p.message.shown)};
+    WriteOut(stdout, LineProblemText(ForTerminal(path), p) + "\n");
   }
   return problems.empty();
 }

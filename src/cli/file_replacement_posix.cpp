@@ -188,23 +188,23 @@ bool FileReplacement::Open(std::string& why) {
   Native& n = *native_;
   struct stat s;
   if (stat(n.target.c_str(), &s) == 0) {
-    if (S_ISDIR(s.st_mode)) return Failed(std::strerror(EISDIR), why);
+    if (S_ISDIR(s.st_mode)) return Failed(SystemReasonText(EISDIR), why);
     if (!S_ISREG(s.st_mode)) {
       // A device or a pipe is written to, never replaced.
       n.file = OpenFile(Utf8Of(n.target), "wb");
-      return n.file ? true : Failed(std::strerror(errno), why);
+      return n.file ? true : Failed(SystemReasonText(errno), why);
     }
   }
   n.folder_fd = open(n.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   const FolderLock lock(n.folder_fd);
   n.RemoveLeftovers();
-  if (const int error = n.MakeTemporary()) return Failed(std::strerror(error), why);
+  if (const int error = n.MakeTemporary()) return Failed(SystemReasonText(error), why);
   return true;
 }
 
 bool FileReplacement::Write(std::string_view bytes, std::string& why) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), native_->file) == bytes.size()) return true;
-  return Failed(std::strerror(errno), why);
+  return Failed(SystemReasonText(errno), why);
 }
 
 bool FileReplacement::Commit(std::string& why) {
@@ -212,13 +212,13 @@ bool FileReplacement::Commit(std::string& why) {
   if (n.temporary.empty()) {  // written in place
     const int closed = std::fclose(n.file);
     n.file = nullptr;
-    return closed == 0 ? true : Failed(std::strerror(errno), why);
+    return closed == 0 ? true : Failed(SystemReasonText(errno), why);
   }
   // On the disk before its name is the target's, so that a crash leaves the
   // old file or the new one, never a new name for a file not yet written.
-  if (std::fflush(n.file) != 0) return Failed(std::strerror(errno), why);
+  if (std::fflush(n.file) != 0) return Failed(SystemReasonText(errno), why);
   if (fsync(fileno(n.file)) != 0 && errno != EINVAL && errno != ENOTSUP) {
-    return Failed(std::strerror(errno), why);
+    return Failed(SystemReasonText(errno), why);
   }
   const FolderLock lock(n.folder_fd);
   if (!IdentityOf(n.target).SameFileAs(n.before)) {
@@ -228,11 +228,11 @@ bool FileReplacement::Commit(std::string& why) {
   }
   const int closed = std::fclose(n.file);
   n.file = nullptr;
-  if (closed != 0) return Failed(std::strerror(errno), why);
+  if (closed != 0) return Failed(SystemReasonText(errno), why);
   const int renamed = n.folder_fd >= 0 ? renameat(n.folder_fd, n.temporary.c_str(), n.folder_fd,
                                                   n.target_name.c_str())
                                        : rename(n.TemporaryPath().c_str(), n.target.c_str());
-  if (renamed != 0) return Failed(std::strerror(errno), why);
+  if (renamed != 0) return Failed(SystemReasonText(errno), why);
   n.temporary.clear();
   RemoveFileOnSignal({});
   if (n.folder_fd >= 0) fsync(n.folder_fd);  // the new name on the disk too, where it can be

@@ -168,15 +168,15 @@ bool FileReplacement::Open(std::string& why) {
   Native& n = *native_;
   std::error_code ec;
   const fs::file_status status = fs::status(n.target, ec);
-  if (fs::is_directory(status)) return Failed(std::strerror(EISDIR), why);
+  if (fs::is_directory(status)) return Failed(SystemReasonText(EISDIR), why);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     // A device is written to, never replaced.
     n.in_place = OpenFile(Utf8Of(n.target), "wb");
-    return n.in_place ? true : Failed(std::strerror(errno), why);
+    return n.in_place ? true : Failed(SystemReasonText(errno), why);
   }
   const TargetLock lock(n.LockPath());
   n.RemoveLeftovers();
-  if (const DWORD error = n.MakeTemporary()) return Failed(ReasonOfWindowsError(error), why);
+  if (const DWORD error = n.MakeTemporary()) return Failed(ShownReasonOfWindowsError(error), why);
   return true;
 }
 
@@ -184,12 +184,12 @@ bool FileReplacement::Write(std::string_view bytes, std::string& why) {
   Native& n = *native_;
   if (n.in_place) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), n.in_place) == bytes.size()) return true;
-    return Failed(std::strerror(errno), why);
+    return Failed(SystemReasonText(errno), why);
   }
   n.pending.append(bytes);
   if (n.pending.size() < (1 << 16)) return true;
   const DWORD error = n.Drain();
-  return error == 0 ? true : Failed(ReasonOfWindowsError(error), why);
+  return error == 0 ? true : Failed(ShownReasonOfWindowsError(error), why);
 }
 
 bool FileReplacement::Commit(std::string& why) {
@@ -197,10 +197,10 @@ bool FileReplacement::Commit(std::string& why) {
   if (n.in_place) {
     const int closed = std::fclose(n.in_place);
     n.in_place = nullptr;
-    return closed == 0 ? true : Failed(std::strerror(errno), why);
+    return closed == 0 ? true : Failed(SystemReasonText(errno), why);
   }
-  if (const DWORD error = n.Drain()) return Failed(ReasonOfWindowsError(error), why);
-  if (!FlushFileBuffers(n.file)) return Failed(ReasonOfWindowsError(GetLastError()), why);
+  if (const DWORD error = n.Drain()) return Failed(ShownReasonOfWindowsError(error), why);
+  if (!FlushFileBuffers(n.file)) return Failed(ShownReasonOfWindowsError(GetLastError()), why);
   const TargetLock lock(n.LockPath());
   if (!IdentityOf(n.target).SameFileAs(n.before)) {
     return Failed(Tr("another program replaced or changed it while lns wrote it; it is left as "
@@ -211,7 +211,7 @@ bool FileReplacement::Commit(std::string& why) {
   n.file = INVALID_HANDLE_VALUE;
   if (!MoveFileExW(n.temporary.c_str(), n.target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return Failed(ReasonOfWindowsError(GetLastError()), why);
+    return Failed(ShownReasonOfWindowsError(GetLastError()), why);
   }
   n.temporary.clear();
   RemoveFileOnSignal({});

@@ -26,7 +26,7 @@ FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {
       break;
     case Ui::kTty:
       choice.ui = Ui::kTty;
-      choice.front_end = MakeTtyFrontEnd();
+      choice.front_end = MakeTtyFrontEnd(answers.encoding());
       break;
   }
   return choice;

@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "base/codec.h"
 #include "base/failure.h"
 #include "base/messages.h"
 #include "base/path_text.h"
@@ -217,11 +218,37 @@ std::string UsageMessageOf(const CLI::ParseError& e, const CLI::App& app) {
   return what;
 }
 
+// "lns help encodings": the table of encoding names, with what the platform
+// converter adds to it.
+std::string EncodingsHelp() {
+  std::string help = std::string(Tr("The encodings that lns knows by the same names on every "
+                                    "system, converted to the same bytes everywhere (the names "
+                                    "in any letter case):")) +
+                     "\n\n";
+  for (const lns::EncodingName& e : lns::EncodingNames()) {
+    std::string name(e.name);
+    name.resize(std::max<size_t>(name.size(), 10), ' ');
+    help += "  " + name + Tr(e.description) + "\n";
+    if (e.aliases.empty()) continue;
+    std::string aliases;
+    for (const char c : e.aliases) aliases += c == ',' ? std::string(", ") : std::string(1, c);
+    help += "            " + Format(Tr("also {1}"), aliases) + "\n";
+  }
+  return help + "\n" +
+         Tr("--encoding (the script file's code page) takes the code pages and UTF-8; --from (a "
+            "text source's encoding) and --answers-encoding also take UTF-16.") +
+         "\n" + lns::PlatformEncodingsNote() + "\n";
+}
+
 // "lns help [COMMAND]": the help of the program or of one command.
 int ShowHelp(const CLI::App& app, const std::string& topic) {
   const CLI::FormatterBase& help = *app.get_formatter();
   if (topic.empty()) {
     lns::WriteOut(stdout, help.make_help(&app, app.get_name(), CLI::AppFormatMode::Normal));
+    return 0;
+  }
+  if (topic == "encodings") {
+    lns::WriteOut(stdout, EncodingsHelp());
     return 0;
   }
   for (const CLI::App* command : app.get_subcommands({})) {
@@ -245,7 +272,9 @@ std::string CommandList() {
 
 lns::CommandRun AddHelpCommand(CLI::App& command, const lns::CommandContext& context) {
   auto topic = std::make_shared<std::string>();
-  command.add_option("COMMAND", *topic, CommandList());
+  command.add_option(
+      "COMMAND", *topic,
+      Format(Tr("{1}; or encodings, for the names of the encodings"), CommandList()));
   return [topic, &app = context.app] { return ShowHelp(app, *topic); };
 }
 

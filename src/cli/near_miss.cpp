@@ -40,8 +40,12 @@ std::optional<std::string> NearMiss(const std::string& word,
   std::optional<std::string> best;
   size_t best_distance = 0;
   for (const std::string& candidate : candidates) {
-    const size_t distance = EditDistance(word, candidate);
     const size_t allowed = std::max<size_t>(1, candidate.size() / 3);
+    // The distance is at least the difference in length: a word far longer
+    // than every candidate (a megabyte of it, say) costs no table.
+    const size_t longer = std::max(word.size(), candidate.size());
+    if (longer - std::min(word.size(), candidate.size()) > allowed) continue;
+    const size_t distance = EditDistance(word, candidate);
     if (distance > allowed || (best && distance >= best_distance)) continue;
     best = candidate;
     best_distance = distance;

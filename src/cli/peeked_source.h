@@ -16,7 +16,7 @@ inline std::string Peek(const TextSource& source, size_t n) {
   std::string head(n, '\0');
   size_t have = 0;
   while (have < n) {
-    const size_t got = source(head.data() + have, n - have);
+    const size_t got = source.read(head.data() + have, n - have);
     if (got == 0) break;
     have += got;
   }
@@ -26,20 +26,22 @@ inline std::string Peek(const TextSource& source, size_t n) {
 
 /// `head` (what Peek took), then the rest of `source`; each read as full as
 /// the two can make it, so that only the end gives fewer bytes than asked.
+/// It cannot go back (StreamCopy reads it again).
 inline TextSource AfterPeek(std::string head, TextSource source) {
-  return [head = std::move(head), source = std::move(source), given = size_t(0)](char* out,
-                                                                                 size_t n) mutable {
+  return {[head = std::move(head), source = std::move(source), given = size_t(0)](
+              char* out, size_t n) mutable {
     const size_t first = std::min(n, head.size() - given);
     std::memcpy(out, head.data() + given, first);
     given += first;
     size_t have = first;
     while (have < n) {
-      const size_t got = source(out + have, n - have);
+      const size_t got = source.read(out + have, n - have);
       if (got == 0) break;
       have += got;
     }
     return have;
-  };
+  },
+          nullptr};
 }
 
 }  // namespace lns

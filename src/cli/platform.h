@@ -3,6 +3,7 @@
 // standard streams.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +40,19 @@ void RemoveFileOnSignal(const std::string& path);
 /// True when `path` names the file that standard input reads (the same file,
 /// not only the same name).
 bool IsStandardInput(const std::string& path);
+
+/// The code page of answers that standard input brings when none is named:
+/// on Windows, when it is a pipe or a file (cmd's pipes are files under
+/// Wine), the console's input code page (the system's OEM code page without
+/// a console), in which cmd writes to pipes; "" elsewhere (UTF-8).
+std::string RedirectedAnswersEncoding();
+
+/// Whether an open file can be read again from an earlier offset: a file on
+/// a disk, not a pipe, a terminal or a device.
+bool CanReadAgain(std::FILE* file);
+
+/// Goes to byte `offset` of a file that CanReadAgain; false when that fails.
+bool SeekTo(std::FILE* file, uint64_t offset);
 
 /// From now on SIGINT, SIGTERM and SIGHUP (on Windows, the console's Ctrl+C
 /// and Ctrl+Break) ask the run to stop instead of ending the program; they also

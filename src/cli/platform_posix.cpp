@@ -80,6 +80,19 @@ bool IsStandardInput(const std::string& path) {
          file.st_dev == in.st_dev && file.st_ino == in.st_ino;
 }
 
+std::string RedirectedAnswersEncoding() {
+  return "";
+}
+
+bool CanReadAgain(std::FILE* file) {
+  struct stat status;
+  return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool SeekTo(std::FILE* file, uint64_t offset) {
+  return fseeko(file, off_t(offset), SEEK_SET) == 0;
+}
+
 namespace {
 
 // Whether `signal_number` is ignored now.

@@ -133,6 +133,22 @@ bool IsStandardInput(const std::string& path) {
   return same;
 }
 
+std::string RedirectedAnswersEncoding() {
+  const DWORD type = GetFileType(GetStdHandle(STD_INPUT_HANDLE));
+  if (type != FILE_TYPE_PIPE && type != FILE_TYPE_DISK) return "";
+  const UINT console = GetConsoleCP();
+  const UINT code_page = console != 0 ? console : GetOEMCP();
+  return code_page == CP_UTF8 ? "" : "CP" + std::to_string(code_page);
+}
+
+bool CanReadAgain(std::FILE* file) {
+  return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) == FILE_TYPE_DISK;
+}
+
+bool SeekTo(std::FILE* file, uint64_t offset) {
+  return _fseeki64(file, int64_t(offset), SEEK_SET) == 0;
+}
+
 namespace {
 
 // The file that a signal removes: a fixed buffer, as the handler may use no

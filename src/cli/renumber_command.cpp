@@ -59,19 +59,23 @@ bool ReadFacts(const RenumberOptions& o, Codec& codec, const std::string& path,
                const TextSource& source,
                const std::function<std::optional<Bilingual>()>& read_problem, TextFacts& facts) {
   std::string start;  // the first two bytes, for a UTF-16 byte-order mark
-  const TextSource watched = [&](char* out, size_t n) {
-    const size_t got = source(out, n);
-    if (start.size() < 2) start.append(out, std::min(got, 2 - start.size()));
-    return got;
-  };
-  const std::vector<LineProblem> problems =
-      ReadTextSource(watched, codec, o.encoding, o.from, [&](Text line) {
+  const TextSource watched{[&](char* out, size_t n) {
+                             const size_t got = source.read(out, n);
+                             if (start.size() < 2) start.append(out, std::min(got, 2 - start.size()));
+                             return got;
+                           },
+                           source.rewind};
+  TextReading reading;
+  const std::vector<LineProblem> problems = ReadTextSource(
+      watched, codec, o.encoding, o.from,
+      [&](Text line) {
         const int index = int(facts.digests.size());
         facts.digests.push_back(DigestOf(line));
         if (const std::optional<double> target = GoToTargetNumber(line)) {
           facts.go_to_targets.push_back({index, *target});
         }
-      });
+      },
+      &reading);
   if (std::optional<Bilingual> why = read_problem()) {
     Refusal(why->shown);
     return false;
@@ -81,6 +85,9 @@ bool ReadFacts(const RenumberOptions& o, Codec& codec, const std::string& path,
                       "writes ASCII as single bytes, not UTF-16"),
                    path));
     return false;
+  }
+  if (std::optional<std::string> note = ReadingNoteLine(path, reading)) {
+    WriteToStandardError(*note + "\n");
   }
   ReportLineProblems(path, problems);
   return problems.empty();
@@ -119,7 +126,7 @@ class RawLines {
  private:
   bool Refill() {
     buffer_.resize(1 << 16);
-    buffer_.resize(source_(buffer_.data(), buffer_.size()));
+    buffer_.resize(source_.read(buffer_.data(), buffer_.size()));
     at_ = 0;
     return !buffer_.empty();
   }
@@ -190,7 +197,7 @@ std::variant<LineMap, int> RenumberMap(const RenumberOptions& o, Codec& codec,
   if (std::optional<Bilingual> why = old_file.Open(o.since)) return Refusal(why->shown);
   TextFacts old;
   if (!ReadFacts(
-          o, codec, o.since, old_file.Source(), [&] { return old_file.ReadProblem(); }, old)) {
+          o, codec, o.since, old_file.Rewindable(), [&] { return old_file.ReadProblem(); }, old)) {
     return 1;
   }
   return MapEdit(old.digests, text.digests);
@@ -377,8 +384,9 @@ CommandRun AddRenumberCommand(CLI::App& command, const CommandContext&) {
       ->option_text("NAME");
   command
       .add_option("--from", o->from,
-                  Tr("Encoding of FILE: UTF-8 (the default) or a code page that writes ASCII as "
-                     "single bytes, such as CP932"))
+                  Tr("Encoding of FILE: UTF-8 or a code page that writes ASCII as single bytes, "
+                     "such as CP932 (default: UTF-8 when the whole text is UTF-8, else the "
+                     "script's code page when the whole text reads in it)"))
       ->option_text("NAME");
   command
       .add_option("-o", o->out,

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,7 @@
 #include "cli/peeked_source.h"
 #include "cli/platform.h"
 #include "cli/still_running_watch.h"
+#include "cli/stream_copy.h"
 #include "cli/text_file.h"
 #include "cli/usage_error.h"
 #include "lang/run_loop.h"
@@ -163,42 +165,55 @@ Outcome TextRefusal(const std::string& path, const std::optional<Bilingual>& unr
 
 // Loads the text that `source` reads into the machine as the script file
 // that packing it makes; a failure to load, or the refusal (reports name the
-// text `path`), in `load_failure`. `text`, when the text is a file's, says
-// whether reading it stopped early.
+// text `path`), in `load_failure`. `read_problem` says whether reading the
+// text stopped early.
 void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path,
-                  const TextFile* text, const TextSource& source, uint64_t size, Codec& codec,
+                  const TextSource& source, uint64_t size,
+                  const std::function<std::optional<Bilingual>()>& read_problem, Codec& codec,
                   const RunOptions& o, std::optional<Outcome>& load_failure,
                   std::vector<Bilingual>& more) {
   std::vector<LineProblem> problems;
   // A long text stops loading as soon as the run is asked to stop.
-  const TextSource stoppable = [&](char* out, size_t n) {
-    StopWhenRequested();
-    return source(out, n);
-  };
+  const TextSource stoppable{[&](char* out, size_t n) {
+                               StopWhenRequested();
+                               return source.read(out, n);
+                             },
+                             source.rewind};
+  TextReading reading;
   load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
-    problems = ReadTextSource(stoppable, codec, o.encoding, o.from, add);
+    problems = ReadTextSource(stoppable, codec, o.encoding, o.from, add, &reading);
   });
-  const std::optional<Bilingual> unreadable = text ? text->ReadProblem() : std::nullopt;
+  const std::optional<Bilingual> unreadable = read_problem();
   if (unreadable || !problems.empty()) {
     load_failure = TextRefusal(path, unreadable, problems, more);
+  } else if (std::optional<Bilingual> note = TextReadingNote(reading)) {
+    WriteToStandardError(VisibleText(FromUtf8(path)) + ": note: " + note->shown + "\n");
   }
 }
 
 // Loads the script given as "-": standard input, read as a stream, told
-// apart as LoadBytes tells bytes apart (by the second byte).
+// apart as LoadBytes tells bytes apart (by the second byte). A text is read
+// again from a copy where choosing its encoding takes a second look.
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
                        std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
   TextFile in;
   in.Open("-");
   std::string head = Peek(in.Source(), 2);
   const bool script_file = IsScriptFile(std::nullopt, head);
-  const TextSource source = AfterPeek(std::move(head), in.Source());
+  TextSource source = AfterPeek(std::move(head), in.Source());
   if (!script_file) {
-    LoadTextFrom(machine, caption, "standard input", &in, source, 0, codec, o, load_failure, more);
+    StreamCopy copy(std::move(source));
+    LoadTextFrom(
+        machine, caption, "standard input", copy.Reading(), 0,
+        [&] {
+          std::optional<Bilingual> why = in.ReadProblem();
+          return why ? why : copy.ReadProblem("standard input");
+        },
+        codec, o, load_failure, more);
     return;
   }
   load_failure = LoadLines(machine, caption, 0,
-                           [&](const auto& add) { ReadScriptStream(source, codec, add); });
+                           [&](const auto& add) { ReadScriptStream(source.read, codec, add); });
   // A read error ends the records early: it is the reason, not the end that came too soon.
   if (std::optional<Bilingual> unreadable = in.ReadProblem()) {
     load_failure = TextRefusal("standard input", unreadable, {}, more);
@@ -281,8 +296,9 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
     load_failure = TextRefusal(path, unreadable, {}, more);
     return;
   }
-  LoadTextFrom(machine, caption, path, &text, text.Source(), text.Size(), codec, o, load_failure,
-               more);
+  LoadTextFrom(
+      machine, caption, path, text.Rewindable(), text.Size(), [&] { return text.ReadProblem(); },
+      codec, o, load_failure, more);
 }
 
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
@@ -293,8 +309,9 @@ void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                              [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
     return;
   }
-  LoadTextFrom(machine, caption, name ? *name : "standard input", nullptr, SourceOfBytes(bytes),
-               bytes.size(), codec, o, load_failure, more);
+  LoadTextFrom(
+      machine, caption, name ? *name : "standard input", SourceOfBytes(bytes), bytes.size(),
+      [] { return std::optional<Bilingual>(); }, codec, o, load_failure, more);
 }
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
@@ -316,13 +333,21 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
                      "implies --ui=batch"))
       ->check(kFileName)
       ->option_text("FILE");
+  command
+      .add_option("--answers-encoding", o.answers_encoding,
+                  Tr("Encoding of the answers (the answers file, or the terminal's answers "
+                     "through a pipe): UTF-8 (the default), UTF-16, UTF-16LE, UTF-16BE or a code "
+                     "page such as CP932; a byte-order mark decides over it"))
+      ->option_text("NAME");
   command.add_option("--title", o.title, Tr("Caption of every dialog"))->option_text("TEXT");
   command.add_option("--encoding", o.encoding, Tr("Code page of the script file (default: CP932)"))
       ->option_text("NAME");
   command
       .add_option("--from", o.from,
-                  Tr("Encoding of a text source without a byte-order mark: UTF-8 (the default), "
-                     "UTF-16, UTF-16LE, UTF-16BE or a code page such as CP932"))
+                  Tr("Encoding of a text source without a byte-order mark: UTF-8, UTF-16, "
+                     "UTF-16LE, UTF-16BE or a code page such as CP932 (default: UTF-8 when the "
+                     "whole text is UTF-8, else the script's code page when the whole text reads "
+                     "in it)"))
       ->option_text("NAME");
   command
       .add_option("--seed", o.seed,
@@ -363,6 +388,10 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
   if (!codec) return UsageError(codec_problem);
   if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
+  if (std::optional<std::string> why =
+          TextEncodingProblem(o.answers_encoding, "--answers-encoding")) {
+    return UsageError(*why);
+  }
 
   // The script, and the caption that goes with it.
   bool by_name_rule = o.script.empty();
@@ -396,7 +425,16 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     return UsageError(*refusal);
   }
   std::FILE* answers_in = o.answers == "-" ? stdin : answers_file.get();
-  AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers);
+  // What cmd pipes to standard input is in the console's code page (UTF-8
+  // where a line is UTF-8, as PowerShell pipes it).
+  const bool piped = o.answers == "-" || (o.answers.empty() && *ui == Ui::kTty);
+  AnswerEncoding answers_encoding{o.answers_encoding.empty() ? "UTF-8" : o.answers_encoding};
+  if (const std::string console = RedirectedAnswersEncoding();
+      o.answers_encoding.empty() && piped && !console.empty()) {
+    answers_encoding = {console, true};
+  }
+  AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers,
+                       answers_encoding);
   FrontEndChoice choice = MakeFrontEnd(*ui, answers);
   if (!choice.front_end) return UsageError("--ui=" + o.ui + ": " + choice.error);
 

@@ -23,7 +23,10 @@ struct RunOptions {
   std::string answers;
   std::optional<std::string> title;
   std::string encoding = "CP932";
-  std::string from = "UTF-8";  // a text source's encoding, when no byte-order mark names it
+  std::string
+      from;  // a text source's encoding when no byte-order mark names it; "": its bytes decide
+  std::string
+      answers_encoding;  // "": UTF-8, or what RedirectedAnswersEncoding says for standard input
   std::optional<uint64_t> seed;
   bool trace = false;
   std::string transcript;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/stream_copy.h"
 #include "tools/pack.h"
 
 namespace lns {
@@ -23,8 +24,15 @@ class TextFile {
   /// be read when it cannot ("cannot read PATH: REASON"), in both languages.
   std::optional<Bilingual> Open(const std::string& path);
 
-  /// Reads the open file; a read error ends the text and is kept.
+  /// Reads the open file; a read error ends the text and is kept. A regular
+  /// file named by its path can go back to an offset it has read; standard
+  /// input and the other streams cannot.
   const TextSource& Source() const { return source_; }
+
+  /// Reads the open file as Source does, and can go back to any offset it
+  /// has read: a stream through a copy of what it gave (StreamCopy), whose
+  /// failure ReadProblem tells. Read through one of the two, not both.
+  const TextSource& Rewindable();
 
   /// Reads what is left of the file into `bytes`; why reading stopped early, if it did.
   std::optional<Bilingual> ReadAll(std::string& bytes);
@@ -43,6 +51,8 @@ class TextFile {
   int read_error_ = 0;
   uint64_t size_ = 0;
   TextSource source_;
+  std::optional<StreamCopy> copy_;  // a stream's, once Rewindable is asked for
+  TextSource copy_reading_;
 };
 
 }  // namespace lns

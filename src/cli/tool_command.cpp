@@ -13,6 +13,10 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace lns {
@@ -29,9 +33,33 @@ void AddEncodingOption(CLI::App& command, std::string& encoding) {
 void AddFromOption(CLI::App& command, std::string& from) {
   command
       .add_option("--from", from,
-                  Tr("Encoding of a text without a byte-order mark: UTF-8 (the default), UTF-16, "
-                     "UTF-16LE, UTF-16BE or a code page such as CP932"))
+                  Tr("Encoding of a text without a byte-order mark: UTF-8, UTF-16, UTF-16LE, "
+                     "UTF-16BE or a code page such as CP932 (default: UTF-8 when the whole text "
+                     "is UTF-8, else the script's code page when the whole text reads in it)"))
       ->option_text("NAME");
+}
+
+std::optional<std::string> ReadingNoteLine(const std::string& path, const TextReading& reading) {
+  const std::optional<Bilingual> note = TextReadingNote(reading);
+  if (!note) return std::nullopt;
+  return ForTerminal(path) + ": note: " + note->shown;
+}
+
+#ifdef __EMSCRIPTEN__
+// Emscripten's isatty says yes for every standard stream; Node itself knows.
+// clang-format off
+EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
+// clang-format on
+#endif
+
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#elif defined(__EMSCRIPTEN__)
+  return NodeStdoutIsTerminal() != 0;
+#else
+  return isatty(fileno(stdout)) != 0;
+#endif
 }
 
 int WithScriptCodec(const std::string& encoding, const std::string& from,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ int WithScriptCodec(const std::string& encoding, const std::string& from,
 
 /// "PATH:LINE: error: ..." on standard error for each problem.
 void ReportLineProblems(const std::string& path, const std::vector<LineProblem>& problems);
+
+/// "PATH: note: ..." for a text that was read in the script's code page
+/// because it is no UTF-8; nothing for any other.
+std::optional<std::string> ReadingNoteLine(const std::string& path, const TextReading& reading);
+
+/// Whether standard output is a terminal.
+bool StdoutIsTerminal();
 
 /// Writes "lns: MESSAGE" to standard error; returns the exit status of a
 /// refusal, 1.

@@ -12,20 +12,14 @@
 #include "base/path_text.h"
 #include "base/visible_text.h"
 #include "cli/commands.h"
+#include "cli/peeked_source.h"
 #include "cli/text_file.h"
 #include "cli/tool_command.h"
 #include "lang/program_list.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
+#include "tools/text_source.h"
 #include "ui/checked_output.h"
-
-#ifdef _WIN32
-#include <io.h>
-#elif defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace lns {
 
@@ -38,23 +32,6 @@ struct UnpackOptions {
   bool numbered = false;
   std::string script;
 };
-
-#ifdef __EMSCRIPTEN__
-// Emscripten's isatty says yes for every standard stream; Node itself knows.
-// clang-format off
-EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
-// clang-format on
-#endif
-
-bool StdoutIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
-#elif defined(__EMSCRIPTEN__)
-  return NodeStdoutIsTerminal() != 0;
-#else
-  return isatty(fileno(stdout)) != 0;
-#endif
-}
 
 // The text with each line's control characters made visible; the line
 // feeds between the lines stay.
@@ -74,7 +51,7 @@ constexpr uint64_t kLargestScript = uint64_t(kMaxLines) * (4 + 0xFFFF) + 8;
 std::optional<LineProblem> BytesAfterEndOfStream(const TextSource& source) {
   char chunk[1 << 16];
   uint64_t count = 0;
-  for (size_t got; count <= kLargestScript && (got = source(chunk, sizeof chunk)) > 0;) {
+  for (size_t got; count <= kLargestScript && (got = source.read(chunk, sizeof chunk)) > 0;) {
     count += got;
   }
   if (count <= kLargestScript) return BytesAfterEndProblem(0, count);
@@ -82,10 +59,50 @@ std::optional<LineProblem> BytesAfterEndOfStream(const TextSource& source) {
       0, Translated("more than {1} bytes after the end record are not kept", kLargestScript)};
 }
 
+// How much of a script's start the look at whether it is a text takes: its
+// first bytes alone, so that an endless stream is not read on.
+constexpr size_t kTextLookBytes = 1 << 20;
+
+// Whether the script that gave no record is a text instead, from `start`,
+// its first bytes (up to kTextLookBytes): its first two bytes no record's
+// start (a type code's high byte is 0, which no text's first character
+// gives), and what they hold read as a text source, up to their last line
+// feed when they are cut short.
+bool IsTextStart(std::string_view start, Codec& codec, const std::string& encoding) {
+  if (start.size() < 2 || IsScriptFile(std::nullopt, start)) return false;
+  if (start.size() == kTextLookBytes) {
+    const size_t feed = start.rfind('\n');
+    if (feed != std::string_view::npos) start = start.substr(0, feed + 1);
+  }
+  return IsText(SourceOfBytes(start), codec, encoding);
+}
+
+// The first bytes of the script file at `path` (up to kTextLookBytes), read
+// again from its start; nothing when it is no regular file (a pipe's first
+// bytes were read already) or cannot be read.
+std::optional<std::string> StartOfFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(PathFromUtf8(path), ec)) return std::nullopt;
+  TextFile file;
+  if (file.Open(path)) return std::nullopt;
+  std::string start = Peek(file.Source(), kTextLookBytes);
+  if (file.ReadProblem()) return std::nullopt;
+  return start;
+}
+
 int Unpack(const UnpackOptions& o, Codec& codec) {
   const bool from_stdin = o.script == "-";
   const std::string name = from_stdin ? "standard input" : o.script;
-  TextFile in;  // standard input's, read as a stream
+  TextFile in;        // standard input's, read as a stream
+  std::string start;  // its first bytes, kept as they go by for IsTextStart
+  const TextSource stdin_source{[&](char* out, size_t n) {
+                                  const size_t got = in.Source().read(out, n);
+                                  if (start.size() < kTextLookBytes) {
+                                    start.append(out, std::min(got, kTextLookBytes - start.size()));
+                                  }
+                                  return got;
+                                },
+                                nullptr};
   if (from_stdin) in.Open(o.script);
   // A terminal gets no control characters; a pipe or file gets the lines as they are.
   BinaryStdout();
@@ -97,13 +114,13 @@ int Unpack(const UnpackOptions& o, Codec& codec) {
         UnpackLine(++number, line, record, codec, o.encoding, o.numbered, problems);
     WriteOut(stdout, terminal ? VisibleLines(text) : text);
   };
-  const LoadEnd end = from_stdin ? StreamScriptSource(in.Source(), codec, print)
+  const LoadEnd end = from_stdin ? StreamScriptSource(stdin_source.read, codec, print)
                                  : StreamScriptFile(o.script, codec, print);
   if (!end.failure && problems.empty()) {
     std::error_code ec;
     std::optional<LineProblem> after;
     if (from_stdin) {
-      after = BytesAfterEndOfStream(in.Source());
+      after = BytesAfterEndOfStream(stdin_source);
     } else {
       const uint64_t size = fs::file_size(PathFromUtf8(o.script), ec);
       after = BytesAfterEndProblem(end.end_offset, ec ? 0 : size);
@@ -112,6 +129,24 @@ int Unpack(const UnpackOptions& o, Codec& codec) {
   }
   if (std::optional<Bilingual> why = in.ReadProblem()) return Refusal(why->shown);
   ReportLineProblems(name, problems);
+  if (end.failure && number == 0) {
+    std::optional<std::string> script_start;
+    if (from_stdin) {
+      // The rest of the look's bytes, as far as the stream has them.
+      char chunk[1 << 16];
+      while (start.size() < kTextLookBytes && stdin_source.read(chunk, sizeof chunk) > 0) {
+      }
+      if (!in.ReadProblem()) script_start = std::move(start);
+    } else {
+      script_start = StartOfFile(o.script);
+    }
+    if (script_start && IsTextStart(*script_start, codec, o.encoding)) {
+      return Refusal(
+          Format(Tr("{1} is a text source, not a script file: lns check and lns run take "
+                    "it as it is, and lns pack makes its script file"),
+                 name));
+    }
+  }
   if (end.failure) {
     WriteToStandardError(ForTerminal(name) +
                          ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");

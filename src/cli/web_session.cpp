@@ -516,6 +516,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
     program.AddLine(std::move(line), program.CountLines());
   };
   std::vector<Finding> findings;
+  TextReading reading;
   if (IsScriptFile(call->options.name, script)) {
     const LoadEnd end =
         StreamScriptBytes(script, codec, [&](const Text& line, const auto&) { add(line); });
@@ -523,12 +524,17 @@ EMSCRIPTEN_KEEPALIVE const char* lns_check(const char* bytes, size_t size, const
       findings.push_back({0, Severity::kError, LoadFailureText(*end.failure), 0, "load"});
     }
   } else {
-    for (LineProblem& p : ReadTextSource(SourceOfBytes(script), codec, o.encoding, o.from, add)) {
+    for (LineProblem& p :
+         ReadTextSource(SourceOfBytes(script), codec, o.encoding, o.from, add, &reading)) {
       findings.push_back({p.line, Severity::kError, std::move(p.message.shown), 0, "pack"});
     }
   }
   ScriptAnalysis analysis(std::move(program));
   if (findings.empty()) findings = CheckProgram(analysis.program, false);
+  // A text that is no UTF-8 and was read in the code page says so first.
+  if (std::optional<Bilingual> note = TextReadingNote(reading)) {
+    findings.insert(findings.begin(), {0, Severity::kNote, note->shown, 0, "encoding"});
+  }
   Json found = Json::array();
   for (const Finding& f : findings) found.push_back(FindingJson(f));
   Json hovers = HoverTexts(analysis);

@@ -28,7 +28,7 @@ struct LaunchSettings {
   std::string program;  // a script file or a text source, as lns run takes it
   std::optional<std::string> title;
   std::string encoding = "CP932";
-  std::string from = "UTF-8";
+  std::string from;  // a text source's encoding; "": its bytes decide, as for lns run
   std::optional<uint64_t> seed;
   std::string answers;     // a file: the batch front end's answers
   std::string ui;          // "console" (the default), "gui" or "tty"

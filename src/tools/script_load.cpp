@@ -24,6 +24,11 @@ class RecordingCodec : public Codec {
   bool Encode(TextView text, std::string& out, size_t& bad_index) override {
     return inner_.Encode(text, out, bad_index);
   }
+  Encoded EncodeExact(TextView text, std::string& out, size_t& bad_index) override {
+    return inner_.EncodeExact(text, out, bad_index);
+  }
+  bool Reads(std::string_view bytes) override { return inner_.Reads(bytes); }
+  bool KeepsAscii() override { return inner_.KeepsAscii(); }
   std::optional<std::string> TakeLast() { return std::exchange(last_, std::nullopt); }
 
  private:

@@ -1,9 +1,7 @@
 // Text sources.
 #include "tools/text_source.h"
 
-#include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "base/path_text.h"
 #include "lang/script_file.h"
@@ -23,13 +21,20 @@ bool IsScriptFileName(const fs::path& path) {
 
 std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
                                         const std::string& encoding, const std::string& from,
-                                        const std::function<void(Text)>& add) {
+                                        const std::function<void(Text)>& add,
+                                        TextReading* reading) {
   // Each record read back by the runner's own reader, as from the packed file.
   const std::string end = TextRecord("End!");
   const RecordSink sink = [&](std::string_view record) {
     if (record != end) ReadScriptBytes(std::string(record) + end, codec, add);
   };
-  return PackStream(source, codec, encoding, sink, from);
+  return PackStream(source, codec, encoding, sink, from, reading);
+}
+
+bool IsText(const TextSource& source, Codec& codec, const std::string& encoding) {
+  const std::vector<LineProblem> problems =
+      PackStream(source, codec, encoding, [](std::string_view) {});
+  return problems.empty() || !problems.front().not_text;
 }
 
 bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes) {
@@ -37,16 +42,10 @@ bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes
   return bytes.size() >= 2 && bytes[1] == '\0';
 }
 
-TextSource SourceOfBytes(std::string_view bytes) {
-  return [bytes, next = size_t(0)](char* out, size_t n) mutable {
-    const size_t got = std::min(n, bytes.size() - next);
-    if (got > 0) std::memcpy(out, bytes.data() + next, got);  // an empty view may have no data
-    next += got;
-    return got;
-  };
-}
-
 std::string LineProblemText(const std::string& path, const LineProblem& problem) {
+  if (problem.not_text) {
+    return "lns: " + Format(Tr("{1} is not a script file or a text source"), path);
+  }
   if (problem.line == 0) return path + ": error: " + problem.message.Now();
   return path + ":" + std::to_string(problem.line) + ": error: " + problem.message.Now();
 }

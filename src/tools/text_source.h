@@ -26,19 +26,24 @@ bool IsScriptFileName(const std::filesystem::path& path);
 bool IsScriptFile(const std::optional<std::string>& name, std::string_view bytes);
 
 /// Reads the text that `source` gives as packing reads it (with the code
-/// page `encoding` and the text encoding `from`), and hands each line to
-/// `add` as the runner reads it back from the script file that packing
-/// makes, one at a time, while no problem has been found; the lines that
-/// packing refuses.
+/// page `encoding` and the text encoding `from`, "" for the text's own
+/// bytes to decide), and hands each line to `add` as the runner reads it
+/// back from the script file that packing makes, one at a time, while no
+/// problem has been found; the lines that packing refuses. How the text was
+/// read goes into `reading`.
 std::vector<LineProblem> ReadTextSource(const TextSource& source, Codec& codec,
                                         const std::string& encoding, const std::string& from,
-                                        const std::function<void(Text)>& add);
+                                        const std::function<void(Text)>& add,
+                                        TextReading* reading = nullptr);
 
-/// A text source that reads `bytes` (which must outlive it) from the start.
-TextSource SourceOfBytes(std::string_view bytes);
+/// Whether the bytes are a text as ReadTextSource reads them when no --from
+/// names their encoding, whatever the faults of its lines: false for bytes
+/// that are no text at all (binary), as packing tells them.
+bool IsText(const TextSource& source, Codec& codec, const std::string& encoding);
 
 /// A problem as packing reports it: "PATH:LINE: error: MESSAGE" ("PATH: error:
-/// MESSAGE" for the file as a whole), `path` as it is to be shown.
+/// MESSAGE" for the file as a whole; "lns: PATH is not a script file or a
+/// text source" for a file that is no text), `path` as it is to be shown.
 std::string LineProblemText(const std::string& path, const LineProblem& problem);
 
 }  // namespace lns

@@ -42,6 +42,11 @@ for command in run check pack unpack help version; do
   fi
 done
 scripts="Game.LNS Story.txt games old.lns"
+# The encodings are those that lns help encodings lists, UTF-16 for texts and answers alone.
+encodings=$(LC_ALL=C lns help encodings | sed -n 's/^  \([A-Za-z0-9-]*\)  .*/\1/p' | paste -sd' ')
+code_pages=$(tr ' ' '\n' <<<"$encodings" | grep -v '^UTF-16' | paste -sd' ')
+[ -n "$code_pages" ] && [ "$code_pages" != "$encodings" ] && passed=$((passed + 1)) ||
+  { failed=$((failed + 1)); echo "FAIL: lns help encodings lists no encodings: $encodings"; }
 # The words before the cursor and the word at it | what bash offers, sorted.
 bash_cases=(
   "lns |$commands $scripts"
@@ -54,6 +59,9 @@ bash_cases=(
   "lns Game.LNS --tr|--trace --transcript="
   "lns check --encoding = CP9|CP932"
   "lns run --from = UTF-16|UTF-16 UTF-16BE UTF-16LE"
+  "lns check --encoding = |$code_pages"
+  "lns pack --from = |$encodings"
+  "lns run --answers-encoding = |$encodings"
   "lns run --answers = |Game.LNS Story.txt games notes.md old.lns"
   "lns run --seed |"
   "lns run G|Game.LNS"
@@ -83,6 +91,8 @@ if command -v fish >/dev/null; then
     "lns run --ui=|--ui=auto --ui=batch --ui=gui --ui=tty"
     "lns run --ui |auto batch gui tty"
     "lns check --from=UTF-16|--from=UTF-16 --from=UTF-16BE --from=UTF-16LE"
+    "lns check --encoding |$code_pages"
+    "lns run --answers-encoding |$encodings"
     "lns run G|Game.LNS"
     "lns unpack |Game.LNS games/ old.lns"
     "lns help |$commands"
@@ -106,6 +116,8 @@ if command -v zsh >/dev/null; then
     "lns run --ui=b|batch"
     "lns check --encoding=CP9|CP932"
     "lns run --from=UTF-16|UTF-16 UTF-16BE UTF-16LE"
+    "lns check --encoding=|$code_pages"
+    "lns run --answers-encoding=|$encodings"
     "lns Game.LNS --tr|--trace --transcript"
     "lns unpack |Game.LNS games old.lns"
     "lns pack |Game.LNS Story.txt games notes.md old.lns"

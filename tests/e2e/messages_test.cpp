@@ -127,6 +127,8 @@ TEST_F(Messages, WhatTheUserReadsFollowsTheLocaleAndTheTranscriptDoesNot) {
         << english.out;
     if (!WebBuild()) {
       EXPECT_EQ(local.err.rfind("Missing: スクリプトファイルを開けません ", 0), 0) << local.err;
+      // The reason too: the C library's Japanese (libc-l10n), Windows' own text.
+      EXPECT_EQ(local.err.find("No such file"), std::string::npos) << local.err;
     }
   }
 }

@@ -245,7 +245,13 @@ TEST_F(RunCommand, DashIsStandardInput) {
   const ProcessResult unpacked = Lns({"unpack", "--numbered", "-"}, dir_ + "/Sample.LNS");
   EXPECT_EQ(unpacked.status, 0) << unpacked.err;
   EXPECT_EQ(unpacked.out, "1: Msgbox one\n2: Msgbox two\n");
-  const ProcessResult truncated = Lns({"unpack", "-"}, dir_ + "/Sample.txt");
+  const ProcessResult text = Lns({"unpack", "-"}, dir_ + "/Sample.txt");
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.err,
+            "lns: standard input is a text source, not a script file: lns check and lns run take "
+            "it as it is, and lns pack makes its script file\n");
+  WriteFile(dir_ + "/Cut.LNS", std::string("\x08\x00\x05", 3));
+  const ProcessResult truncated = Lns({"unpack", "-"}, dir_ + "/Cut.LNS");
   EXPECT_EQ(truncated.status, 1);
   EXPECT_TRUE(truncated.err.starts_with("standard input: error: ")) << truncated.err;
   const ProcessResult both = Lns({"run", "--answers=-", "-"}, dir_ + "/Sample.LNS");
@@ -269,6 +275,74 @@ TEST_F(RunCommand, AnswersFromStandardInput) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Records(r.out, "dialog").at(0),
             R"({"dialog":"input","caption":"Sample","prompt":"Name?","answer":"Taro"})");
+}
+
+// Answers in each encoding, from a file and from standard input: UTF-8 by
+// default, a byte-order mark deciding, --answers-encoding naming another;
+// a line not valid in its encoding ends the run with bad-answer naming it.
+// (On Windows, standard input that is not UTF-8 is read in the console's
+// code page, as cmd writes it: tests/windows/console.sh.)
+TEST_F(RunCommand, AnswersInEveryEncoding) {
+  WriteFile(dir_ + "/Ask.LNS",
+            PackLines({"A = InputBox(Name?)", "B = MsgBox(Sure?, 4)", "Msgbox A"}));
+  const std::string answered =
+      R"({"dialog":"input","caption":"Ask","prompt":"Name?","answer":"山田"})"
+      "\n"
+      R"({"dialog":"question","caption":"Ask","prompt":"Sure?","answer":"yes"})"
+      "\n"
+      R"({"dialog":"message","caption":"Ask","prompt":"山田"})"
+      "\n";
+  const auto utf16 = [](std::u16string text, bool big_endian) {
+    std::string bytes;
+    for (const char16_t u : text) {
+      const char high = char(u >> 8), low = char(u & 0xFF);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+  };
+  const std::string bad = "Ask: bad answer at line 1: A = InputBox(Name?) (answer line ";
+  const struct {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> options;
+    std::string said;  // nothing: answered; else how the report goes on after `bad`
+  } answers[] = {
+      {"UTF-8", "山田\ny\n", {}, ""},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF山田\r\ny\r\n", {}, ""},
+      {"UTF-16LE with its mark", utf16(u"\uFEFF山田\r\ny\r\n", false), {}, ""},
+      {"UTF-16BE with its mark", utf16(u"\uFEFF山田\ny\n", true), {}, ""},
+      {"UTF-16BE named", utf16(u"山田\ny\n", true), {"--answers-encoding=utf-16be"}, ""},
+      {"CP932 named", "\x8eR\x93\x63\ny\n", {"--answers-encoding=CP932"}, ""},
+      {"CP932 by another name", "\x8eR\x93\x63\ny\n", {"--answers-encoding=Shift_JIS"}, ""},
+      {"a mark over the name", "\xEF\xBB\xBF山田\ny\n", {"--answers-encoding=CP932"}, ""},
+      {"CP932 read as UTF-8",
+       "\x8eR\x93\x63\ny\n",
+       {},
+       "1 is not valid UTF-8; it reads as CP932: try --answers-encoding=CP932)"},
+      {"bytes of neither", "\xFF\xFF\ny\n", {}, "1 is not valid UTF-8)"},
+      {"a lone surrogate", utf16(u"\uFEFF\xD800\ny\n", false), {}, "1 is not valid UTF-16LE)"},
+      {"invalid CP932", "\x81\ny\n", {"--answers-encoding=CP932"}, "1 is not valid CP932)"},
+  };
+  for (const auto& a : answers) {
+    WriteFile(dir_ + "/answers.txt", a.bytes);
+    for (const std::string from : {"--answers=answers.txt", "--answers=-"}) {
+      if (WindowsPaths() && from == "--answers=-" && !a.said.empty() && a.options.empty()) continue;
+      std::vector<std::string> args = {"run", from};
+      args.insert(args.end(), a.options.begin(), a.options.end());
+      args.push_back("Ask.LNS");
+      const ProcessResult r = Lns(args, from == "--answers=-" ? dir_ + "/answers.txt" : "");
+      const std::string what = a.what + " (" + from + ")";
+      if (a.said.empty()) {
+        EXPECT_EQ(r.status, 0) << what << ": " << r.err;
+        EXPECT_EQ(r.out.substr(0, answered.size()), answered) << what;
+        continue;
+      }
+      EXPECT_EQ(r.status, 1) << what;
+      EXPECT_EQ(r.err, bad + a.said + "\n") << what;
+      EXPECT_NE(r.out.find(R"("error":"bad-answer")"), std::string::npos) << what;
+      EXPECT_EQ(r.out.find("\xEF\xBF\xBD"), std::string::npos) << what;  // no U+FFFD anywhere
+    }
+  }
 }
 
 }  // namespace

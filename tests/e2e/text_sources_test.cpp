@@ -8,6 +8,7 @@
 
 #include "e2e/case_file.h"
 #include "e2e/scratch_dir_test.h"
+#include "lang/script_file.h"
 #include "support/subprocess.h"
 
 namespace lns::testing {
@@ -136,6 +137,101 @@ TEST_F(TextSources, ByteOrderMarksUtf16AndFromReadTheSameScript) {
   EXPECT_EQ(r.out, Messages("Old", {"こんにちは"})) << r.err;
 }
 
+// Without --from or a byte-order mark, the whole text decides, as editors
+// read it: UTF-8 when all of it is UTF-8 (also where it would read in the
+// code page too), else the script's code page when all of it reads there
+// (with a note that says so), else no text at all when it has NUL bytes or
+// mostly bytes of neither. Run, check and pack read it alike, and the text
+// runs as the script file that pack makes of it.
+TEST_F(TextSources, WithNoEncodingNamedTheWholeTextDecides) {
+  const std::string note =
+      "Game.txt: note: read as CP932, the script's code page: the text is not UTF-8 (--from "
+      "names its encoding)\n";
+  const std::string no_text = "lns: Game.txt is not a script file or a text source\n";
+  const struct {
+    std::string what;
+    std::string bytes;
+    std::vector<std::string> prompts;  // nothing: refused with `said`
+    std::string said;                  // on standard error (check: on standard output)
+  } texts[] = {
+      {"UTF-8", "Msgbox こんにちは\nMsgbox x\n", {"こんにちは", "x"}, ""},
+      {"CP932",
+       "Msgbox \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\r\nMsgbox x\n",
+       {"こんにちは", "x"},
+       note},
+      {"UTF-16LE with its mark",
+       Utf16(u"\uFEFFMsgbox こんにちは\nMsgbox x\n", false),
+       {"こんにちは", "x"},
+       ""},
+      {"UTF-16BE with its mark",
+       Utf16(u"\uFEFFMsgbox こんにちは\nMsgbox x\n", true),
+       {"こんにちは", "x"},
+       ""},
+      // E3 82 A2 is U+30A2 in UTF-8, and two characters in CP932.
+      {"valid in both: UTF-8 wins", "Msgbox \xE3\x82\xA2\n", {"\xE3\x82\xA2"}, ""},
+      // The same line, where a later line is no UTF-8: all of it is CP932.
+      {"the later lines count",
+       "Msgbox \xE3\x82\xA2\nMsgbox \x82\xa0\n",
+       {"\xE7\xB9\xA7\xEF\xBD\xA2", "\xE3\x81\x82"},
+       note},
+      {"ASCII before CP932", std::string(3000, '\n') + "Msgbox \x82\xa0\n",
+       std::vector<std::string>{"\xE3\x81\x82"}, note},
+      {"NUL bytes and neither",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\x00\x00\x00\xFF\xFE\n",
+                   14),
+       {},
+       no_text},
+      {"mostly bytes of neither", "\xFD\xFF\xFF\xFE\n\xFF\xFF\n", {}, no_text},
+  };
+  for (const auto& t : texts) {
+    WriteFile(Path("Game.txt"), t.bytes);
+    const ProcessResult r = Lns({"run", "--ui=batch", "Game.txt"});
+    const ProcessResult c = Lns({"check", "Game.txt"});
+    const ProcessResult p = Lns({"pack", "Game.txt", "-o", "Game.LNS"});
+    if (t.prompts.empty()) {
+      EXPECT_EQ(r.status, 1) << t.what;
+      EXPECT_EQ(r.err, t.said) << t.what;
+      EXPECT_EQ(c.out, t.said) << t.what;
+      EXPECT_EQ(p.err, t.said) << t.what;
+      EXPECT_EQ(Files(), std::set<std::string>{"Game.txt"}) << t.what;
+      continue;
+    }
+    EXPECT_EQ(r.out, Messages("Game", t.prompts)) << t.what << ": " << r.err;
+    EXPECT_EQ(r.err, t.said) << t.what;
+    EXPECT_EQ(c.out, t.said) << t.what;
+    EXPECT_EQ(p.err, t.said) << t.what;
+    EXPECT_EQ(p.status, 0) << t.what;
+    const ProcessResult packed = Lns({"run", "--ui=batch", "Game.LNS"});
+    EXPECT_EQ(packed.out, r.out) << t.what;
+    fs::remove(Path("Game.LNS"));
+  }
+  // --from still forces: CP932 bytes read as UTF-8 are refused.
+  WriteFile(Path("Game.txt"), "Msgbox \x82\xa0\n");
+  EXPECT_EQ(Lns({"check", "--from=UTF-8", "Game.txt"}).status, 1);
+}
+
+// Every name of CP932 is the one table: the same characters from the same
+// bytes and the same bytes from the same text in every build, where iconv's
+// strict Shift_JIS would read the wave dash (81 60) as another character and
+// NEC's circled one (87 40) not at all.
+TEST_F(TextSources, EveryNameOfACodePageGivesTheSameBytes) {
+  const std::string bytes = "Msgbox \x81\x60\x87\x40\\";
+  WriteFile(Path("Game.LNS"), TextRecord(bytes) + TextRecord("End!"));
+  WriteFile(Path("Game.txt"), "Msgbox \xEF\xBD\x9E\xE2\x91\xA0\\\n");  // ～①\ in UTF-8
+  WriteFile(Path("Old.txt"), bytes + "\n");
+  const std::string shown = Messages("Game", {"\xEF\xBD\x9E\xE2\x91\xA0\\\\"});
+  for (const std::string name : {"CP932", "cp932", "Shift_JIS", "SHIFT-JIS", "sjis", "Windows-31J",
+                                 "MS932", "ms_kanji", "csShiftJIS", "x-sjis"}) {
+    const ProcessResult run = Lns({"run", "--ui=batch", "--encoding=" + name, "Game.LNS"});
+    EXPECT_EQ(run.out, shown) << name;
+    const ProcessResult pack = Lns({"pack", "--encoding=" + name, "-o", "-", "Game.txt"});
+    EXPECT_EQ(pack.out, ReadFile(Path("Game.LNS"))) << name << ": " << pack.err;
+    const ProcessResult from = Lns({"pack", "--from=" + name, "-o", "-", "Old.txt"});
+    EXPECT_EQ(from.out, ReadFile(Path("Game.LNS"))) << name << ": " << from.err;
+  }
+}
+
 TEST_F(TextSources, RefusedLinesAreReportedAsPackReportsThemAndNothingRuns) {
   const struct {
     std::string what;
@@ -143,9 +239,14 @@ TEST_F(TextSources, RefusedLinesAreReportedAsPackReportsThemAndNothingRuns) {
     std::vector<std::string> options;
     std::string report;  // for Game.txt, as pack writes it
   } texts[] = {
-      {"CP932 read as UTF-8",
+      {"CP932 where the script's code page is another",
        "Msgbox 1\nA = 2\nB = \x82\xa0\x82\xa2\n",
-       {},
+       {"--encoding=UTF-8"},
+       "Game.txt:3: error: invalid UTF-8 at column 5 (the file reads as CP932: try "
+       "--from=CP932)\n"},
+      {"CP932 read as UTF-8 by --from",
+       "Msgbox 1\nA = 2\nB = \x82\xa0\x82\xa2\n",
+       {"--from=UTF-8"},
        "Game.txt:3: error: invalid UTF-8 at column 5 (the file reads as CP932: try "
        "--from=CP932)\n"},
       {"bytes that are no CP932 either",
@@ -214,13 +315,24 @@ TEST_F(TextSources, CheckNamesTheTextFile) {
 
 TEST_F(TextSources, UnknownTextEncodingsAreUsageErrors) {
   WriteFile(Path("Game.txt"), "Msgbox a\n");
+  // The same words in every build, with the names that work everywhere.
+  const std::string code_pages =
+      "CP932, CP1252, CP1250, CP1251, CP1253, CP1254, CP1256, CP1257, "
+      "CP874, UTF-8";
+  const std::string unknown = "unknown encoding 'NOSUCH': the encodings are " + code_pages;
+  const std::string more = " (lns help encodings lists their other names)\n";
+  const std::string text_unknown = unknown + ", UTF-16, UTF-16LE, UTF-16BE" + more;
   const struct {
     std::vector<std::string> args;
     std::string error;  // how standard error starts
   } cases[] = {
-      {{"run", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
-      {{"check", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
-      {{"pack", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: unknown encoding 'NOSUCH'\n"},
+      {{"run", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: " + text_unknown},
+      {{"check", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: " + text_unknown},
+      {{"pack", "--from=NOSUCH", "Game.txt"}, "lns: --from=NOSUCH: " + text_unknown},
+      {{"run", "--answers-encoding=NOSUCH", "Game.txt"},
+       "lns: --answers-encoding=NOSUCH: " + text_unknown},
+      {{"run", "--encoding=NOSUCH", "Game.txt"}, "lns: " + unknown + more},
+      {{"pack", "--encoding=NOSUCH", "Game.txt"}, "lns: " + unknown + more},
       // Unknown to some converters, refused by the others for its ASCII.
       {{"pack", "--from=UTF-32", "Game.txt"}, "lns: --from=UTF-32: "},
   };

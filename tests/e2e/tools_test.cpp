@@ -94,6 +94,33 @@ TEST_F(Tools, PackWillNotWriteOverItsInput) {
   EXPECT_EQ(ReadFile(Path("s.LNS")), "Msgbox a\n");
 }
 
+// A file of the other kind is said to be one, with the command that takes
+// it, and nothing is written.
+TEST_F(Tools, TheOtherKindOfFileIsSaidToBeIt) {
+  WriteFile(Path("Quiz.txt"), "Msgbox \x82\xa0\nMsgbox b\n");  // a CP932 text
+  WriteFile(Path("Dice.LNS"), Records({"Msgbox a"}));
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"unpack", "Quiz.txt"},
+       "lns: Quiz.txt is a text source, not a script file: lns check and lns run take it as it "
+       "is, and lns pack makes its script file\n"},
+      {{"pack", "Dice.LNS"},
+       "lns: Dice.LNS is a script file already (lns unpack prints its text)\n"},
+      {{"pack", "-o", "Other.LNS", "Dice.LNS"},
+       "lns: Dice.LNS is a script file already (lns unpack prints its text)\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Lns(c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+    EXPECT_EQ(r.out, "") << c.args[0];
+  }
+  EXPECT_EQ(Files(), (std::set<std::string>{"Quiz.txt", "Dice.LNS"}));
+  EXPECT_EQ(ReadFile(Path("Dice.LNS")), Records({"Msgbox a"}));
+}
+
 TEST_F(Tools, UnpackReportsWhatWouldNotComeBack) {
   const struct {
     const char* what;

@@ -69,7 +69,7 @@ TEST_F(LongAnswers, EndWithATokenAndAnEndRecord) {
        {"--answers=/dev/urandom", "Ask.LNS"},
        "/dev/null",
        "",
-       "bad answer at line 2"},
+       "bad answer at line "},  // where a line is not UTF-8, or a question's not yes or no
       {"zeros on standard input",
        {"--answers=-", "Ask.LNS"},
        "/dev/zero",
@@ -79,7 +79,7 @@ TEST_F(LongAnswers, EndWithATokenAndAnEndRecord) {
        {"--answers=-", "Ask.LNS"},
        "/dev/urandom",
        "",
-       "bad answer at line 2"},
+       "bad answer at line "},  // where a line is not UTF-8, or a question's not yes or no
       {"zeros to the terminal front end",
        {"--ui=tty", "--transcript=t.jsonl", "Ask.LNS"},
        "/dev/zero",

@@ -110,29 +110,30 @@ TEST_F(LongScriptInput, EndlessDevicesEndWithAToken) {
     EXPECT_EQ(r.status, 1) << c.file;
     EXPECT_NE(r.err.find(c.file + ": error: "), std::string::npos) << r.err;
   }
-  // As texts: pack, run and check refuse them as pack does, nothing written.
-  for (const std::string file : {"/dev/zero", "/dev/urandom"}) {
-    ProcessResult r = Lns("pack " + file + " -o out.LNS");
-    EXPECT_EQ(r.status, 1) << file;
-    EXPECT_EQ(r.err.rfind(file + ":", 0), 0u) << r.err;
+  // As texts: pack, run and check refuse them as pack does, nothing written:
+  // the endless text line of zeros (valid UTF-8) at its length, as line 1;
+  // the noise, neither UTF-8 nor CP932 and with NUL bytes, as no text at all.
+  const struct {
+    std::string file;
+    std::string said;
+  } texts[] = {{"/dev/zero",
+                "/dev/zero:1: error: the line is longer than 262141 bytes, more than a record "
+                "holds in any code page\n"},
+               {"/dev/urandom", "lns: /dev/urandom is not a script file or a text source\n"}};
+  for (const auto& t : texts) {
+    ProcessResult r = Lns("pack " + t.file + " -o out.LNS");
+    EXPECT_EQ(r.status, 1) << t.file;
+    EXPECT_EQ(r.err, t.said);
     EXPECT_FALSE(fs::exists(dir_ + "/out.LNS"));
-    r = Lns("run --answers=/dev/null --transcript=t.jsonl " + file);
-    EXPECT_EQ(r.status, 1) << file;
+    r = Lns("run --answers=/dev/null --transcript=t.jsonl " + t.file);
+    EXPECT_EQ(r.status, 1) << t.file;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind(file + ":", 0), 0u) << r.err.substr(0, 200);
-    EXPECT_NE(r.err.find(": error: "), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_EQ(r.err, t.said);
     EXPECT_FALSE(fs::exists(dir_ + "/t.jsonl"));
-    r = Lns("check " + file);
-    EXPECT_EQ(r.status, 1) << file;
-    EXPECT_EQ(r.out.rfind(file + ":", 0), 0u) << r.out.substr(0, 200);
+    r = Lns("check " + t.file);
+    EXPECT_EQ(r.status, 1) << t.file;
+    EXPECT_EQ(r.out, t.said);
   }
-  // The endless text line of zeros is refused at its length, as line 1.
-  const std::string too_long =
-      "/dev/zero:1: error: the line is longer than 262141 bytes, more than a record holds in "
-      "any code page\n";
-  EXPECT_EQ(Lns("pack /dev/zero -o out.LNS").err, too_long);
-  EXPECT_EQ(Lns("run /dev/zero").err, too_long);
-  EXPECT_EQ(Lns("check /dev/zero").out, too_long);
 }
 
 TEST_F(LongScriptInput, ASparseFileEndsAtItsFirstCertainFailure) {
@@ -179,6 +180,19 @@ TEST_F(LongScriptInput, StandardInputIsReadAsAStream) {
             std::string::npos)
       << r.err;
   EXPECT_NE(EndRecord(r.out).find(R"("error":"cannot-open")"), std::string::npos) << r.out;
+  // An endless CP932 text: read again from where its encoding was chosen, and
+  // refused at the same line.
+  r = LnsAfter("yes \"$(printf 'Msgbox \\202\\240')\"", "run --answers=/dev/null -");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("standard input:32768: error: the text has more than 32768 lines"),
+            std::string::npos)
+      << r.err;
+  // An endless text given to unpack: told to be a text from its first bytes.
+  r = LnsAfter("yes 'Msgbox a'", "unpack -");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "lns: standard input is a text source, not a script file: lns check and lns run take "
+            "it as it is, and lns pack makes its script file\n");
   // Bytes after the end record are counted, not kept: an endless run of them ends too.
   r = LnsAfter("(printf '\\010\\000\\004\\000End!'; cat /dev/zero)", "unpack -");
   EXPECT_EQ(r.status, 1);
@@ -206,12 +220,21 @@ TEST_F(LongScriptInput, RunningOutOfMemoryOnStandardInputEndsWithTheEndRecord) {
 }
 
 TEST_F(LongScriptInput, RenumberHoldsOneLineAtATime) {
-  for (const std::string args :
-       {"renumber --inserted=1 /dev/zero", "renumber --inserted=1 - </dev/zero",
-        "renumber --inserted=1 /dev/urandom", "renumber --inserted=1 -o - /dev/urandom"}) {
-    const ProcessResult r = Lns(args);
-    EXPECT_EQ(r.status, 1) << args;
-    EXPECT_NE(r.err.find(": error: "), std::string::npos) << args << ": " << r.err.substr(0, 200);
+  // An endless line ends at its cap; endless noise is no text at all.
+  const struct {
+    std::string args, err;
+  } cases[] = {
+      {"renumber --inserted=1 /dev/zero", "/dev/zero:1: error: the line is longer than"},
+      {"renumber --inserted=1 - </dev/zero", "-:1: error: the line is longer than"},
+      {"renumber --inserted=1 /dev/urandom",
+       "lns: /dev/urandom is not a script file or a text source\n"},
+      {"renumber --inserted=1 -o - /dev/urandom",
+       "lns: /dev/urandom is not a script file or a text source\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Lns(c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.args << ": " << r.err.substr(0, 200);
   }
   WriteFile(dir_ + "/s.txt", "Msgbox a\nGo to 1\n");
   ProcessResult r = Lns("renumber --since=/dev/zero s.txt");

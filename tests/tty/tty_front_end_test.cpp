@@ -242,6 +242,25 @@ TEST_F(TtyFrontEnd, UnpackShowsControlsAsPlaceholdersOnlyAtATerminal) {
   }
 }
 
+// Records are no text for a terminal: pack writes none to one, and says how
+// to have them; through a pipe they go as they are.
+TEST_F(TtyFrontEnd, PackWritesNoRecordsToATerminal) {
+  const std::string text_file = dir_ + "/Game.txt";
+  WriteFile(text_file, "Msgbox a\n");
+  const std::vector<std::string> pack = {"pack", "-o", "-", text_file};
+  PtySession tty(pack);
+  EXPECT_EQ(tty.Finish(), 2) << tty.screen();
+  EXPECT_NE(tty.screen().find("lns: pack writes a script file's records, which a terminal cannot "
+                              "show: name the file with -o FILE, or send them through a pipe"),
+            std::string::npos)
+      << tty.screen();
+  EXPECT_EQ(tty.screen().find("Msgbox"), std::string::npos) << tty.screen();
+  const PipedRun piped = RunPiped(pack, "");
+  std::remove(text_file.c_str());
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, PackScript({U"Msgbox a"}));
+}
+
 // The rows of the box, as the terminal shows them: each starts with the frame.
 std::vector<std::string> FrameRows(const std::string& screen) {
   std::vector<std::string> rows;

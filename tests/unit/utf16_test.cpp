@@ -40,7 +40,11 @@ TEST(Utf16, FromUtf16JoinsPairsAndReplacesLoneHalves) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FromUtf16(c.units), c.text) << testing::PrintToString(c.units);
+    // Valid exactly where no lone half became U+FFFD (none of these holds one itself).
+    EXPECT_EQ(IsValidUtf16(c.units), c.text.find(U'\uFFFD') == Text::npos)
+        << testing::PrintToString(c.units);
   }
+  EXPECT_TRUE(IsValidUtf16(u"\uFFFD"));  // the replacement character is one
 }
 
 }  // namespace

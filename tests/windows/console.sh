@@ -74,6 +74,40 @@ win start /wait cmd /c "lnsc.exe --ui=batch --transcript=t.jsonl Fails.LNS & pro
 # (The console breaks lines at 80 columns: the rows are compared joined.)
 check "a report to the console shows the characters" "$(tr -d '\n' <shown.txt)" "$(tr -d '\n' <<<"$want_report")"
 
+# Answers in the encodings a Japanese Windows user has, each giving the
+# transcript that the Linux build gives from UTF-8: what cmd's echo pipes
+# (the console's code page, CP932), a UTF-8 pipe, an answers file that
+# Notepad saved as Unicode (UTF-16 with its mark), and one saved as ANSI
+# (CP932), which is refused with the line and the encoding to name, then read
+# with it named.
+printf 'A = InputBox(お名前は?)\nMsgbox A\n' >pipe.txt
+"$lns" pack pipe.txt -o Pipe.LNS
+want=$(printf '山田\n' | "$lns" --answers=- Pipe.LNS)
+check "answers that cmd pipes" "$(win cmd /c "echo 山田| lnsc.exe --answers=- Pipe.LNS" | tr -d '\r')" "$want"
+# (The message box shows the answer; no answer is left for its Enter.)
+check "answers that cmd pipes to the terminal front end" \
+  "$(win cmd /c "echo 山田| lnsc.exe --ui=tty Pipe.LNS" 2>/dev/null | tr -d '\r' | grep -c '^| 山田 ')" 1
+check "UTF-8 answers through a pipe" \
+  "$(printf '山田\n' | LANG=ja_JP.UTF-8 timeout 60 wine lnsc.exe --answers=- Pipe.LNS | tr -d '\r')" "$want"
+printf '\xff\xfe\x71\x5c\x30\x75\r\x00\n\x00' >unicode.txt
+check "a Unicode answers file" "$(win lnsc.exe --answers=unicode.txt Pipe.LNS | tr -d '\r')" "$want"
+printf '\x8eR\x93c\r\n' >ansi.txt
+check "an ANSI answers file is refused as on Linux" \
+  "$(win lnsc.exe --answers=ansi.txt Pipe.LNS 2>&1 >/dev/null | tr -d '\r')" \
+  "$(lns_ja --answers=ansi.txt Pipe.LNS 2>&1 >/dev/null)"
+check "an ANSI answers file named" \
+  "$(win lnsc.exe --answers=ansi.txt --answers-encoding=CP932 Pipe.LNS | tr -d '\r')" "$want"
+
+# A CP932 text source, as older Windows editors save it, runs as its UTF-8 twin.
+printf 'Msgbox \x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\r\n' >Old.txt
+printf 'Msgbox こんにちは\n' >New.txt
+check "a CP932 text source runs" "$(win lnsc.exe --ui=batch Old.txt 2>/dev/null | tr -d '\r')" \
+  "$("$lns" --ui=batch New.txt | sed 's/"New"/"Old"/')"
+
+# The system's reasons in the user's language: Windows' own text.
+check "a missing file's reason is the system's" "$(win lnsc.exe pack nothere.txt 2>&1 | tr -d '\r')" \
+  "lns: nothere.txt を読めません: $(win probe.exe reason 2 | tr -d '\r\n' | sed 's/。$//')"
+
 # The terminal front end through pipes: the Linux build's bytes and status.
 answers='Taro\n3\ny\n5\nn\n\nn\n'
 tty_run() { printf "$answers" | (cd "$here/../../examples" && "$@" --ui=tty --seed=7 Dice.LNS 2>&1; echo "status $?"); }

@@ -18,6 +18,8 @@
 //   probe start COMMAND_LINE      runs COMMAND_LINE as Explorer or a shortcut starts a program:
 //                                 no console to attach to and no standard handles; waits for it
 //                                 and exits with its status
+//   probe reason CODE             the system's text for the error CODE in the user's
+//                                 language (FormatMessageW), as it stands
 #include <windows.h>
 
 #include <cstdio>
@@ -198,6 +200,17 @@ int Open(const wchar_t* file) {
   return StartAsExplorer(command);
 }
 
+int Reason(const wchar_t* code) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+      nullptr, DWORD(_wtoi(code)), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return Fail("FormatMessageW");
+  std::fputs(Utf8(std::wstring(text, length)).c_str(), stdout);
+  LocalFree(text);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -208,8 +221,10 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"text" && argc == 3) return MessageText(argv[2]);
   if (what == L"open" && argc == 3) return Open(argv[2]);
   if (what == L"start" && argc == 3) return StartAsExplorer(argv[2]);
+  if (what == L"reason" && argc == 3) return Reason(argv[2]);
   std::fprintf(stderr,
                "usage: probe console OUT_FILE | probe version EXE BLOCK NAME | probe box TITLE | "
-               "probe text TITLE | probe open FILE | probe start COMMAND_LINE\n");
+               "probe text TITLE | probe open FILE | probe start COMMAND_LINE | probe reason "
+               "CODE\n");
   return 2;
 }

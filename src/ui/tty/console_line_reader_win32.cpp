@@ -45,9 +45,10 @@ class ConsoleLineReader : public LineReader {
 
 }  // namespace
 
-std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out) {
+std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out,
+                                               const AnswerEncoding& encoding) {
   DWORD mode = 0;
-  if (!GetConsoleMode(HandleOf(in), &mode)) return OpenPlainLineReader(in, out);
+  if (!GetConsoleMode(HandleOf(in), &mode)) return OpenPlainLineReader(in, out, encoding);
   return std::make_unique<ConsoleLineReader>(in, out);
 }
 

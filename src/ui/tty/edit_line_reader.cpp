@@ -129,9 +129,10 @@ class EditLineReader : public LineReader {
 
 }  // namespace
 
-std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out) {
+std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out,
+                                               const AnswerEncoding& encoding) {
   const EditLib* lib = EditLib::Get();
-  if (!lib) return OpenPlainLineReader(in, out);
+  if (!lib) return OpenPlainLineReader(in, out, encoding);
   return std::make_unique<EditLineReader>(*lib, in, out);
 }
 

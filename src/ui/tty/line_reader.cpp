@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "base/failure.h"
 #include "ui/batch/batch_dialogs.h"
 #include "ui/checked_output.h"
 
@@ -12,13 +13,19 @@ namespace {
 
 class PlainLineReader : public LineReader {
  public:
-  PlainLineReader(std::FILE* in, std::FILE* out)
-      : lines_(in), out_(out), echoed_(isatty(fileno(in))) {}
+  PlainLineReader(std::FILE* in, std::FILE* out, const AnswerEncoding& encoding)
+      : lines_(in, "standard input", encoding), out_(out), echoed_(isatty(fileno(in))) {}
 
   std::optional<std::string> ReadLine(const std::string& prompt) override {
     WriteOut(out_, prompt);
     FlushOut(out_);
-    std::optional<std::string> line = lines_.Next();
+    std::optional<std::string> line;
+    try {
+      line = lines_.Next();
+    } catch (const RunError&) {
+      if (!echoed_) WriteOut(out_, "\n");  // the report starts a line of its own
+      throw;
+    }
     if (!echoed_) WriteOut(out_, "\n");
     FlushOut(out_);
     return line;
@@ -32,13 +39,15 @@ class PlainLineReader : public LineReader {
 
 }  // namespace
 
-std::unique_ptr<LineReader> OpenPlainLineReader(std::FILE* in, std::FILE* out) {
-  return std::make_unique<PlainLineReader>(in, out);
+std::unique_ptr<LineReader> OpenPlainLineReader(std::FILE* in, std::FILE* out,
+                                                const AnswerEncoding& encoding) {
+  return std::make_unique<PlainLineReader>(in, out, encoding);
 }
 
-std::unique_ptr<LineReader> OpenLineReader(std::FILE* in, std::FILE* out) {
-  if (isatty(fileno(in)) && isatty(fileno(out))) return OpenEditLineReader(in, out);
-  return OpenPlainLineReader(in, out);
+std::unique_ptr<LineReader> OpenLineReader(std::FILE* in, std::FILE* out,
+                                           const AnswerEncoding& encoding) {
+  if (isatty(fileno(in)) && isatty(fileno(out))) return OpenEditLineReader(in, out, encoding);
+  return OpenPlainLineReader(in, out, encoding);
 }
 
 }  // namespace lns

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/batch/batch_dialogs.h"
+
 namespace lns {
 
 class LineReader {
@@ -18,14 +20,20 @@ class LineReader {
 };
 
 /// Line editing (libedit) when `in` is a terminal, plain line reading
-/// otherwise. Neither stream is owned.
-std::unique_ptr<LineReader> OpenLineReader(std::FILE* in, std::FILE* out);
+/// otherwise, with the lines of a pipe or a file in `encoding` (as the
+/// answers file's). Neither stream is owned.
+std::unique_ptr<LineReader> OpenLineReader(std::FILE* in, std::FILE* out,
+                                           const AnswerEncoding& encoding = {});
 
-/// Plain line reading: the prompt, then the line; unless a terminal echoed
-/// the line, a line end follows the prompt on `out`.
-std::unique_ptr<LineReader> OpenPlainLineReader(std::FILE* in, std::FILE* out);
+/// Plain line reading: the prompt, then the line (in `encoding`, unless a
+/// byte-order mark names another); unless a terminal echoed the line, a line
+/// end follows the prompt on `out`.
+std::unique_ptr<LineReader> OpenPlainLineReader(std::FILE* in, std::FILE* out,
+                                                const AnswerEncoding& encoding = {});
 
-/// Line editing with history on the terminal behind `in` and `out`.
-std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out);
+/// Line editing with history on the terminal behind `in` and `out` (plain
+/// reading in `encoding` where there is none).
+std::unique_ptr<LineReader> OpenEditLineReader(std::FILE* in, std::FILE* out,
+                                               const AnswerEncoding& encoding = {});
 
 }  // namespace lns

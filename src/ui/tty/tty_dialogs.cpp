@@ -95,8 +95,8 @@ Text TtyDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   return FromUtf8(Read(kInputPrompt));
 }
 
-std::unique_ptr<FrontEnd> MakeTtyFrontEnd() {
-  return std::make_unique<TtyDialogs>(OpenLineReader(stdin, stdout), stdout,
+std::unique_ptr<FrontEnd> MakeTtyFrontEnd(const AnswerEncoding& answers_encoding) {
+  return std::make_unique<TtyDialogs>(OpenLineReader(stdin, stdout, answers_encoding), stdout,
                                       TtyDialogs::kColumnsOfTerminal);
 }
 

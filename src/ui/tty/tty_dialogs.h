@@ -38,7 +38,8 @@ class TtyDialogs : public FrontEnd {
 };
 
 /// The terminal front end on standard input and output, laid out for the
-/// terminal's width when standard output is one (a resized window included).
-std::unique_ptr<FrontEnd> MakeTtyFrontEnd();
+/// terminal's width when standard output is one (a resized window included);
+/// answers that come through a pipe or a file are read in `answers_encoding`.
+std::unique_ptr<FrontEnd> MakeTtyFrontEnd(const AnswerEncoding& answers_encoding = {});
 
 }  // namespace lns
