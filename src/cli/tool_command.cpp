@@ -13,9 +13,47 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <unistd.h>
 #endif
 
+#include <cstdlib>
+#include <cstring>
+
 namespace lns {
+
+#ifdef __EMSCRIPTEN__
+// Emscripten's isatty says yes for every standard stream; Node itself knows.
+// clang-format off
+EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
+// clang-format on
+#endif
+
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#elif defined(__EMSCRIPTEN__)
+  return NodeStdoutIsTerminal() != 0;
+#else
+  return isatty(fileno(stdout)) != 0;
+#endif
+}
+
+bool StdoutTakesColours() {
+#ifdef _WIN32
+  const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(console, &mode)) return false;
+  return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) ||
+         SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+#else
+  const char* term = std::getenv("TERM");
+  return !(term && std::strcmp(term, "dumb") == 0);
+#endif
+}
 
 std::string ForTerminal(const std::string& path) {
   return VisibleText(FromUtf8(path));

@@ -35,6 +35,14 @@ void ReportLineProblems(const std::string& path, const std::vector<LineProblem>&
 /// refusal, 1.
 int Refusal(const std::string& message);
 
+/// True when standard output is a terminal (a console on Windows).
+bool StdoutIsTerminal();
+
+/// True when the terminal on standard output shows the colour sequences
+/// that compilers write (not a "dumb" one; on Windows, a console that takes
+/// them once asked to).
+bool StdoutTakesColours();
+
 /// Makes standard output a byte stream (no line-end translation) for records
 /// and for text written as it is.
 void BinaryStdout();

@@ -106,11 +106,14 @@ const char* SeverityName(Severity severity) {
   return kSeverity[static_cast<int>(severity)];
 }
 
+std::string FindingPlace(const std::string& file, int line, int column) {
+  if (line <= 0) return file + ":";
+  return file + ":" + std::to_string(line) + (column > 0 ? ":" + std::to_string(column) : "") + ":";
+}
+
 std::string FormatFinding(const std::string& file, const Finding& finding) {
-  const std::string column =
-      finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
-  return file + ":" + std::to_string(finding.line) + column + ": " +
-         SeverityName(finding.severity) + ": " + finding.message;
+  return FindingPlace(file, finding.line, finding.column) + " " + SeverityName(finding.severity) +
+         ": " + finding.message;
 }
 
 }  // namespace lns

@@ -36,7 +36,7 @@ struct CheckContext {
   /// a position in the line.
   void Add(int index, Severity severity, std::string message, size_t column = 0,
            Remedy remedy = Remedy::kNone) {
-    findings.push_back({index + 1, severity, std::move(message), int(column), family, remedy});
+    findings.push_back({index + 1, severity, std::move(message), int(column), family, remedy, {}});
   }
   void Add(int index, Severity severity, Said said) {
     Add(index, severity, std::move(said.message), said.column, said.remedy);

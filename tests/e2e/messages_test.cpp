@@ -73,6 +73,21 @@ TEST_F(Messages, WhatTheUserReadsFollowsTheLocaleAndTheTranscriptDoesNot) {
        "nor a digit (type mismatch)\n",
        "Bad.txt:2:9: error: 9 文字目の第 2 被演算子 'x' は変数 A～D でも数字でもない "
        "(型の不一致)\n"},
+      {"check's full form and its count",
+       {"check", "--format=full", "Bad.txt"},
+       "",
+       1,
+       true,
+       "Bad.txt:2:9: error: the second operand 'x' at character 9 is neither a variable A to D "
+       "nor a digit (type mismatch)\n"
+       "    2 | B = A + x\n"
+       "      |         ^\n"
+       "1 error\n",
+       "Bad.txt:2:9: error: 9 文字目の第 2 被演算子 'x' は変数 A～D でも数字でもない "
+       "(型の不一致)\n"
+       "    2 | B = A + x\n"
+       "      |         ^\n"
+       "エラー 1 件\n"},
       {"a usage error",
        {"run", "--seeds=1", "Bad.txt"},
        "",
