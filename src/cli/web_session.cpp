@@ -102,7 +102,7 @@ class HandedAnswer : public FrontEnd {
 class LineRecords : public RunObserver {
  public:
   explicit LineRecords(Transcript& transcript) : transcript_(transcript) {}
-  void LineStarts(int number, const Text&) override { transcript_.LineStarts(number); }
+  void LineStarts(int number, const Machine&) override { transcript_.LineStarts(number); }
 
  private:
   Transcript& transcript_;
