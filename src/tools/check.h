@@ -52,7 +52,7 @@ struct Finding {
   /// The one right edit it has, if any (tools/fixes.h).
   Remedy remedy = Remedy::kNone;
   /// The other lines it names, in the order it names them.
-  std::vector<RelatedLine> related;
+  std::vector<RelatedLine> related = {};
 };
 
 /// The findings for a program, in line order; for each line its errors, then

@@ -50,11 +50,22 @@ void WarnIfBlocks(CheckContext& c) {
               deep = c.PartnerOf(i, Partner::kIfTwoDeep);
     if (deep != kNone && !two_deep_told[size_t(deep)]) {
       two_deep_told[size_t(deep)] = true;
-      c.Add(deep, Severity::kWarning,
-            Format(Tr("this If block is nested two levels deep in the block of line {1}, whose "
-                      "If scans do not pass over it: they take the Else and End If lines after "
-                      "its End If for their own"),
-                   LineNumber(i)));
+      Said said(Format(Tr("this If block is nested two levels deep in the block of line {1}, "
+                          "whose If scans do not pass over it: they take the Else and End If "
+                          "lines after its End If for their own"),
+                       LineNumber(i)));
+      if (else_line != kNone && else_line > deep) {
+        said.related.push_back(NoteAt(
+            else_line,
+            Format(Tr("the If scan of line {1} takes this line for the Else of its own block"),
+                   LineNumber(i))));
+      }
+      if (end != kNone) {
+        said.related.push_back(NoteAt(
+            end, Format(Tr("the If scan of line {1} takes this line for the end of its own block"),
+                        LineNumber(i))));
+      }
+      c.Add(deep, Severity::kWarning, std::move(said));
     }
     // "If … / End / End If": the End that ends the run closes the block, and
     // the End If right after it is where the run goes on all the same.
@@ -63,21 +74,29 @@ void WarnIfBlocks(CheckContext& c) {
                                 c.OperationAt(end + 1).block == BlockLine::kEnd;
     if (c.StatementAt(end) == Statement::kEnd && !end_told[size_t(end)] && !end_if_follows) {
       end_told[size_t(end)] = true;
-      c.Add(end, Severity::kWarning,
-            Format(Tr("the If scans take this End line for the End If line of the block of line "
-                      "{1}: they count every line that starts with 'En'"),
-                   LineNumber(i)));
+      Said said(Format(Tr("the If scans take this End line for the End If line of the block of "
+                          "line {1}: they count every line that starts with 'En'"),
+                       LineNumber(i)));
+      said.related.push_back(
+          NoteAt(i, Format(Tr("the block of this If line ends at the End line {1} for its scans"),
+                           LineNumber(end))));
+      c.Add(end, Severity::kWarning, std::move(said));
     }
     if (else_line == kNone) continue;
     // The Else line's fallback (a line that runs as another statement has none).
     const int fallback_end = c.PartnerOf(else_line, Partner::kElseEnd);
     const int inner = c.next_if_with_else[size_t(i) + 1];
     if (fallback_end != kNone && fallback_end < end && inner != kNone && inner < else_line) {
-      c.Add(else_line, Severity::kWarning,
-            Format(Tr("after the block nested in the then-branch at line {1} has run, this Else "
-                      "line runs its fallback, which stops at line {2} in the else-branch, so "
-                      "the lines after it run too"),
-                   LineNumber(inner), LineNumber(fallback_end)));
+      Said said(Format(Tr("after the block nested in the then-branch at line {1} has run, this "
+                          "Else line runs its fallback, which stops at line {2} in the "
+                          "else-branch, so the lines after it run too"),
+                       LineNumber(inner), LineNumber(fallback_end)));
+      said.related.push_back(NoteAt(
+          fallback_end,
+          Format(Tr("the fallback of the Else at line {1} stops at this line, the first below it "
+                    "that starts with 'En'"),
+                 LineNumber(else_line))));
+      c.Add(else_line, Severity::kWarning, std::move(said));
     }
   }
 }
@@ -89,11 +108,14 @@ void WarnElseLines(CheckContext& c) {
     const int if_line = c.PartnerOf(i, Partner::kIfLine);
     if (if_line == kNone) {
       const int owner = c.if_of_else[size_t(i)];
-      c.Add(i, Severity::kWarning,
-            Format(Tr("the If of line {1} passes over this Else line, so it does not run; were "
-                      "it to run, its scan back would not count line {1} ({2} is not 'If') and "
-                      "would stop the run (invalid selection)"),
-                   LineNumber(owner), Quote(Left(c.Line(owner).view(), cut::kBlockHead))));
+      Said said(Format(Tr("the If of line {1} passes over this Else line, so it does not run; "
+                          "were it to run, its scan back would not count line {1} ({2} is not "
+                          "'If') and would stop the run (invalid selection)"),
+                       LineNumber(owner), Quote(Left(c.Line(owner).view(), cut::kBlockHead))));
+      said.related.push_back(NoteAt(
+          owner, Format(Tr("the If scan of this line takes the Else at line {1} for its block's"),
+                        LineNumber(i))));
+      c.Add(i, Severity::kWarning, std::move(said));
       continue;
     }
     if (c.PartnerOf(i, Partner::kElseEnd) != kNone) continue;

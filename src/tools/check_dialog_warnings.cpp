@@ -26,12 +26,31 @@ std::string CutRule(const OperandRow& dialog) {
   return Format(Tr(dialog.cut_rule), dialog.count, dialog.tail);
 }
 
-// The text a dialog shows, cut by the statement's own cut; nothing when the cut fails.
+// The operand a dialog shows as the statement's own cut leaves it, with the
+// line's cut that holds it; nothing when the cut fails.
+struct Shown {
+  LineCut cut;
+  const Operand* operand;
+  Text text;
+};
+std::optional<Shown> ShownOperand(TextView line, OperandRole role) {
+  Shown shown{CutOf(line), nullptr, {}};
+  shown.operand = shown.cut.Find(role);
+  if (shown.cut.fails || !shown.operand) return std::nullopt;
+  shown.text = shown.operand->TextIn(line);
+  return shown;
+}
+
+// The text a dialog shows; nothing when the cut fails.
 std::optional<Text> ShownText(TextView line, OperandRole role) {
-  const LineCut cut = CutOf(line);
-  const Operand* shown = cut.Find(role);
-  if (cut.fails || !shown) return std::nullopt;
-  return shown->TextIn(line);
+  std::optional<Shown> shown = ShownOperand(line, role);
+  if (!shown) return std::nullopt;
+  return std::move(shown->text);
+}
+
+// Whether the character at `at` (from 0) of the line is one the box shows.
+bool IsShown(const Operand& shown, size_t at) {
+  return at >= shown.from && at < shown.to && !(at >= shown.mark_from && at < shown.mark_to);
 }
 
 TextView WithoutQuotes(TextView text) {
@@ -40,10 +59,18 @@ TextView WithoutQuotes(TextView text) {
   return t;
 }
 
-// Whether the text after a comma, up to the next one, reads as an argument
-// of a dialog: a number or a quoted text.
-bool LooksLikeArgument(TextView text) {
-  const TextView t = TrimBlanks(text.substr(0, text.find(U',')));
+// Whether the comma at `comma` in the text of a dialog call starts its
+// arguments, as other languages' dialogs take them (a title, a default text,
+// the buttons): when a number or a quoted text follows it, or when it comes
+// right after the end of a quoted prompt or of a sentence (a question mark,
+// an exclamation mark, a colon, a full stop, also in their Japanese forms).
+bool StartsArguments(TextView text, size_t comma) {
+  const TextView before = TrimBlanks(text.substr(0, comma));
+  if (!before.empty() &&
+      TextView(U"\"?!:.\uFF1F\uFF01\uFF1A\u3002").find(before.back()) != TextView::npos)
+    return true;
+  const TextView after = text.substr(comma + 1);
+  const TextView t = TrimBlanks(after.substr(0, after.find(U',')));
   if (t.empty()) return true;
   return t[0] == U'"' || std::all_of(t.begin(), t.end(), [](char32_t c) {
            return IsDigit(c) || c == U'.' || c == U'-';
@@ -55,43 +82,64 @@ bool LooksLikeArgument(TextView text) {
 std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
   const OperandRow* dialog = DialogOperandOf(statement);
   if (!dialog) return std::nullopt;
-  // Only a dialog that opens its parentheses at its keyword.
-  const size_t open = line.find(U'(');
-  if (open == TextView::npos || open > dialog->count) return std::nullopt;
-  const std::optional<Text> shown = ShownText(line, dialog->role);
+  const std::optional<Shown> shown = ShownOperand(line, dialog->role);
   if (!shown) return std::nullopt;
-  const size_t close = line.rfind(U')');
-  const TextView inside = line.substr(
-      open + 1, close == TextView::npos || close < open ? TextView::npos : close - open - 1);
-  // A message's parentheses are its own only when the keyword takes them in,
-  // or when they hold a quoted text.
-  if (dialog->role == OperandRole::kMessage && open >= dialog->count &&
-      !TrimBlanks(inside).starts_with(U"\"")) {
+  const bool message = dialog->role == OperandRole::kMessage;
+  // The text of the call: between the parentheses that open at the keyword
+  // or (a message) hold a quoted text; or a message written in quotes, as
+  // other languages write one.
+  size_t inside_at = line.find(U'(');
+  TextView inside;
+  if (inside_at != TextView::npos && inside_at <= dialog->count) {
+    const size_t close = line.rfind(U')');
+    inside = line.substr(inside_at + 1, close == TextView::npos || close < inside_at
+                                            ? TextView::npos
+                                            : close - inside_at - 1);
+    ++inside_at;
+    if (message && inside_at > dialog->count && !TrimBlanks(inside).starts_with(U"\"")) {
+      return std::nullopt;
+    }
+  } else if (message && TrimBlanks(shown->text).starts_with(U"\"")) {
+    inside_at = shown->operand->from;
+    inside = line.substr(inside_at);
+  } else {
     return std::nullopt;
   }
-  const size_t column = open + 2;  // where the text between them starts
-  // The arguments start at the first comma that a number or a quoted text
-  // follows; the question takes one (its buttons), the others none.
-  // A quoted prompt ends at its first comma.
+  const size_t column = inside_at + 1;  // where the text of the call starts
+  // The arguments start at the first comma that StartsArguments says so of;
+  // the question takes one (its buttons), the others none.
   size_t arguments = inside.find(U',');
-  while (arguments != TextView::npos && !LooksLikeArgument(inside.substr(arguments + 1)) &&
-         !TrimBlanks(inside.substr(0, arguments)).ends_with(U"\"")) {
+  while (arguments != TextView::npos && !StartsArguments(inside, arguments)) {
     arguments = inside.find(U',', arguments + 1);
   }
   const size_t extra = arguments == TextView::npos || statement != Statement::kQuestion
                            ? arguments
                            : inside.find(U',', arguments + 1);
   if (extra != TextView::npos) {
-    return Said(Format(Tr("the text from the comma on, {1}, is no argument but part of the "
-                          "prompt: the box shows {2}; {3}"),
-                       Quote(inside.substr(extra)), Quote(*shown), CutRule(*dialog)),
+    const char* what =
+        !IsShown(*shown->operand, inside_at + extra)
+            ? TrLater(
+                  "the text from the comma on, {1}, is no argument, and the cut takes it "
+                  "away: the box shows {2}; {3}")
+        : message ? TrLater(
+                        "the text from the comma on, {1}, is no argument but part of the "
+                        "message: the box shows {2}; {3}")
+                  : TrLater(
+                        "the text from the comma on, {1}, is no argument but part of the "
+                        "prompt: the box shows {2}; {3}");
+    return Said(Format(Tr(what), Quote(inside.substr(extra)), Quote(shown->text), CutRule(*dialog)),
                 column + extra);
   }
   const TextView meant = WithoutQuotes(inside.substr(0, arguments));
-  if (TrimBlanks(*shown) == meant) return std::nullopt;
-  return Said(
-      Format(Tr("the box shows {1}, not {2}: {3}"), Quote(*shown), Quote(meant), CutRule(*dialog)),
-      column, statement == Statement::kQuestion ? Remedy::kQuestionTail : Remedy::kNone);
+  if (TrimBlanks(shown->text) == meant) return std::nullopt;
+  // A question's one fix ends it in ", 4)": only where its buttons are written as a number.
+  const TextView buttons =
+      arguments == TextView::npos ? TextView() : TrimBlanks(inside.substr(arguments + 1));
+  const bool fixable =
+      statement == Statement::kQuestion && std::all_of(buttons.begin(), buttons.end(), IsDigit);
+  return Said(Format(Tr("the box shows {1}, not {2}: {3}"), Quote(shown->text), Quote(meant),
+                     CutRule(*dialog)),
+              column, fixable ? Remedy::kQuestionTail : Remedy::kNone);
 }
 
 // A message of a variable letter with more text after it shows the letter.
@@ -108,6 +156,40 @@ std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
                         "of the letters A to D shows the value of a variable"),
                      Quote(*message)),
               letter);
+}
+
+// A message that ends in a variable letter after other text: the box shows
+// the letter, not the variable ("Msgbox Your score is C").
+std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement) {
+  if (statement != Statement::kMessage) return std::nullopt;
+  const std::optional<Shown> shown = ShownOperand(line, OperandRole::kMessage);
+  if (!shown) return std::nullopt;
+  const TextView text = TrimTrailingBlanks(shown->text);
+  if (TrimBlanks(text).size() < 2 || VariableIndexOf(text.back()) < 0) return std::nullopt;
+  // The letter stands alone: after a blank, a sign or a Japanese character.
+  const char32_t before = text[text.size() - 2];
+  if (IsAsciiLetter(before) || IsDigit(before) || before == U'\'' || before == U'"') {
+    return std::nullopt;
+  }
+  const Text letter(1, text.back());
+  return Said(Format(Tr("the box shows {1} as it stands, with the letter {2} and not the value "
+                        "of {2}: only a message that is exactly one of the letters A to D shows a "
+                        "variable (show it in a box of its own: 'Msgbox {2}')"),
+                     Quote(shown->text), VisibleText(letter)),
+              shown->operand->from + text.size());
+}
+
+// A message line with nothing, or only blanks, after the message keyword.
+std::optional<Said> EmptyMessageWarning(TextView line, Statement statement) {
+  if (statement != Statement::kMessage) return std::nullopt;
+  const std::optional<Shown> shown = ShownOperand(line, OperandRole::kMessage);
+  if (!shown || !TrimBlanks(shown->text).empty()) return std::nullopt;
+  const OperandRow& dialog = *DialogOperandOf(statement);
+  if (shown->text.empty()) {
+    return Said(Format(Tr("the box is empty: {1}, and nothing follows them"), CutRule(dialog)));
+  }
+  return Said(Format(Tr("the box shows only blanks: {1}"), CutRule(dialog)),
+              shown->operand->from + 1);
 }
 
 }  // namespace lns

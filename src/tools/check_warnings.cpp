@@ -99,6 +99,8 @@ bool WarnLooks(CheckContext& c, int index) {
       {"random-bound", RandomBoundWarning},
       {"dialog-text", DialogTextWarning},
       {"message-letter", MessageLetterWarning},
+      {"message-end-letter", MessageEndLetterWarning},
+      {"empty-message", EmptyMessageWarning},
   };
   for (const auto& [family, warning] : kRules) {
     if (std::optional<Said> said = warning(line, statement)) {

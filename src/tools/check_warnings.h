@@ -58,6 +58,12 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement);
 /// A message of a variable letter with more text, which shows the letter.
 std::optional<Said> MessageLetterWarning(TextView line, Statement statement);
 
+/// A message that ends in a variable letter after other text, which shows the letter.
+std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement);
+
+/// A message line that shows an empty box, or one of blanks.
+std::optional<Said> EmptyMessageWarning(TextView line, Statement statement);
+
 // ---- Blocks ------------------------------------------------------------------------
 
 /// A line that the If scans count as a block line without it running as one.
