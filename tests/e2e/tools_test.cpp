@@ -173,6 +173,7 @@ TEST_F(Tools, CheckFormsColoursAndWerror) {
   WriteFile(Path("Bad.txt"), "A = Hi  \nB = A + x\nEnd\n");
   WriteFile(Path("Warn.txt"), "Msgbox A six!\n");
   WriteFile(Path("Good.txt"), "Msgbox Hello\n");
+  WriteFile(Path("Scan.txt"), "Msgbox a\nDo\nExit Do\nDo\nLoop\n");
   WriteFile(Path("Cut.LNS"), TextRecord("Msgbox a"));
   const std::string warning =
       "Bad.txt:1:7: warning: the blanks after the value shift it: the runner reads '  ', not "
@@ -221,6 +222,16 @@ TEST_F(Tools, CheckFormsColoursAndWerror) {
        "    1 | Msgbox Hello\n",
        0},
       {"full and nothing found: nothing at all", {"check", "--format=full", "Good.txt"}, "", 0},
+      {"full: a note shows the line it is about, and is not counted",
+       {"check", "--format=full", "Scan.txt"},
+       "Scan.txt:3: error: no Loop line below closes this Exit Do: its scan runs off the end of "
+       "the program (invalid selection)\n"
+       "    3 | Exit Do\n"
+       "Scan.txt:5: note: the scan of the Exit Do at line 3 takes this Loop line for the end of "
+       "the loop of line 4, nested in its own\n"
+       "    5 | Loop\n"
+       "1 error\n",
+       1},
       {"colours asked for",
        {"check", "--color=always", "Warn.txt"},
        "\033[1mWarn.txt:1:8:\033[0m \033[1;35mwarning:\033[0m " + letter.substr(23),

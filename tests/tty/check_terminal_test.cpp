@@ -104,10 +104,11 @@ class CheckAtATerminal : public ::testing::Test {
   std::string dir_;
 };
 
-// The script's lines end in two blanks, in nothing and in nothing: a
-// warning after three wide characters, an error and a warning.
+// A warning after three wide characters (the first line ends in two
+// blanks), an error and a warning at a column, an error about the whole line
+// with a note at another line.
 const char* const kScript =
-    "A = \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E  \nB = A + x\nMsgbox A six!\n";
+    "A = \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E  \nB = A + x\nMsgbox A six!\nExit Do\nDo\n";
 
 TEST_F(CheckAtATerminal, ShowsTheLinesCaretsAndColours) {
   WriteFile(dir_ + "/Bad.txt", kScript);
@@ -120,6 +121,12 @@ TEST_F(CheckAtATerminal, ShowsTheLinesCaretsAndColours) {
   const std::string full_3 =
       "Bad.txt:3:8: warning: the message 'A six!' is shown as it stands: only a text that is "
       "exactly one of the letters A to D shows the value of a variable";
+  const std::string full_4 =
+      "Bad.txt:4: error: no Loop line below closes this Exit Do: its scan runs off the end of the "
+      "program (invalid selection)";
+  const std::string note_5 =
+      "Bad.txt:5: note: the scan of the Exit Do at line 4 takes this Do line for a loop nested in "
+      "its own, which no Loop line below closes";
   // The full form, plain.
   const std::vector<Row> plain = {
       {full_1, ""},
@@ -131,7 +138,11 @@ TEST_F(CheckAtATerminal, ShowsTheLinesCaretsAndColours) {
       {full_3, ""},
       {"    3 | Msgbox A six!", ""},
       {"      |        ^", ""},
-      {"1 error, 2 warnings", ""},
+      {full_4, ""},
+      {"    4 | Exit Do", ""},
+      {note_5, ""},
+      {"    5 | Do", ""},
+      {"2 errors, 2 warnings", ""},
   };
   std::vector<Row> coloured = plain;
   coloured[0].style = "BBBBBBBBBBBB MMMMMMMM";
@@ -140,9 +151,14 @@ TEST_F(CheckAtATerminal, ShowsTheLinesCaretsAndColours) {
   coloured[5].style = "                R";
   coloured[6].style = "BBBBBBBBBBBB MMMMMMMM";
   coloured[8].style = "               M";
-  coloured[9].style = "RRRRRRR  MMMMMMMMMM";
-  const std::vector<Row> short_coloured = {
-      {full_1, coloured[0].style}, {full_2, coloured[3].style}, {full_3, coloured[6].style}};
+  coloured[9].style = "BBBBBBBBBB RRRRRR";
+  coloured[11].style = "BBBBBBBBBB CCCCC";
+  coloured[13].style = "RRRRRRRR  MMMMMMMMMM";
+  const std::vector<Row> short_coloured = {{full_1, coloured[0].style},
+                                           {full_2, coloured[3].style},
+                                           {full_3, coloured[6].style},
+                                           {full_4, coloured[9].style},
+                                           {note_5, coloured[11].style}};
 
   const std::string lns = "'" + std::string(LNS_BINARY) + "'";
   const std::string clean = "env -u NO_COLOR -u LC_ALL -u LANGUAGE -u LC_MESSAGES LANG=C ";
