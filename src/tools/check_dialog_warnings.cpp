@@ -26,19 +26,17 @@ std::string CutRule(const OperandRow& dialog) {
   return Format(Tr(dialog.cut_rule), dialog.count, dialog.tail);
 }
 
-// The operand a dialog shows as the statement's own cut leaves it, with the
-// line's cut that holds it; nothing when the cut fails.
+// The operand a dialog shows, and its text as the statement's own cut
+// leaves it; nothing when the cut fails.
 struct Shown {
-  LineCut cut;
-  const Operand* operand;
+  Operand operand;
   Text text;
 };
 std::optional<Shown> ShownOperand(TextView line, OperandRole role) {
-  Shown shown{CutOf(line), nullptr, {}};
-  shown.operand = shown.cut.Find(role);
-  if (shown.cut.fails || !shown.operand) return std::nullopt;
-  shown.text = shown.operand->TextIn(line);
-  return shown;
+  const LineCut cut = CutOf(line);
+  const Operand* operand = cut.Find(role);
+  if (cut.fails || !operand) return std::nullopt;
+  return Shown{*operand, operand->TextIn(line)};
 }
 
 // The text a dialog shows; nothing when the cut fails.
@@ -100,7 +98,7 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
       return std::nullopt;
     }
   } else if (message && TrimBlanks(shown->text).starts_with(U"\"")) {
-    inside_at = shown->operand->from;
+    inside_at = shown->operand.from;
     inside = line.substr(inside_at);
   } else {
     return std::nullopt;
@@ -117,7 +115,7 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
                            : inside.find(U',', arguments + 1);
   if (extra != TextView::npos) {
     const char* what =
-        !IsShown(*shown->operand, inside_at + extra)
+        !IsShown(shown->operand, inside_at + extra)
             ? TrLater(
                   "the text from the comma on, {1}, is no argument, and the cut takes it "
                   "away: the box shows {2}; {3}")
@@ -176,7 +174,7 @@ std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement) 
                         "of {2}: only a message that is exactly one of the letters A to D shows a "
                         "variable (show it in a box of its own: 'Msgbox {2}')"),
                      Quote(shown->text), VisibleText(letter)),
-              shown->operand->from + text.size());
+              shown->operand.from + text.size());
 }
 
 // A message line with nothing, or only blanks, after the message keyword.
@@ -189,7 +187,7 @@ std::optional<Said> EmptyMessageWarning(TextView line, Statement statement) {
     return Said(Format(Tr("the box is empty: {1}, and nothing follows them"), CutRule(dialog)));
   }
   return Said(Format(Tr("the box shows only blanks: {1}"), CutRule(dialog)),
-              shown->operand->from + 1);
+              shown->operand.from + 1);
 }
 
 }  // namespace lns

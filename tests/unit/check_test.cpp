@@ -115,8 +115,7 @@ TEST(Check, ErrorsOfScans) {
       {"Loop passes an inner pair",
        {U"Do", U"Do", U"Loop", U"Loop", U"Loop"},
        {"s:4: warning: this line and the lines down to line 5 can never run: the Loop at line 3 "
-        "goes "
-        "back to the Do at line 2 first",
+        "goes back to the Do at line 2 first",
         "s:5: error: no Do line above opens this Loop: its scan runs off the start of the "
         "program (invalid selection)",
         "s:1: note: the scan of the Loop at line 5 takes this Do line for the start of the loop "
