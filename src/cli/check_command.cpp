@@ -1,6 +1,5 @@
 // lns check: the findings of each script file and text source, in the form
 // editors jump to.
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,15 +33,12 @@ struct CheckOptions {
 };
 
 // The form of the findings that the options and standard output ask for:
-// the line and its caret for a person at a terminal, colours there unless
-// NO_COLOR is set (to anything but the empty text).
+// the line and its caret for a person at a terminal, and colours there.
 FindingForm FormOf(const CheckOptions& o) {
   const bool terminal = StdoutIsTerminal();
   FindingForm form;
   form.source_lines = o.format == "full" || (o.format == "auto" && terminal);
-  const char* no_color = std::getenv("NO_COLOR");
-  form.colours = o.color == "always" || (o.color == "auto" && terminal &&
-                                         !(no_color && *no_color) && StdoutTakesColours());
+  form.colours = o.color == "always" || (o.color == "auto" && StdoutTakesColours());
   return form;
 }
 

@@ -38,9 +38,10 @@ int Refusal(const std::string& message);
 /// True when standard output is a terminal (a console on Windows).
 bool StdoutIsTerminal();
 
-/// True when the terminal on standard output shows the colour sequences
-/// that compilers write (not a "dumb" one; on Windows, a console that takes
-/// them once asked to).
+/// True when standard output is a terminal that is to get the colour
+/// sequences compilers write: NO_COLOR is not set (to any text but the empty
+/// one), and it is no "dumb" terminal (on Windows, a console that takes them
+/// once asked to).
 bool StdoutTakesColours();
 
 /// Makes standard output a byte stream (no line-end translation) for records
