@@ -41,63 +41,86 @@ bool WarnBlockLine(CheckContext& c, int index) {
   return true;
 }
 
+namespace {
+
+// A block nested two deep in the block of the If at `index`, whose scans
+// take the Else and End If lines after it for their own; told once per block.
+void WarnTwoDeep(CheckContext& c, int index, std::vector<bool>& told) {
+  const int deep = c.PartnerOf(index, Partner::kIfTwoDeep);
+  if (deep == kNone || told[size_t(deep)]) return;
+  told[size_t(deep)] = true;
+  const int end = c.PartnerOf(index, Partner::kIfEnd),
+            else_line = c.PartnerOf(index, Partner::kIfElse);
+  Said said(Format(Tr("this If block is nested two levels deep in the block of line {1}, whose If "
+                      "scans do not pass over it: they take the Else and End If lines after its "
+                      "End If for their own"),
+                   LineNumber(index)));
+  if (else_line != kNone && else_line > deep) {
+    said.related.push_back(
+        NoteAt(else_line,
+               Format(Tr("the If scan of line {1} takes this line for the Else of its own block"),
+                      LineNumber(index))));
+  }
+  if (end != kNone) {
+    said.related.push_back(NoteAt(
+        end, Format(Tr("the If scan of line {1} takes this line for the end of its own block"),
+                    LineNumber(index))));
+  }
+  c.Add(deep, Severity::kWarning, std::move(said));
+}
+
+// An End line that the scans of the If at `index` take for its End If: "If …
+// / End / End If" is no mistake, since the run goes on after the End If all
+// the same. Told once per End line.
+void WarnEndForEndIf(CheckContext& c, int index, std::vector<bool>& told) {
+  const int end = c.PartnerOf(index, Partner::kIfEnd);
+  const bool end_if_follows = end + 1 < c.Count() && c.StatementAt(end + 1) == Statement::kEndIf &&
+                              c.OperationAt(end + 1).block == BlockLine::kEnd;
+  if (c.StatementAt(end) != Statement::kEnd || told[size_t(end)] || end_if_follows) return;
+  told[size_t(end)] = true;
+  Said said(Format(Tr("the If scans take this End line for the End If line of the block of line "
+                      "{1}: they count every line that starts with 'En'"),
+                   LineNumber(index)));
+  said.related.push_back(
+      NoteAt(index, Format(Tr("the block of this If line ends at the End line {1} for its scans"),
+                           LineNumber(end))));
+  c.Add(end, Severity::kWarning, std::move(said));
+}
+
+// The Else line of the block of the If at `index`, whose fallback (run after
+// a block nested in the then-branch took the pending jump over) stops at a
+// line starting with "En" inside the else-branch.
+void WarnFallbackStopsEarly(CheckContext& c, int index) {
+  const int else_line = c.PartnerOf(index, Partner::kIfElse);
+  if (else_line == kNone) return;
+  // A line that runs as another statement than Else has no fallback.
+  const int fallback_end = c.PartnerOf(else_line, Partner::kElseEnd);
+  const int inner = c.next_if_with_else[size_t(index) + 1];
+  if (fallback_end == kNone || fallback_end >= c.PartnerOf(index, Partner::kIfEnd) ||
+      inner == kNone || inner >= else_line) {
+    return;
+  }
+  Said said(Format(Tr("after the block nested in the then-branch at line {1} has run, this Else "
+                      "line runs its fallback, which stops at line {2} in the else-branch, so the "
+                      "lines after it run too"),
+                   LineNumber(inner), LineNumber(fallback_end)));
+  said.related.push_back(
+      NoteAt(fallback_end, Format(Tr("the fallback of the Else at line {1} stops at this line, the "
+                                     "first below it that starts with 'En'"),
+                                  LineNumber(else_line))));
+  c.Add(else_line, Severity::kWarning, std::move(said));
+}
+
+}  // namespace
+
 void WarnIfBlocks(CheckContext& c) {
   c.family = "if-block";
   std::vector<bool> two_deep_told(size_t(c.Count()), false), end_told(size_t(c.Count()), false);
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kIf || c.error[size_t(i)]) continue;
-    const int end = c.PartnerOf(i, Partner::kIfEnd), else_line = c.PartnerOf(i, Partner::kIfElse),
-              deep = c.PartnerOf(i, Partner::kIfTwoDeep);
-    if (deep != kNone && !two_deep_told[size_t(deep)]) {
-      two_deep_told[size_t(deep)] = true;
-      Said said(Format(Tr("this If block is nested two levels deep in the block of line {1}, "
-                          "whose If scans do not pass over it: they take the Else and End If "
-                          "lines after its End If for their own"),
-                       LineNumber(i)));
-      if (else_line != kNone && else_line > deep) {
-        said.related.push_back(NoteAt(
-            else_line,
-            Format(Tr("the If scan of line {1} takes this line for the Else of its own block"),
-                   LineNumber(i))));
-      }
-      if (end != kNone) {
-        said.related.push_back(NoteAt(
-            end, Format(Tr("the If scan of line {1} takes this line for the end of its own block"),
-                        LineNumber(i))));
-      }
-      c.Add(deep, Severity::kWarning, std::move(said));
-    }
-    // "If … / End / End If": the End that ends the run closes the block, and
-    // the End If right after it is where the run goes on all the same.
-    const bool end_if_follows = end + 1 < c.Count() &&
-                                c.StatementAt(end + 1) == Statement::kEndIf &&
-                                c.OperationAt(end + 1).block == BlockLine::kEnd;
-    if (c.StatementAt(end) == Statement::kEnd && !end_told[size_t(end)] && !end_if_follows) {
-      end_told[size_t(end)] = true;
-      Said said(Format(Tr("the If scans take this End line for the End If line of the block of "
-                          "line {1}: they count every line that starts with 'En'"),
-                       LineNumber(i)));
-      said.related.push_back(
-          NoteAt(i, Format(Tr("the block of this If line ends at the End line {1} for its scans"),
-                           LineNumber(end))));
-      c.Add(end, Severity::kWarning, std::move(said));
-    }
-    if (else_line == kNone) continue;
-    // The Else line's fallback (a line that runs as another statement has none).
-    const int fallback_end = c.PartnerOf(else_line, Partner::kElseEnd);
-    const int inner = c.next_if_with_else[size_t(i) + 1];
-    if (fallback_end != kNone && fallback_end < end && inner != kNone && inner < else_line) {
-      Said said(Format(Tr("after the block nested in the then-branch at line {1} has run, this "
-                          "Else line runs its fallback, which stops at line {2} in the "
-                          "else-branch, so the lines after it run too"),
-                       LineNumber(inner), LineNumber(fallback_end)));
-      said.related.push_back(NoteAt(
-          fallback_end,
-          Format(Tr("the fallback of the Else at line {1} stops at this line, the first below it "
-                    "that starts with 'En'"),
-                 LineNumber(else_line))));
-      c.Add(else_line, Severity::kWarning, std::move(said));
-    }
+    WarnTwoDeep(c, i, two_deep_told);
+    WarnEndForEndIf(c, i, end_told);
+    WarnFallbackStopsEarly(c, i);
   }
 }
 

@@ -75,6 +75,44 @@ bool StartsArguments(TextView text, size_t comma) {
          });
 }
 
+// The text of a dialog call, and where it starts in the line (from 0).
+struct CallText {
+  TextView text;
+  size_t at;
+};
+
+// The text between the parentheses that open at the keyword or (a message)
+// hold a quoted text; or a message written in quotes, as other languages
+// write one. Nothing for a line written as neither.
+std::optional<CallText> CallTextOf(TextView line, const OperandRow& dialog, const Shown& shown) {
+  const bool message = dialog.role == OperandRole::kMessage;
+  const size_t open = line.find(U'(');
+  if (open != TextView::npos && open <= dialog.count) {
+    const size_t close = line.rfind(U')');
+    const TextView inside = line.substr(
+        open + 1, close == TextView::npos || close < open ? TextView::npos : close - open - 1);
+    if (message && open + 1 > dialog.count && !TrimBlanks(inside).starts_with(U"\"")) {
+      return std::nullopt;
+    }
+    return CallText{inside, open + 1};
+  }
+  if (message && TrimBlanks(shown.text).starts_with(U"\"")) {
+    return CallText{line.substr(shown.operand.from), shown.operand.from};
+  }
+  return std::nullopt;
+}
+
+// What check says of the text after a comma that is no argument.
+constexpr const char* kExtraCutAway = TrLater(
+    "the text from the comma on, {1}, is no argument, and the cut takes it away: the box shows "
+    "{2}; {3}");
+constexpr const char* kExtraInMessage = TrLater(
+    "the text from the comma on, {1}, is no argument but part of the message: the box shows {2}; "
+    "{3}");
+constexpr const char* kExtraInPrompt = TrLater(
+    "the text from the comma on, {1}, is no argument but part of the prompt: the box shows {2}; "
+    "{3}");
+
 }  // namespace
 
 std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
@@ -82,28 +120,10 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
   if (!dialog) return std::nullopt;
   const std::optional<Shown> shown = ShownOperand(line, dialog->role);
   if (!shown) return std::nullopt;
-  const bool message = dialog->role == OperandRole::kMessage;
-  // The text of the call: between the parentheses that open at the keyword
-  // or (a message) hold a quoted text; or a message written in quotes, as
-  // other languages write one.
-  size_t inside_at = line.find(U'(');
-  TextView inside;
-  if (inside_at != TextView::npos && inside_at <= dialog->count) {
-    const size_t close = line.rfind(U')');
-    inside = line.substr(inside_at + 1, close == TextView::npos || close < inside_at
-                                            ? TextView::npos
-                                            : close - inside_at - 1);
-    ++inside_at;
-    if (message && inside_at > dialog->count && !TrimBlanks(inside).starts_with(U"\"")) {
-      return std::nullopt;
-    }
-  } else if (message && TrimBlanks(shown->text).starts_with(U"\"")) {
-    inside_at = shown->operand.from;
-    inside = line.substr(inside_at);
-  } else {
-    return std::nullopt;
-  }
-  const size_t column = inside_at + 1;  // where the text of the call starts
+  const std::optional<CallText> call = CallTextOf(line, *dialog, *shown);
+  if (!call) return std::nullopt;
+  const TextView inside = call->text;
+  const size_t column = call->at + 1;  // where the text of the call starts
   // The arguments start at the first comma that StartsArguments says so of;
   // the question takes one (its buttons), the others none.
   size_t arguments = inside.find(U',');
@@ -114,17 +134,9 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
                            ? arguments
                            : inside.find(U',', arguments + 1);
   if (extra != TextView::npos) {
-    const char* what =
-        !IsShown(shown->operand, inside_at + extra)
-            ? TrLater(
-                  "the text from the comma on, {1}, is no argument, and the cut takes it "
-                  "away: the box shows {2}; {3}")
-        : message ? TrLater(
-                        "the text from the comma on, {1}, is no argument but part of the "
-                        "message: the box shows {2}; {3}")
-                  : TrLater(
-                        "the text from the comma on, {1}, is no argument but part of the "
-                        "prompt: the box shows {2}; {3}");
+    const char* what = !IsShown(shown->operand, call->at + extra) ? kExtraCutAway
+                       : dialog->role == OperandRole::kMessage    ? kExtraInMessage
+                                                                  : kExtraInPrompt;
     return Said(Format(Tr(what), Quote(inside.substr(extra)), Quote(shown->text), CutRule(*dialog)),
                 column + extra);
   }
