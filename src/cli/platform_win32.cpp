@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "base/stop_request.h"
 #include "base/utf16.h"
 #include "cli/platform.h"
+#include "ui/checked_output.h"
 
 namespace lns {
 
@@ -98,6 +101,22 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(WideOfUtf8(path).c_str(), WideOfUtf8(mode).c_str());
+}
+
+size_t ReadStandardInput(char* out, size_t n) {
+  for (;;) {
+    const int got = _read(0, out, unsigned(n));
+    if (got >= 0) return size_t(got);
+    if (errno == EINTR) continue;
+    WriteToStandardError(std::string("lns: cannot read standard input: ") + std::strerror(errno) +
+                         "\n");
+    return 0;
+  }
+}
+
+std::string RunningProgramPath() {
+  const std::wstring path = ModulePath();
+  return Utf8OfWide(path.data(), path.size());
 }
 
 bool IsStandardInput(const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,11 @@ std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
 /// 1), "FILE:" for the whole file (line 0): where a finding is, as compilers
 /// write it.
 std::string FindingPlace(const std::string& file, int line, int column);
+
+/// By line (index from 0): for a line that no run can ever select, the
+/// finding that check gives about the stretch of such lines that holds it;
+/// nothing for a line that some run may select.
+std::vector<std::optional<Finding>> NeverRunLines(ProgramList program);
 
 /// "FILE:LINE: error: message", or "FILE:LINE:COLUMN: warning: message" for a
 /// finding about a position, as compilers write it; its related lines are not
