@@ -36,12 +36,18 @@ void ReportLineProblems(const std::string& path, const std::vector<LineProblem>&
 /// because it is no UTF-8; nothing for any other.
 std::optional<std::string> ReadingNoteLine(const std::string& path, const TextReading& reading);
 
-/// Whether standard output is a terminal.
-bool StdoutIsTerminal();
-
 /// Writes "lns: MESSAGE" to standard error; returns the exit status of a
 /// refusal, 1.
 int Refusal(const std::string& message);
+
+/// True when standard output is a terminal (a console on Windows).
+bool StdoutIsTerminal();
+
+/// True when standard output is a terminal that is to get the colour
+/// sequences compilers write: NO_COLOR is not set (to any text but the empty
+/// one), and it is no "dumb" terminal (on Windows, a console that takes them
+/// once asked to).
+bool StdoutTakesColours();
 
 /// Makes standard output a byte stream (no line-end translation) for records
 /// and for text written as it is.
