@@ -19,6 +19,9 @@ foreach(name dialogs libraries)
   set_tests_properties(desktop.${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/desktop/lsan.supp:print_suppressions=0")
 endforeach()
+# The longest test of all, mostly waiting for windows: started first, so that
+# ctest -j does not end with it running alone.
+set_tests_properties(desktop.dialogs PROPERTIES COST 1000)
 
 pkg_check_modules(GIO IMPORTED_TARGET gio-2.0)
 if(GIO_FOUND)

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,19 @@ class Child {
   }
 
   void Signal(int signal_number) const { kill(pid_, signal_number); }
+
+  // Waits, for at most a minute, until the child is waiting in a read (the
+  // system call it is blocked in, as /proc tells it); false when it never is.
+  bool WaitUntilReading() const {
+    const std::string path = "/proc/" + std::to_string(pid_) + "/syscall";
+    const std::string reading = std::to_string(SYS_read) + " ";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFile(path).rfind(reading, 0) != 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 
   // The exit status; -1 when it ended by a signal or had to be killed after a
   // minute (a run that does not stop fails its test rather than hanging it).
@@ -311,9 +325,9 @@ TEST_F(RunReliability, SignalsEndTheRunWithItsEndRecord) {
       const Child child(run.args, dir_, dir_ + "/fifo", out, false);
       close(out);
       ASSERT_TRUE(WaitForText(dir_ + "/.out", run.started)) << Err();
-      // Give a dialog the moment it takes to start waiting in its read.
+      // A dialog is signalled once it waits in its read of the answer.
       if (std::string(run.started) != R"({"line":1})") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(child.WaitUntilReading()) << Err();
       }
       child.Signal(signal_number);
       EXPECT_EQ(child.Wait(), 128 + signal_number) << Err();
