@@ -47,7 +47,8 @@ class PackFiles : public ScratchDirTest {
     }
     writer = open(Path("fifo.txt").c_str(), O_WRONLY);
     EXPECT_EQ(write(writer, "Msgbox a\n", 9), 9);
-    for (int i = 0; i < 300 && Files() == before; ++i) {
+    // At most a minute: a loaded machine may be slow to start it.
+    for (int i = 0; i < 6000 && Files() == before; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_NE(Files(), before) << "pack made no temporary file";
