@@ -15,6 +15,7 @@
 #include "base/path_text.h"
 #include "base/stop_request.h"
 #include "base/visible_text.h"
+#include "cli/commands.h"
 #include "cli/front_ends.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
@@ -47,11 +48,11 @@ class Tracer : public RunObserver {
  public:
   Tracer(Transcript* transcript, const Text* caption)
       : transcript_(transcript), caption_(caption) {}
-  void LineStarts(int number, const Text& text) override {
+  void LineStarts(int number, const Machine& m) override {
     if (transcript_) transcript_->LineStarts(number);
     if (caption_) {
       WriteToStandardError(VisibleText(*caption_) + ":" + std::to_string(number) + ": " +
-                           VisibleText(text) + "\n");
+                           VisibleText(CurrentLine(m)) + "\n");
     }
   }
 
@@ -245,6 +246,7 @@ std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList
     case Failure::kBadAnswer:
     case Failure::kOutOfMemory:
     case Failure::kInterrupted:
+    case Failure::kStepLimit:
       return {};
     default:
       break;
@@ -471,6 +473,12 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     return 1;
   }
   return Report(*outcome, explanation, caption, *dialogs);
+}
+
+CommandRun AddRunCommand(CLI::App& command, const CommandContext& context) {
+  auto options = std::make_shared<RunOptions>();
+  AddRunOptions(command, *options);
+  return [options, name = context.program_name] { return RunCommand(*options, name); };
 }
 
 }  // namespace lns

@@ -54,66 +54,9 @@ std::string Excerpt(TextView line) {
   return VisibleText(Left(line, kHintCharacters)) + (line.size() > kHintCharacters ? "…" : "");
 }
 
-// What the scans of the runner find from the line at `index`, for its hover.
-std::string ScanText(const OpenDocument& d, int i) {
-  const ScriptAnalysis& a = d.analysis;
-  const auto line = [](int index) {
-    return index == kNone ? std::string("none: the scan runs off the program")
-                          : "line " + LineNumber(index);
-  };
-  switch (a.program.KindsAt(i).statement) {
-    case Statement::kIf: {
-      std::string text = "Its block ends at " + line(a.scans.IfEnd(i));
-      if (a.scans.IfElse(i) != kNone) text += ", its Else is line " + LineNumber(a.scans.IfElse(i));
-      if (a.scans.IfFailsTo(i) != kNone) {
-        text += "; when the condition fails, the run goes on after line " +
-                LineNumber(a.scans.IfFailsTo(i));
-      }
-      return text + ".";
-    }
-    case Statement::kElse:
-      return "Its If line (the scan back): " + line(a.scans.ElseIfLine(i)) +
-             "; when its condition holds the run goes on after " + line(a.scans.NextEnd(i)) + ".";
-    case Statement::kEndIf:
-      return a.if_of_end[size_t(i)] == kNone
-                 ? ""
-                 : "Ends the block of the If at line " + LineNumber(a.if_of_end[size_t(i)]) + ".";
-    case Statement::kDo:
-      return a.loop_of_do[size_t(i)] == kNone
-                 ? "No Loop line's scan comes back to it."
-                 : "Its loop ends at line " + LineNumber(a.loop_of_do[size_t(i)]) + ".";
-    case Statement::kLoop:
-      return "Goes back to the Do at " + line(a.scans.LoopTarget(i)) +
-             "; the run goes on with the line after it.";
-    case Statement::kExitDo:
-      return "Goes on after the Loop at " + line(a.scans.ExitDoTarget(i)) + ".";
-    default:
-      return "";
-  }
-}
-
-// The line that the run goes to, or whose scan the line ends, from `index`.
-int DefinitionOf(const OpenDocument& d, int i) {
-  const ScriptAnalysis& a = d.analysis;
-  switch (a.program.KindsAt(i).statement) {
-    case Statement::kGoTo:
-      return GoToLineOf(a.program, i);
-    case Statement::kLoop:
-      return a.scans.LoopTarget(i);
-    case Statement::kExitDo:
-      return a.scans.ExitDoTarget(i);
-    case Statement::kElse:
-      return a.scans.ElseIfLine(i);
-    case Statement::kEndIf:
-      return a.if_of_end[size_t(i)];
-    default:
-      return kNone;
-  }
-}
-
 struct Block {
   int first, last;
-  bool loop;
+  PartnerRow::Block kind;
 };
 
 // The If blocks and Do loops as the scans match them, by first line.
@@ -121,10 +64,9 @@ std::vector<Block> Blocks(const OpenDocument& d) {
   std::vector<Block> blocks;
   const ScriptAnalysis& a = d.analysis;
   for (int i = 0; i < CountLines(d); ++i) {
-    const Statement s = a.program.KindsAt(i).statement;
-    if (s == Statement::kIf && a.scans.IfEnd(i) > i) blocks.push_back({i, a.scans.IfEnd(i), false});
-    if (s == Statement::kDo && a.loop_of_do[size_t(i)] > i) {
-      blocks.push_back({i, a.loop_of_do[size_t(i)], true});
+    for (const PartnerRow& p : RowOf(a.program.OperationAt(i).statement).partners) {
+      if (p.block == PartnerRow::kNoBlock) continue;
+      if (const int last = PartnerLine(a, i, p); last > i) blocks.push_back({i, last, p.block});
     }
   }
   return blocks;
@@ -132,11 +74,12 @@ std::vector<Block> Blocks(const OpenDocument& d) {
 
 json Symbol(const OpenDocument& d, const Block& b) {
   constexpr int kNamespace = 3, kBoolean = 17;  // the protocol's symbol kinds
+  const bool loop = b.kind == PartnerRow::kDoLoop;
   json range = {{"start", PositionJson(d, b.first, 0)}, {"end", LineRange(d, b.last)["end"]}};
-  return {{"name", VisibleText(d.analysis.program.LineAt(b.first))},
-          {"detail", (b.loop ? "Do loop, lines " : "If block, lines ") + LineNumber(b.first) + "-" +
+  return {{"name", VisibleText(d.analysis.program.Line(b.first))},
+          {"detail", (loop ? "Do loop, lines " : "If block, lines ") + LineNumber(b.first) + "-" +
                          LineNumber(b.last)},
-          {"kind", b.loop ? kNamespace : kBoolean},
+          {"kind", loop ? kNamespace : kBoolean},
           {"range", range},
           {"selectionRange", LineRange(d, b.first)},
           {"children", json::array()}};
@@ -189,15 +132,15 @@ json Diagnostics(const OpenDocument& d) {
   return out;
 }
 
+std::string HoverText(const ScriptAnalysis& a, int i) {
+  return DescribeLine(a, i);
+}
+
 json Hover(const OpenDocument& d, const json& params) {
   const int i = LineAt(d, params);
   if (i == kNone) return nullptr;
-  const std::string scans = ScanText(d, i);
-  return {
-      {"contents",
-       {{"kind", "markdown"},
-        {"value", DescribeLine(d.analysis.program, i) + (scans.empty() ? "" : "\n\n" + scans)}}},
-      {"range", LineRange(d, i)}};
+  return {{"contents", {{"kind", "markdown"}, {"value", HoverText(d.analysis, i)}}},
+          {"range", LineRange(d, i)}};
 }
 
 json InlayHints(const OpenDocument& d, const json& params) {
@@ -208,11 +151,13 @@ json InlayHints(const OpenDocument& d, const json& params) {
   for (int i = first; i <= last; ++i) {
     hints.push_back(
         {{"position", PositionJson(d, i, 0)}, {"label", LineNumber(i)}, {"paddingRight", true}});
-    if (d.analysis.program.KindsAt(i).statement != Statement::kGoTo) continue;
-    const int to = DefinitionOf(d, i);
+    // Where a line that moves the run without a scan (a Go to) leads.
+    const StatementRow& row = RowOf(d.analysis.program.OperationAt(i).statement);
+    if (row.kind != StatementKind::kMoves) continue;
+    const int to = DefinitionOf(d.analysis, i);
     if (to == kNone) continue;
     hints.push_back({{"position", LineRange(d, i)["end"]},
-                     {"label", "→ " + Excerpt(d.analysis.program.LineAt(to))},
+                     {"label", "→ " + Excerpt(d.analysis.program.Line(to))},
                      {"paddingLeft", true}});
   }
   return hints;
@@ -220,7 +165,7 @@ json InlayHints(const OpenDocument& d, const json& params) {
 
 json Definition(const OpenDocument& d, const json& params) {
   const int i = LineAt(d, params);
-  const int to = i == kNone ? kNone : DefinitionOf(d, i);
+  const int to = i == kNone ? kNone : DefinitionOf(d.analysis, i);
   if (to == kNone) return nullptr;
   return {{"uri", params.at("textDocument").at("uri")}, {"range", LineRange(d, to)}};
 }

@@ -278,11 +278,13 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD
   check "$name exit status" "$?" "$status"
   check "$name end record" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" "$record"
 }
-still_running_case Stopped stop 130 '{"end":"error","error":"interrupted","message":"Stopped: interrupted"'
-check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted"
+still_running_case Stopped stop 130 \
+  '{"end":"error","error":"interrupted","line":1,"message":"Stopped: interrupted at line 1: Go to 1"'
+check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted at line 1: Go to 1"
 if [ "$CLOSE_WINDOW" != none ]; then
-  still_running_case Closed close 130 '{"end":"error","error":"interrupted","message":"Closed: interrupted"'
-  check "Closed standard error" "$(cat "$WORK/Closed/err.txt")" "Closed: interrupted"
+  still_running_case Closed close 130 \
+    '{"end":"error","error":"interrupted","line":1,"message":"Closed: interrupted at line 1: Go to 1"'
+  check "Closed standard error" "$(cat "$WORK/Closed/err.txt")" "Closed: interrupted at line 1: Go to 1"
 fi
 
 # The first Ctrl+C (SIGINT) while a box is open ends the run at once, the box
@@ -386,9 +388,10 @@ limited_case() {
   check "$name exit status" "$?" 1
   wait $drain
   check "$name end record" "$(tail -1 "$dir/transcript.jsonl" | sed 's/,"vars".*//')" \
-    '{"end":"error","error":"step-limit","message":"Limited: step limit reached ('$steps' lines run)"'
+    '{"end":"error","error":"step-limit","line":1,"message":"Limited: step limit reached at line 1: Go to 1 ('$steps' lines run)"'
   check "$name lines run" "$(grep -c '^{"line":1}$' "$dir/transcript.jsonl")" $steps
-  check "$name standard error" "$(tail -1 "$dir/err.txt")" "Limited: step limit reached ($steps lines run)"
+  check "$name standard error" "$(tail -1 "$dir/err.txt")" \
+    "Limited: step limit reached at line 1: Go to 1 ($steps lines run)"
 }
 limited_case
 
