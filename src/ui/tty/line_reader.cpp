@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "base/failure.h"
-#include "ui/batch/batch_dialogs.h"
+#include "ui/answers.h"
 #include "ui/checked_output.h"
 
 namespace lns {

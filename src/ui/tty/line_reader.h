@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/batch/batch_dialogs.h"
+#include "ui/answers.h"
 
 namespace lns {
 
