@@ -19,9 +19,7 @@ std::string CharactersEndingAt(size_t last, size_t count = cut::kTagLength) {
 }
 
 // Keywords at the start of a line, in another letter case.
-bool WarnKeywordHead(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnKeywordHead(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   const TextView go_to = Left(line, cut::kGoToWord);
   if (SameIgnoringAsciiCase(go_to, kGoToWord) && go_to != kGoToWord) {
@@ -59,9 +57,7 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   return false;
 }
 
-bool WarnKeywordCase(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnKeywordCase(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   for (const StatementRow& k : Rows()) {
     if (k.keyword.empty() || line == k.keyword || !SameIgnoringAsciiCase(line, k.keyword)) {
@@ -81,7 +77,7 @@ bool WarnKeywordCase(CheckContext& c, int index) {
     }
     return true;
   }
-  return WarnKeywordHead(c, index);
+  return WarnKeywordHead(c, index, line);
 }
 
 // ---- Lines that look like another statement, or like no statement ------------
@@ -192,28 +188,47 @@ std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement stateme
 }
 
 // A keyword of a dialog or random-number request as it is meant, in the
-// letter case the tag needs: "inputbox(" becomes "InputBox(".
-Text MeantRequest(TextView value) {
+// letter case the tag needs ("inputbox(" becomes "InputBox("), after `meant`.
+void AppendMeantRequest(TextView value, Text& meant) {
   for (TextView word : {TextView(U"InputBox"), TextView(U"MsgBox"), TextView(U"Int")}) {
     if (!StartsIgnoringCase(value, word)) continue;
     const TextView rest = SkipBlanks(value.substr(word.size()));
-    if (rest.starts_with(U"(")) return Text(word) + Text(rest);
+    if (rest.starts_with(U"(")) {
+      meant.append(word).append(rest);
+      return;
+    }
   }
-  return Text(value);
+  meant.append(value);
 }
 
-// The line as its author most likely meant it: without the blanks at its
-// start, with one blank on each side of the equals sign of an assignment or
-// an If, and with the keywords in the letter case the runner needs. Nothing
-// when the line has no such shape.
-std::optional<Text> MeantLine(TextView line) {
+// Whether a text without blanks is a keyword with its blanks left out,
+// letter case aside.
+bool SameSqueezed(TextView squeezed, TextView keyword) {
+  size_t i = 0;
+  for (const char32_t ch : keyword) {
+    if (ch == U' ') continue;
+    if (i == squeezed.size() || AsciiLower(squeezed[i]) != AsciiLower(ch)) return false;
+    ++i;
+  }
+  return i > 0 && i == squeezed.size();
+}
+
+// The line as its author most likely meant it, into `meant`: without the
+// blanks at its start, with one blank on each side of the equals sign of an
+// assignment or an If, and with the keywords in the letter case the runner
+// needs. False when the line has no such shape.
+bool MeantLine(TextView line, Text& meant) {
+  meant.clear();
   const TextView t = SkipBlanks(line);
-  if (t.empty()) return std::nullopt;
+  if (t.empty()) return false;
   // "A=5", "a = 5": a target letter, an equals sign, a value.
   if (VariableIndexOf(char32_t(t[0] & ~0x20)) >= 0 && t[0] < 0x80) {
     const TextView after = SkipBlanks(t.substr(1));
     if (after.starts_with(U"=")) {
-      return Text(1, char32_t(t[0] & ~0x20)) + U" = " + MeantRequest(SkipBlanks(after.substr(1)));
+      meant.push_back(char32_t(t[0] & ~0x20));
+      meant.append(U" = ");
+      AppendMeantRequest(SkipBlanks(after.substr(1)), meant);
+      return true;
     }
   }
   // "If A=5 Then".
@@ -222,33 +237,37 @@ std::optional<Text> MeantLine(TextView line) {
     if (!rest.empty() && VariableIndexOf(rest[0]) >= 0) {
       const TextView after = SkipBlanks(rest.substr(1));
       if (after.starts_with(U"=")) {
-        return U"If " + Text(1, rest[0]) + U" = " + Text(SkipBlanks(after.substr(1)));
+        meant.append(U"If ").append(1, rest[0]).append(U" = ").append(SkipBlanks(after.substr(1)));
+        return true;
       }
     }
   }
-  if (StartsIgnoringCase(t, U"msgbox ")) return U"Msgbox " + Text(t.substr(7));
+  if (StartsIgnoringCase(t, U"msgbox ")) {
+    meant.append(U"Msgbox ").append(t.substr(7));
+    return true;
+  }
   if (StartsIgnoringCase(t, U"go")) {
     const TextView rest = SkipBlanks(t.substr(2));
     if (StartsIgnoringCase(rest, U"to")) {
       const TextView target = TrimBlanks(rest.substr(2));
-      if (!target.empty() && IsDigit(target[0])) return U"Go to " + Text(target);
+      if (!target.empty() && IsDigit(target[0])) {
+        meant.append(U"Go to ").append(target);
+        return true;
+      }
     }
   }
   // Keywords with blanks inside them missing, doubled or around them.
-  Text squeezed;
   for (char32_t ch : TrimBlanks(t)) {
-    if (ch != U' ') squeezed.push_back(ch);
+    if (ch != U' ') meant.push_back(ch);
   }
   for (const StatementRow& k : Rows()) {
-    Text key;
-    for (char32_t ch : k.keyword) {
-      if (ch != U' ') key.push_back(ch);
-    }
-    if (!key.empty() && SameIgnoringAsciiCase(TextView(squeezed), TextView(key))) {
-      return Text(k.keyword);
+    if (SameSqueezed(meant, k.keyword)) {
+      meant.assign(k.keyword);
+      return true;
     }
   }
-  return Text(t);
+  meant.assign(t);
+  return true;
 }
 
 size_t FirstDifference(TextView a, TextView b) {
@@ -271,8 +290,10 @@ std::string WhyItRunsSo(TextView line, Statement statement) {
 }
 
 std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement) {
-  const std::optional<Text> meant = MeantLine(line);
-  if (!meant || *meant == line) return std::nullopt;
+  // One buffer for every line, as most lines are already written as meant.
+  thread_local Text meant_line;
+  if (!MeantLine(line, meant_line) || meant_line == line) return std::nullopt;
+  const std::optional<Text> meant = meant_line;
   const Statement meant_statement = Recognize(*meant);
   const size_t column = FirstDifference(line, *meant);
   const Remedy remedy =
@@ -493,9 +514,7 @@ std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
               letter);
 }
 
-bool WarnLooks(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnLooks(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   using Rule = std::optional<Said> (*)(TextView line, Statement statement);
   static constexpr std::pair<std::string_view, Rule> kRules[] = {
@@ -517,9 +536,7 @@ bool WarnLooks(CheckContext& c, int index) {
   return false;
 }
 
-bool WarnBlockLine(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnBlockLine(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   const char* counted = nullptr;
   switch (c.OperationAt(index).block) {
@@ -552,9 +569,7 @@ bool WarnBlockLine(CheckContext& c, int index) {
   return true;
 }
 
-bool WarnTrailingBlanks(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnTrailingBlanks(CheckContext& c, int index, TextView line) {
   if (line.empty() || line.back() != U' ') return false;
   // The operands that a tail cut takes from the line's end.
   const LineCut cut = c.trial.list().CutAt(index);
@@ -582,9 +597,7 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
   return true;
 }
 
-bool WarnLoopLine(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnLoopLine(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   if (c.OperationAt(index).loop != LoopLine::kOther) return false;
   const TextView trimmed = TrimBlanks(line);
@@ -604,9 +617,7 @@ bool WarnLoopLine(CheckContext& c, int index) {
   return true;
 }
 
-bool WarnOperand(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnOperand(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kIf && !line.ends_with(U" Then")) {
     const LineCut line_cut = c.trial.list().CutAt(index);
@@ -621,9 +632,7 @@ bool WarnOperand(CheckContext& c, int index) {
   return false;
 }
 
-bool WarnOther(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnOther(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kInputOther) {
     c.Add(index, Severity::kWarning,
@@ -664,7 +673,7 @@ bool WarnOther(CheckContext& c, int index) {
 // The warnings about one line, in order: the first rule that warns is the last tried.
 struct LineRule {
   std::string_view family;
-  bool (*warn)(CheckContext& c, int index);
+  bool (*warn)(CheckContext& c, int index, TextView line);
 };
 constexpr LineRule kLineRules[] = {
     {"keyword-case", WarnKeywordCase},
@@ -677,9 +686,10 @@ constexpr LineRule kLineRules[] = {
 };
 
 void WarnLine(CheckContext& c, int index) {
+  const WideLine line = c.Line(index);
   for (const LineRule& rule : kLineRules) {
     c.family = rule.family;
-    if (rule.warn(c, index)) return;
+    if (rule.warn(c, index, line)) return;
   }
 }
 
