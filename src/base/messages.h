@@ -30,6 +30,11 @@ constexpr const char* TrLater(const char* english) {
 /// files (LOCALE/LANG/LC_MESSAGES/lns.mo).
 void UseUserLanguage(const std::string& locale_dir);
 
+/// Chooses the language of the messages by its code ("ja", "ja-JP": Japanese;
+/// any other: English). Only the web build has it: there the page, or the
+/// program that calls the core, says which language its user reads.
+void UseLanguage(std::string_view code);
+
 /// While one is open on this thread, Tr gives English and the system's
 /// reasons (strerror) are the English ones: for texts that programs read.
 class InEnglish {

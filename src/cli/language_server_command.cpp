@@ -1,6 +1,6 @@
 // lns lsp: standard input read as it comes (a message must not wait for a
 // full buffer), each message written whole and flushed.
-#include "cli/language_server_command.h"
+#include "cli/commands.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,13 +36,17 @@ size_t ReadStandardInput(char* out, size_t n) {
   }
 }
 
-}  // namespace
-
 int RunLanguageServer() {
   return ServeLanguage(ReadStandardInput, [](std::string_view framed) {
     WriteOut(stdout, framed);
     FlushOut(stdout);
   });
+}
+
+}  // namespace
+
+CommandRun AddLanguageServerCommand(CLI::App&, const CommandContext&) {
+  return RunLanguageServer;
 }
 
 }  // namespace lns

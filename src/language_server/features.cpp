@@ -132,10 +132,14 @@ json Diagnostics(const OpenDocument& d) {
   return out;
 }
 
+std::string HoverText(const ScriptAnalysis& a, int i) {
+  return DescribeLine(a, i);
+}
+
 json Hover(const OpenDocument& d, const json& params) {
   const int i = LineAt(d, params);
   if (i == kNone) return nullptr;
-  return {{"contents", {{"kind", "markdown"}, {"value", DescribeLine(d.analysis, i)}}},
+  return {{"contents", {{"kind", "markdown"}, {"value", HoverText(d.analysis, i)}}},
           {"range", LineRange(d, i)}};
 }
 
