@@ -1,0 +1,216 @@
+// Values of variables and run-state variables, and the conversions and equality
+// tests that every statement shares.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "base/text.h"
+
+namespace lns::per_step {
+
+/// The kinds a value can have.
+enum class Kind : uint8_t { kEmpty, kInteger16, kInteger32, kSingle, kNumber, kText };
+
+/// One value of one kind; copied whole on assignment. A number is held
+/// beside the text rather than in a variant with it, so that assigning one
+/// number over another (the counters, every arithmetic result) is a copy of a
+/// few bytes.
+class Value {
+ public:
+  Value() = default;
+  static Value Integer16(int16_t v) { return Value(Kind::kInteger16, Bits{.i16 = v}); }
+  static Value Integer32(int32_t v) { return Value(Kind::kInteger32, Bits{.i32 = v}); }
+  static Value Single(float v) { return Value(Kind::kSingle, Bits{.f = v}); }
+  static Value Number(double v) { return Value(Kind::kNumber, Bits{.d = v}); }
+  static Value OfText(Text v) {
+    Value value(Kind::kText, Bits{});
+    value.text_ = std::move(v);
+    return value;
+  }
+
+  Value(const Value& other) : kind_(other.kind_), bits_(other.bits_) {
+    if (other.IsText()) text_ = other.text_;
+  }
+  Value(Value&& other) noexcept : kind_(other.kind_), bits_(other.bits_) {
+    if (other.IsText()) text_ = std::move(other.text_);
+  }
+  Value& operator=(const Value& other) {
+    if (other.IsText()) {
+      text_ = other.text_;
+    } else if (IsText()) {
+      text_.clear();
+    }
+    kind_ = other.kind_;
+    bits_ = other.bits_;
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    if (other.IsText()) {
+      text_ = std::move(other.text_);
+    } else if (IsText()) {
+      text_.clear();
+    }
+    kind_ = other.kind_;
+    bits_ = other.bits_;
+    return *this;
+  }
+
+  /// The same as assigning Integer16(v) or Number(v), made in place for the
+  /// counters that the run loop sets on every line.
+  void SetInteger16(int16_t v) { SetBits(Kind::kInteger16, Bits{.i16 = v}); }
+  void SetNumber(double v) { SetBits(Kind::kNumber, Bits{.d = v}); }
+
+  Kind kind() const { return kind_; }
+  bool IsEmpty() const { return kind_ == Kind::kEmpty; }
+  bool IsText() const { return kind_ == Kind::kText; }
+
+  int16_t AsInteger16() const { return bits_.i16; }
+  int32_t AsInteger32() const { return bits_.i32; }
+  float AsSingle() const { return bits_.f; }
+  double AsNumber() const { return bits_.d; }
+  const Text& AsText() const { return text_; }
+
+  /// The numeric value of a value of a numeric kind; empty counts as 0.
+  /// A text is type mismatch.
+  double Numeric() const {
+    switch (kind_) {
+      case Kind::kEmpty:
+        return 0;
+      case Kind::kInteger16:
+        return bits_.i16;
+      case Kind::kInteger32:
+        return bits_.i32;
+      case Kind::kSingle:
+        return bits_.f;
+      case Kind::kNumber:
+        return bits_.d;
+      case Kind::kText:
+        break;
+    }
+    NotNumeric();
+  }
+
+ private:
+  union Bits {
+    int16_t i16;
+    int32_t i32;
+    float f;
+    double d = 0;
+  };
+  Value(Kind kind, Bits bits) : kind_(kind), bits_(bits) {}
+  void SetBits(Kind kind, Bits bits) {
+    if (IsText()) text_.clear();
+    kind_ = kind;
+    bits_ = bits;
+  }
+  [[noreturn]] static void NotNumeric();
+
+  Kind kind_ = Kind::kEmpty;
+  Bits bits_;
+  Text text_;  // the text of a text value; empty otherwise
+};
+
+/// The name of a kind as the transcript writes it ("integer16").
+std::string_view KindName(Kind kind);
+
+/// The text form of a value.
+Text TextOf(const Value& value);
+
+/// The text form of a double-precision number: at most 15 significant digits,
+/// exponent form below 1E-04 and from 1E+15 on.
+Text TextOfNumber(double value);
+
+/// The text form of a single-precision number: at most 7 significant digits.
+Text TextOfSingle(float value);
+
+/// Room for the text form of any number, for TextFormView.
+struct TextFormScratch {
+  char32_t chars[32];
+};
+
+/// The text form of a value without building a Text: a view of the value's
+/// own text, or of its number's digits written into `scratch`.
+TextView TextFormView(const Value& value, TextFormScratch& scratch);
+
+/// What the text form of a double reads back as: NumberOf(TextOfNumber(value)),
+/// with the shortcut that a whole number below 10^15 reads back as itself.
+inline double NumberOfTextForm(double value);
+
+/// The lenient conversion: reads the number at the start of the text, blanks,
+/// tabs and line feeds passed over; 0 when there is none. Fails only with overflow.
+double NumberOf(TextView text);
+
+/// The strict conversion: the whole text, spaces at the ends aside, must be one
+/// number in plain decimal notation; otherwise type mismatch.
+double StrictNumberOf(TextView text);
+
+/// A value against a text constant: the value's text form equals it exactly.
+bool EqualsText(const Value& value, TextView constant);
+
+/// A value against a whole-number constant, compared as numbers (empty is 0).
+inline bool EqualsNumber(const Value& value, double constant) {
+  if (value.kind() == Kind::kInteger16) return value.AsInteger16() == constant;
+  return value.Numeric() == constant;
+}
+
+/// Two values compared as numbers (empty is 0).
+inline bool EqualsValue(const Value& a, const Value& b) {
+  if (a.kind() == Kind::kInteger16 && b.kind() == Kind::kInteger16) {
+    return a.AsInteger16() == b.AsInteger16();
+  }
+  return a.Numeric() == b.Numeric();
+}
+
+/// Adds a whole number to a numeric value and keeps its kind, as the counters
+/// and scan indexes need: a 16-bit integer stays one (overflow past its range),
+/// a double stays a double. Empty counts as a 16-bit 0.
+inline Value AddKeepingKind(const Value& value, int delta);
+
+/// The line index conversion: nearest whole number, halves to even, empty is 0;
+/// outside the 16-bit range is overflow.
+inline int LineIndexOf(const Value& value);
+
+/// value = AddKeepingKind(value, delta), in place.
+inline void AddKeepingKindInPlace(Value& value, int delta);
+
+// The three conversions above for any value: the text form written out and
+// read back, any kind stepped, any kind rounded. The common cases (a whole
+// number, a 16-bit integer) are worked inline, since the run loop takes them
+// on every line.
+double NumberOfWrittenTextForm(double value);
+Value AddKeepingAnyKind(const Value& value, int delta);
+int LineIndexOfAnyKind(const Value& value);
+
+double NumberOfTextForm(double value) {
+  // A whole number below 10^15 is written with all its digits and reads back
+  // as itself; zero (also negative zero) is written "0".
+  if (value > -1e15 && value < 1e15 && value == double(int64_t(value))) {
+    return value == 0 ? 0.0 : value;
+  }
+  return NumberOfWrittenTextForm(value);
+}
+
+Value AddKeepingKind(const Value& value, int delta) {
+  if (value.kind() == Kind::kInteger16) {
+    const int sum = value.AsInteger16() + delta;
+    if (sum >= INT16_MIN && sum <= INT16_MAX) return Value::Integer16(int16_t(sum));
+  }
+  return AddKeepingAnyKind(value, delta);
+}
+
+void AddKeepingKindInPlace(Value& value, int delta) {
+  if (value.kind() == Kind::kInteger16) {
+    const int sum = value.AsInteger16() + delta;
+    if (sum >= INT16_MIN && sum <= INT16_MAX) return value.SetInteger16(int16_t(sum));
+  }
+  value = AddKeepingAnyKind(value, delta);
+}
+
+int LineIndexOf(const Value& value) {
+  if (value.kind() == Kind::kInteger16) return value.AsInteger16();
+  return LineIndexOfAnyKind(value);
+}
+
+}  // namespace lns::per_step
