@@ -1,9 +1,11 @@
 // The LNS extension: starts `lns lsp` as the language server of .LNS script
-// texts, and restarts it when the lns.path setting changes.
+// texts, and restarts it when the lns.path setting changes; registers the
+// debugger (debugger.js).
 'use strict';
 
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
+const { registerDebugger } = require('./debugger');
 
 let client;
 
@@ -23,6 +25,7 @@ function startClient() {
 }
 
 async function activate(context) {
+  registerDebugger(context);
   context.subscriptions.push(
     vscode.workspace.onDidChangeConfiguration(async (event) => {
       if (!event.affectsConfiguration('lns.path')) return;

@@ -17,6 +17,7 @@
 
 #include "base/failure.h"
 #include "base/path_text.h"
+#include "base/stop_request.h"
 #include "lang/value.h"
 
 namespace lns {
@@ -27,9 +28,9 @@ namespace fs = std::filesystem;
 
 // Sequential reads from a script file's bytes, counting the offset for
 // reports. The bytes come a window at a time: all of them at once from
-// memory, or a buffer's worth from a file through `fill`, which reads up to
-// n bytes into the buffer and gives how many, fewer only at the end; it
-// raises what stops the reading.
+// memory, a buffer's worth from a file through `fill`, or from a stream
+// exactly the bytes each record needs; `fill` reads up to n bytes and gives
+// how many, fewer only at the end; it raises what stops the reading.
 class RecordReader {
  public:
   using Fill = std::function<size_t(char* out, size_t n)>;
@@ -40,8 +41,18 @@ class RecordReader {
   // Bytes that `fill` reads, kBufferSize at most at a time.
   explicit RecordReader(Fill fill) : fill_(std::move(fill)), buffer_(new char[kBufferSize]) {}
 
+  // Bytes that `fill` reads, no more at a time than the record needs: what
+  // follows the end record is left where it is (standard input's answers).
+  enum NoReadAhead { kNoReadAhead };
+  RecordReader(Fill fill, NoReadAhead) : fill_(std::move(fill)) {}
+
   // Reads exactly n bytes; false (and the rest consumed) when the bytes end first.
   bool Take(char* out, size_t n) {
+    if (fill_ && !buffer_) {
+      const size_t got = n == 0 ? 0 : fill_(out, n);
+      offset_ += got;
+      return got == n;
+    }
     while (n > 0) {
       if (window_.empty() && !Refill()) return false;
       const size_t part = std::min(n, window_.size());
@@ -179,8 +190,10 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
 }
 
 // Raises cannot-open with the path and the system's reason for the last
-// failed open or read.
+// failed open or read; `interrupted` when a stop request interrupted it (a
+// FIFO that no one opens, a read that waits).
 [[noreturn]] void CannotRead(const fs::path& path) {
+  StopWhenRequested();
   FailWith(Failure::kCannotOpen, " {1}: {2}", Utf8Of(path), SystemReason{errno});
 }
 
@@ -233,6 +246,7 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
   // than the records it has sent.
   RecordReader in([&](char* out, size_t n) {
     for (;;) {
+      StopWhenRequested();  // a huge file stops loading as soon as it is asked to
       const auto got = ReadSome(file.get(), out, n);
       if (got >= 0) return size_t(got);
       if (errno != EINTR) CannotRead(path);
@@ -245,6 +259,13 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
 uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
                          const std::function<void(Text)>& add) {
   RecordReader in(bytes);
+  ReadRecords(in, codec, add);
+  return in.offset();
+}
+
+uint64_t ReadScriptStream(const std::function<size_t(char* out, size_t n)>& source, Codec& codec,
+                          const std::function<void(Text)>& add) {
+  RecordReader in(source, RecordReader::kNoReadAhead);
   ReadRecords(in, codec, add);
   return in.offset();
 }

@@ -1,13 +1,9 @@
 // The server: the lifecycle, the document store and the table of requests.
 #include "language_server/language_server.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "base/failure.h"
 #include "base/path_text.h"
+#include "base/regular_file.h"
 #include "language_server/code_actions.h"
 #include "tools/text_source.h"
 
@@ -24,6 +20,10 @@ constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
 constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
+
+// The deepest nesting of arrays and objects that a message may have; the
+// protocol's own go a dozen levels deep.
+constexpr int kMaxNesting = 64;
 
 // A request about one open document: its answer, and the member of the
 // server's capabilities that announces it, with its value.
@@ -89,14 +89,14 @@ std::string PathOfUri(const std::string& uri) {
   return path;
 }
 
-// The bytes of the file at `path`, or why they cannot be read.
+// The bytes of the script file at `path`, or why they cannot be read: only a
+// regular file, and no larger than a message the server takes, so that a
+// link to a device or a FIFO neither floods the server nor stops it.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) return "cannot read " + path + ": " + std::strerror(errno);
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return "cannot read " + path + ": " + std::strerror(errno);
-  bytes = std::move(all).str();
+  if (std::optional<std::string> why =
+          ReadRegularFile(PathFromUtf8(path), kMaxMessageBytes, bytes)) {
+    return "cannot read " + path + ": " + *why;
+  }
   return std::nullopt;
 }
 
@@ -138,8 +138,23 @@ void LanguageServer::HandleBadFrame(const std::string& problem) {
 }
 
 void LanguageServer::Handle(std::string_view body) {
-  json message = json::parse(body, nullptr, false);
+  // What is nested deeper than any message of the protocol is dropped as it
+  // is parsed (the parser itself keeps its depth in a list, not on the stack),
+  // so that no copy or walk of the message runs out of stack.
+  bool too_deep = false;
+  const json::parser_callback_t bounded = [&](int depth, json::parse_event_t, json&) {
+    if (depth <= kMaxNesting) return true;
+    too_deep = true;
+    return false;
+  };
+  json message = json::parse(body, bounded, false);
   if (message.is_discarded()) return ReplyError(nullptr, kParseError, "the message is no JSON");
+  if (too_deep) {
+    const json* id = message.is_object() && message.contains("id") ? &message["id"] : nullptr;
+    return ReplyError(
+        id && IsValidId(*id) ? *id : json(nullptr), kInvalidRequest,
+        "the message is nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  }
   Dispatch(message);
 }
 
