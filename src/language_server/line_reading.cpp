@@ -131,7 +131,8 @@ std::string DescribeLine(const ScriptAnalysis& a, int index) {
   const WideLine line = a.program.Line(index);
   const LineCut cut = a.program.CutAt(index);
   const StatementRow& row = RowOf(cut.statement);
-  std::string text = "**Line " + LineNumber(index) + " runs as " + RunsAs(cut.statement) + "**";
+  std::string text = "**Line " + LineNumber(index) + " runs as " +
+                     std::string(StatementName(cut.statement)) + "**";
   for (const std::string& part :
        {DescribeOperands(row, cut, line), DescribePartners(a, index, row, cut, line)}) {
     if (!part.empty()) text += "\n\n" + part;
