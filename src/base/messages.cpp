@@ -37,4 +37,13 @@ std::string FormatList(std::string_view pattern, std::initializer_list<std::stri
 
 }  // namespace detail
 
+std::string LanguageOfTag(std::string_view tag) {
+  std::string language;
+  for (const char c : tag) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) break;
+    language += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return language;
+}
+
 }  // namespace lns

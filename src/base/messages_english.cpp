@@ -11,6 +11,7 @@ const char* Tr(const char* english) {
   return english;
 }
 void UseUserLanguage(const std::string&) {}
+void UseLanguageTag(std::string_view) {}
 
 InEnglish::InEnglish() : saved_(nullptr) {
   ++english_scopes;

@@ -15,6 +15,12 @@ namespace {
 const MoCatalogue* chosen = nullptr;
 thread_local int english_scopes = 0;
 
+const MoCatalogue& Japanese() {
+  static const MoCatalogue japanese(
+      std::string_view(reinterpret_cast<const char*>(kJapaneseCatalogue), kJapaneseCatalogueSize));
+  return japanese;
+}
+
 }  // namespace
 
 const char* Tr(const char* english) {
@@ -24,10 +30,13 @@ const char* Tr(const char* english) {
 }
 
 void UseUserLanguage(const std::string&) {
-  if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_JAPANESE) return;
-  static const MoCatalogue japanese(
-      std::string_view(reinterpret_cast<const char*>(kJapaneseCatalogue), kJapaneseCatalogueSize));
-  chosen = &japanese;
+  if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE) chosen = &Japanese();
+}
+
+void UseLanguageTag(std::string_view tag) {
+  const std::string language = LanguageOfTag(tag);
+  if (language == "en") chosen = nullptr;
+  if (language == "ja") chosen = &Japanese();
 }
 
 InEnglish::InEnglish() : saved_(nullptr) {

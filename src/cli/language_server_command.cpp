@@ -11,7 +11,9 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #else
+#include <poll.h>
 #include <unistd.h>
 #endif
 
@@ -36,13 +38,40 @@ size_t ReadStandardInput(char* out, size_t n) {
   }
 }
 
+// Whether standard input has bytes that a read takes without waiting (or its
+// end): a pipe that holds some, or a file.
+bool StandardInputWaiting() {
+#if defined(__EMSCRIPTEN__)
+  return false;
+#elif defined(_WIN32)
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  switch (GetFileType(in)) {
+    case FILE_TYPE_DISK:
+      return true;
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      // A pipe whose writer is gone has its end to give.
+      return !PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+    }
+    default:
+      return false;
+  }
+#else
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) > 0;
+#endif
+}
+
 }  // namespace
 
 int RunLanguageServer() {
-  return ServeLanguage(ReadStandardInput, [](std::string_view framed) {
-    WriteOut(stdout, framed);
-    FlushOut(stdout);
-  });
+  return ServeLanguage(
+      ReadStandardInput,
+      [](std::string_view framed) {
+        WriteOut(stdout, framed);
+        FlushOut(stdout);
+      },
+      StandardInputWaiting);
 }
 
 }  // namespace lns

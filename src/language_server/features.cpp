@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/visible_text.h"
+#include "language_server/code_actions.h"
 #include "language_server/line_reading.h"
 #include "tools/check_context.h"
 
@@ -144,36 +145,17 @@ json Symbol(const OpenDocument& d, const Block& b) {
 
 }  // namespace
 
-int IntegerOf(const json& number) {
-  if (number.is_number_unsigned() && number.get<uint64_t>() <= uint64_t(INT32_MAX)) {
-    return int(number.get<uint64_t>());
-  }
-  if (number.is_number_integer() && !number.is_number_unsigned() &&
-      number.get<int64_t>() >= INT32_MIN && number.get<int64_t>() <= INT32_MAX) {
-    return int(number.get<int64_t>());
-  }
-  throw BadParams("expected a whole number that fits 32 bits, got " + number.dump());
-}
-
-Position PositionOf(const json& position) {
-  return {IntegerOf(position.at("line")), IntegerOf(position.at("character"))};
-}
-
-const json& SemanticTokenTypes() {
-  // By ReadAs, from kTag on.
-  static const json types = {"keyword", "variable", "operator", "number", "string"};
-  return types;
-}
-
 json Diagnostics(const OpenDocument& d) {
   json out = json::array();
-  for (const LineProblem& p : d.analysis.problems) {
-    const int line = std::max(p.line - 1, 0);
-    out.push_back({{"range", p.line == 0 ? RangeJson(d, 0, 0, 0) : LineRange(d, line)},
+  for (const PackProblem& p : d.analysis.problems) {
+    const int line = std::max(p.problem.line - 1, 0);
+    json range = p.problem.line == 0 ? RangeJson(d, 0, 0, 0) : LineRange(d, line);
+    if (p.column > 0) range = RangeJson(d, line, p.column - 1, p.column);
+    out.push_back({{"range", range},
                    {"severity", 1},
                    {"source", "lns"},
                    {"code", d.read_only ? "load" : "pack"},
-                   {"message", p.message.shown}});
+                   {"message", p.problem.message.shown}});
   }
   for (const Finding& f : d.analysis.findings) {
     static constexpr int kSeverity[] = {1, 2, 3};  // error, warning, information
@@ -192,12 +174,11 @@ json Diagnostics(const OpenDocument& d) {
 json Hover(const OpenDocument& d, const json& params) {
   const int i = LineAt(d, params);
   if (i == kNone) return nullptr;
-  const std::string scans = ScanText(d, i);
-  return {
-      {"contents",
-       {{"kind", "markdown"},
-        {"value", DescribeLine(d.analysis.program, i) + (scans.empty() ? "" : "\n\n" + scans)}}},
-      {"range", LineRange(d, i)}};
+  std::string value = DescribeLine(d.analysis.program, i);
+  for (const std::string& more : {ScanText(d, i), MovedTargetNote(d, i)}) {
+    if (!more.empty()) value += "\n\n" + more;
+  }
+  return {{"contents", {{"kind", "markdown"}, {"value", value}}}, {"range", LineRange(d, i)}};
 }
 
 json InlayHints(const OpenDocument& d, const json& params) {
@@ -206,8 +187,10 @@ json InlayHints(const OpenDocument& d, const json& params) {
   const int last = std::min(PositionOf(range.at("end")).line, CountLines(d) - 1);
   json hints = json::array();
   for (int i = first; i <= last; ++i) {
-    hints.push_back(
-        {{"position", PositionJson(d, i, 0)}, {"label", LineNumber(i)}, {"paddingRight", true}});
+    if (d.settings->line_number_hints) {
+      hints.push_back(
+          {{"position", PositionJson(d, i, 0)}, {"label", LineNumber(i)}, {"paddingRight", true}});
+    }
     if (d.analysis.program.KindsAt(i).statement != Statement::kGoTo) continue;
     const int to = DefinitionOf(d, i);
     if (to == kNone) continue;
@@ -223,26 +206,6 @@ json Definition(const OpenDocument& d, const json& params) {
   const int to = i == kNone ? kNone : DefinitionOf(d, i);
   if (to == kNone) return nullptr;
   return {{"uri", params.at("textDocument").at("uri")}, {"range", LineRange(d, to)}};
-}
-
-json SemanticTokens(const OpenDocument& d, const json&) {
-  json data = json::array();
-  int previous_line = 0, previous_start = 0;
-  for (int i = 0; i < CountLines(d); ++i) {
-    const TextView line = DocumentLine(d, i);
-    for (const Span& s : ReadCharacters(d.analysis.program, i)) {
-      const int start = Utf16Column(line, s.from);
-      const int length = Utf16Column(line, s.to) - start;
-      data.push_back(i - previous_line);
-      data.push_back(i == previous_line ? start - previous_start : start);
-      data.push_back(length);
-      data.push_back(int(s.as) - int(ReadAs::kTag));
-      data.push_back(0);
-      previous_line = i;
-      previous_start = start;
-    }
-  }
-  return {{"data", std::move(data)}};
 }
 
 json FoldingRanges(const OpenDocument& d, const json&) {

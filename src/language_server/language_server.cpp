@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "base/path_text.h"
 #include "language_server/code_actions.h"
+#include "language_server/semantic_tokens.h"
 #include "tools/text_source.h"
 
 namespace lns {
@@ -24,12 +25,25 @@ constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
 constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestCancelled = -32800;
 
-// A request about one open document: its answer, and the member of the
-// server's capabilities that announces it, with its value.
+// The types of window/showMessage and window/logMessage.
+constexpr int kErrorMessage = 1;
+constexpr int kWarningMessage = 2;
+
+// The most messages, and the most bytes of them, that are read ahead to be
+// handled together.
+constexpr size_t kMostTogether = 256;
+constexpr size_t kMostBytesTogether = kMaxMessageBytes;
+
+// A request about one open document: its answer, what its params must hold
+// besides the document, and the member of the server's capabilities that
+// announces it, with its value (none for a request that another row's
+// capability announces).
 struct DocumentRequest {
   std::string_view method;
   json (*answer)(const OpenDocument& document, const json& params);
+  enum class Needs { kNothing, kPosition, kRange } needs;
   std::string_view capability;
   json (*announced)();
 };
@@ -38,21 +52,28 @@ json Yes() {
   return true;
 }
 
+using Needs = DocumentRequest::Needs;
+
 const DocumentRequest kDocumentRequests[] = {
-    {"textDocument/hover", Hover, "hoverProvider", Yes},
-    {"textDocument/inlayHint", InlayHints, "inlayHintProvider", Yes},
-    {"textDocument/definition", Definition, "definitionProvider", Yes},
-    {"textDocument/semanticTokens/full", SemanticTokens, "semanticTokensProvider",
+    {"textDocument/hover", Hover, Needs::kPosition, "hoverProvider", Yes},
+    {"textDocument/inlayHint", InlayHints, Needs::kRange, "inlayHintProvider", Yes},
+    {"textDocument/definition", Definition, Needs::kPosition, "definitionProvider", Yes},
+    {"textDocument/semanticTokens/full", SemanticTokensFull, Needs::kNothing,
+     "semanticTokensProvider",
      [] {
        return json{
            {"legend", {{"tokenTypes", SemanticTokenTypes()}, {"tokenModifiers", json::array()}}},
-           {"full", true}};
+           {"full", {{"delta", true}}},
+           {"range", true}};
      }},
-    {"textDocument/foldingRange", FoldingRanges, "foldingRangeProvider", Yes},
-    {"textDocument/documentSymbol", DocumentSymbols, "documentSymbolProvider", Yes},
-    {"textDocument/codeAction", CodeActions, "codeActionProvider",
+    {"textDocument/semanticTokens/full/delta", SemanticTokensDelta, Needs::kNothing, "", nullptr},
+    {"textDocument/semanticTokens/range", SemanticTokensRange, Needs::kRange, "", nullptr},
+    {"textDocument/foldingRange", FoldingRanges, Needs::kNothing, "foldingRangeProvider", Yes},
+    {"textDocument/documentSymbol", DocumentSymbols, Needs::kNothing, "documentSymbolProvider",
+     Yes},
+    {"textDocument/codeAction", CodeActions, Needs::kRange, "codeActionProvider",
      [] {
-       return json{{"codeActionKinds", {"quickfix", "refactor.rewrite"}}};
+       return json{{"codeActionKinds", {"quickfix", "refactor.rewrite", kFixAllKind}}};
      }},
 };
 
@@ -100,14 +121,21 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& b
   return std::nullopt;
 }
 
-// A document's version, or `otherwise` when the client gives none.
-int VersionOf(const json& document, int otherwise) {
-  const auto found = document.find("version");
-  return found == document.end() || found->is_null() ? otherwise : IntegerOf(*found);
+// The version at `path`, or `otherwise` when the client gives none.
+int VersionOf(const json& params, std::string_view path, int otherwise) {
+  return FindMember(params, path) ? IntegerMember(params, path) : otherwise;
 }
 
 bool IsValidId(const json& id) {
   return id.is_string() || id.is_number_integer();
+}
+
+// The id of a request, or null for a notification or a message of another kind.
+json RequestId(const json& message) {
+  if (!message.is_object() || !message.contains("method") || !message.contains("id")) {
+    return nullptr;
+  }
+  return IsValidId(message["id"]) ? message["id"] : json(nullptr);
 }
 
 }  // namespace
@@ -133,17 +161,52 @@ void LanguageServer::ReplyError(const json& id, int code, const std::string& mes
   Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
-void LanguageServer::HandleBadFrame(const std::string& problem) {
-  ReplyError(nullptr, kParseError, problem);
+void LanguageServer::Tell(bool show, int type, const std::string& message) {
+  Send({{"jsonrpc", "2.0"},
+        {"method", show ? "window/showMessage" : "window/logMessage"},
+        {"params", {{"type", type}, {"message", message}}}});
 }
 
 void LanguageServer::Handle(std::string_view body) {
-  json message = json::parse(body, nullptr, false);
-  if (message.is_discarded()) return ReplyError(nullptr, kParseError, "the message is no JSON");
-  Dispatch(message);
+  HandleTogether({Frame{Frame::Status::kMessage, std::string(body), {}}});
 }
 
-void LanguageServer::Dispatch(const json& message) {
+void LanguageServer::HandleTogether(const std::vector<Frame>& frames) {
+  std::vector<json> messages(frames.size());
+  // A request is cancelled when a later message among these cancels its id.
+  std::vector<bool> cancelled(frames.size(), false);
+  std::map<json, size_t> request_at;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].status != Frame::Status::kMessage) continue;
+    messages[i] = json::parse(frames[i].body, nullptr, false);
+    const json& m = messages[i];
+    if (const json id = RequestId(m); !id.is_null()) request_at[id] = i;
+    if (m.is_object() && m.value("method", json()) == "$/cancelRequest" && !m.contains("id")) {
+      const json* id = FindMember(m, "params.id");
+      const auto found = id ? request_at.find(*id) : request_at.end();
+      if (found != request_at.end()) cancelled[found->second] = true;
+    }
+  }
+  for (size_t i = 0; i < frames.size() && !exited(); ++i) {
+    switch (frames[i].status) {
+      case Frame::Status::kBadHeader:
+        ReplyError(nullptr, kParseError, frames[i].problem);
+        break;
+      case Frame::Status::kMessage:
+        if (messages[i].is_discarded()) {
+          ReplyError(nullptr, kParseError, "the message is no JSON");
+        } else {
+          Dispatch(messages[i], cancelled[i]);
+        }
+        break;
+      case Frame::Status::kEnd:
+        break;
+    }
+  }
+  if (!exited()) AnalyzeChanged();
+}
+
+void LanguageServer::Dispatch(const json& message, bool cancelled) {
   const json* id = nullptr;
   if (message.is_object() && message.contains("id")) id = &message["id"];
   const json reply_id = id && IsValidId(*id) ? *id : json(nullptr);
@@ -159,19 +222,31 @@ void LanguageServer::Dispatch(const json& message) {
     return ReplyError(reply_id, kInvalidRequest, "the method is no string");
   }
   const std::string method = message["method"];
-  const json params = message.value("params", json::object());
+  // Params that are null are as good as none.
+  const json* given = FindMember(message, "params");
+  const json params = given ? *given : json::object();
   if (!params.is_object() && !params.is_array()) {
     return ReplyError(reply_id, kInvalidRequest, "the params are neither an object nor an array");
   }
+  if (id && cancelled) return ReplyError(reply_id, kRequestCancelled, "the request was cancelled");
   try {
     if (!id) return Notified(method, params);
     Reply(reply_id, Answer(method, params));
   } catch (const RequestError& e) {
     if (id) ReplyError(reply_id, e.code, e.message);
-  } catch (const json::exception& e) {
-    if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
   } catch (const BadParams& e) {
-    if (id) ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
+    if (id) {
+      ReplyError(reply_id, kInvalidParams, std::string("invalid params: ") + e.what());
+    } else {
+      Tell(false, kErrorMessage, method + ": invalid params: " + e.what());
+    }
+  } catch (const json::exception&) {
+    const std::string text = "invalid params: not as " + method + " needs them";
+    if (id) {
+      ReplyError(reply_id, kInvalidParams, text);
+    } else {
+      Tell(false, kErrorMessage, method + ": " + text);
+    }
   } catch (const WriteError&) {
     throw;  // the editor can hear nothing more
   } catch (const std::exception& e) {
@@ -189,6 +264,7 @@ json LanguageServer::Answer(const std::string& method, const json& params) {
   }
   if (state_ == State::kShutDown) throw RequestError{kInvalidRequest, "the server is shut down"};
   if (method == "shutdown") {
+    AnalyzeChanged();  // every change the client sent gets its diagnostics
     state_ = State::kShutDown;
     shut_down_ = true;
     return nullptr;
@@ -196,42 +272,76 @@ json LanguageServer::Answer(const std::string& method, const json& params) {
   if (method == "workspace/executeCommand") return Execute(params);
   for (const DocumentRequest& r : kDocumentRequests) {
     if (r.method != method) continue;
-    const std::string uri = params.at("textDocument").at("uri");
-    const OpenDocument* d = Find(uri);
-    if (!d) throw RequestError{kInvalidParams, "the document " + uri + " is not open"};
-    return r.answer(*d, params);
+    OpenDocument& d = Fresh(TextMember(params, "textDocument.uri"));
+    if (r.needs == Needs::kPosition) PositionMember(params, "position");
+    if (r.needs == Needs::kRange) RangeMember(params, "range");
+    return r.answer(d, params);
   }
   throw RequestError{kMethodNotFound, "unknown method " + method};
 }
 
+void LanguageServer::TakeSettings(const json& settings) {
+  if (!settings.is_object()) return;
+  if (const json* encoding = FindMember(settings, "encoding")) {
+    std::string why;
+    std::unique_ptr<Codec> codec;
+    if (!encoding->is_string()) {
+      why = Format(Tr("the encoding is no name: {1}"), encoding->dump());
+    } else {
+      codec = OpenScriptCodec(*encoding, why);
+    }
+    if (codec) {
+      settings_.encoding = *encoding;
+      codec_ = std::move(codec);
+    } else {
+      Tell(true, kWarningMessage,
+           Format(Tr("lns lsp: {1}; the script files are read, and the texts packed, in {2}"), why,
+                  settings_.encoding));
+    }
+  }
+  if (const json* hints = FindMember(settings, "inlayHints.lineNumbers")) {
+    if (hints->is_boolean()) {
+      settings_.line_number_hints = hints->get<bool>();
+    } else {
+      Tell(true, kWarningMessage,
+           Format(Tr("lns lsp: inlayHints.lineNumbers is {1}, neither true nor false; it stays "
+                     "{2}"),
+                  hints->dump(), settings_.line_number_hints ? "true" : "false"));
+    }
+  }
+}
+
 json LanguageServer::Initialize(const json& params) {
-  if (params.contains("initializationOptions") && params["initializationOptions"].is_object()) {
-    encoding_ = params["initializationOptions"].value("encoding", encoding_);
+  if (const json* locale = FindMember(params, "locale"); locale && locale->is_string()) {
+    UseLanguageTag(locale->get<std::string>());
   }
   std::string why;
-  codec_ = OpenScriptCodec(encoding_, why);
-  if (!codec_) throw RequestError{kInvalidParams, why};
+  codec_ = OpenScriptCodec(settings_.encoding, why);
+  if (!codec_) throw RequestError{kInternalError, why};
+  if (const json* options = FindMember(params, "initializationOptions")) TakeSettings(*options);
+  const json* refresh = FindMember(params, "capabilities.workspace.inlayHint.refreshSupport");
+  client_refreshes_inlay_hints_ = refresh && refresh->is_boolean() && refresh->get<bool>();
   state_ = State::kRunning;
   json capabilities = {{"positionEncoding", "utf-16"},
                        {"textDocumentSync", {{"openClose", true}, {"change", 2}}}};
   for (const DocumentRequest& r : kDocumentRequests) {
-    capabilities[std::string(r.capability)] = r.announced();
+    if (!r.capability.empty()) capabilities[std::string(r.capability)] = r.announced();
   }
   capabilities["executeCommandProvider"] = {{"commands", {kRenumberedCommand}}};
   return {{"capabilities", capabilities}, {"serverInfo", {{"name", "lns"}}}};
 }
 
 json LanguageServer::Execute(const json& params) {
-  const std::string command = params.at("command");
+  const std::string command = TextMember(params, "command");
   if (command != kRenumberedCommand) {
     throw RequestError{kInvalidParams, "unknown command " + command};
   }
-  const std::string uri = params.at("arguments").at(0);
-  const auto found = documents_.find(uri);
-  if (found == documents_.end()) {
-    throw RequestError{kInvalidParams, "the document " + uri + " is not open"};
+  const json& arguments = Member(params, "arguments");
+  if (!arguments.is_array() || arguments.empty() || !arguments[0].is_string()) {
+    throw BadParams("arguments is not a list that starts with the document's URI");
   }
-  found->second.numbered = ProgramLines(found->second.analysis);  // nothing while not whole
+  OpenDocument& d = Fresh(arguments[0].get<std::string>());
+  d.followed.BindAll(d.text.lines());
   return nullptr;
 }
 
@@ -244,54 +354,100 @@ void LanguageServer::Notified(const std::string& method, const json& params) {
   if (method == "textDocument/didOpen") return Open(params);
   if (method == "textDocument/didChange") return Change(params);
   if (method == "textDocument/didClose") {
-    const std::string uri = params.at("textDocument").at("uri");
+    const std::string uri = TextMember(params, "textDocument.uri");
+    changed_.erase(uri);
     if (documents_.erase(uri) > 0) {
       Send({{"jsonrpc", "2.0"},
             {"method", "textDocument/publishDiagnostics"},
             {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
     }
   }
-  // Any other notification ($/cancelRequest, initialized, ...) needs nothing.
+  if (method == "workspace/didChangeConfiguration") {
+    const ServerSettings before = settings_;
+    if (const json* settings = FindMember(params, "settings.lns")) TakeSettings(*settings);
+    if (settings_.encoding != before.encoding) {
+      for (auto& [uri, d] : documents_) {
+        d.packed.Clear();  // packed in the code page before
+        changed_.insert(uri);
+      }
+    }
+    if (settings_.line_number_hints != before.line_number_hints && client_refreshes_inlay_hints_) {
+      Send({{"jsonrpc", "2.0"},
+            {"id", "lns-" + std::to_string(++requests_sent_)},
+            {"method", "workspace/inlayHint/refresh"}});
+    }
+  }
+  // Any other notification ($/cancelRequest, taken with the messages it came
+  // with; initialized, ...) needs nothing.
 }
 
 void LanguageServer::Open(const json& params) {
-  const json& item = params.at("textDocument");
-  const std::string uri = item.at("uri");
+  const std::string uri = TextMember(params, "textDocument.uri");
   const std::string path = PathOfUri(uri);
   const bool script_file = !path.empty() && IsScriptFileName(PathFromUtf8(path));
-  OpenDocument d{Document(script_file ? std::string() : item.at("text").get<std::string>()),
+  OpenDocument d{Document(script_file ? std::string() : TextMember(params, "textDocument.text")),
                  PackedLines(),
                  ScriptAnalysis(ProgramList()),
                  script_file,
-                 VersionOf(item, 0),
-                 {}};
+                 VersionOf(params, "textDocument.version", 0),
+                 FollowedLines(),
+                 &settings_,
+                 {},
+                 0};
+  d.followed = FollowedLines(d.text.lines());
   documents_.erase(uri);
-  OpenDocument& opened = documents_.emplace(uri, std::move(d)).first->second;
-  Analyze(uri, opened);
-  KeepNumbering(opened);
+  documents_.emplace(uri, std::move(d));
+  changed_.insert(uri);
 }
 
 void LanguageServer::Change(const json& params) {
-  const std::string uri = params.at("textDocument").at("uri");
+  const std::string uri = TextMember(params, "textDocument.uri");
   const auto found = documents_.find(uri);
   if (found == documents_.end()) return;
   OpenDocument& d = found->second;
   if (d.read_only) return;  // a script file is shown as it is on disk
-  const int version = VersionOf(params.at("textDocument"), d.version);
-  for (const json& change : params.at("contentChanges")) {
-    const std::string text = change.at("text");
-    if (change.contains("range")) {
-      const json& range = change["range"];
-      d.packed.Splice(
-          d.text.Replace({PositionOf(range.at("start")), PositionOf(range.at("end"))}, text));
+  const int version = VersionOf(params, "textDocument.version", d.version);
+  // Every change read before any is made, so that a malformed one changes nothing.
+  struct Edit {
+    std::optional<Range> range;
+    std::string text;
+  };
+  std::vector<Edit> edits;
+  const json& changes = Member(params, "contentChanges");
+  if (!changes.is_array()) throw BadParams("contentChanges is no list");
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const std::string at = "contentChanges." + std::to_string(i);
+    Edit edit{std::nullopt, TextMember(params, at + ".text")};
+    if (FindMember(params, at + ".range")) edit.range = RangeMember(params, at + ".range");
+    edits.push_back(std::move(edit));
+  }
+  for (const Edit& edit : edits) {
+    if (edit.range) {
+      const Document::Splice splice = d.text.Replace(*edit.range, edit.text);
+      d.followed.Splice(splice, d.text.lines());
+      d.packed.Splice(splice);
     } else {
-      d.text = Document(text);
+      std::vector<Text> before = d.text.lines();
+      d.text = Document(edit.text);
+      d.followed.Replace(std::move(before), d.text.lines());
       d.packed.Clear();
     }
   }
   d.version = version;
-  Analyze(uri, d);
-  KeepNumbering(d);
+  changed_.insert(uri);
+}
+
+OpenDocument& LanguageServer::Fresh(const std::string& uri) {
+  const auto found = documents_.find(uri);
+  if (found == documents_.end()) {
+    throw RequestError{kInvalidParams, "the document " + uri + " is not open"};
+  }
+  if (changed_.erase(uri) > 0) Analyze(uri, found->second);
+  return found->second;
+}
+
+void LanguageServer::AnalyzeChanged() {
+  while (!changed_.empty()) Fresh(std::string(*changed_.begin()));
 }
 
 void LanguageServer::Analyze(const std::string& uri, OpenDocument& d) {
@@ -300,35 +456,35 @@ void LanguageServer::Analyze(const std::string& uri, OpenDocument& d) {
     const std::string path = PathOfUri(uri);
     if (std::optional<std::string> why = ReadFileBytes(path, bytes)) {
       d.analysis = ScriptAnalysis(ProgramList());
-      d.analysis.problems = {{0, {*why, *why}}};
+      d.analysis.problems = {PackProblem(LineProblem{0, {*why, *why}})};
+      d.analysis.whole = false;
     } else {
-      d.analysis = AnalyzeScriptFile(bytes, *codec_, encoding_, text);
+      d.analysis = AnalyzeScriptFile(bytes, *codec_, settings_.encoding, text);
       d.text = Document(text);
     }
   } else {
-    d.analysis = AnalyzeTextSource(d.text, d.packed, *codec_, encoding_);
+    d.analysis = AnalyzeTextSource(d.text, d.packed, *codec_, settings_.encoding);
   }
   Send({{"jsonrpc", "2.0"},
         {"method", "textDocument/publishDiagnostics"},
         {"params", {{"uri", uri}, {"version", d.version}, {"diagnostics", Diagnostics(d)}}}});
 }
 
-int ServeLanguage(const ByteSource& in, const MessageWriter& out) {
+int ServeLanguage(const ByteSource& in, const MessageWriter& out, const InputWaiting& waiting) {
   LanguageServer server(out);
   FrameReader reader(in);
   for (;;) {
-    Frame frame = reader.Next();
-    switch (frame.status) {
-      case Frame::Status::kEnd:
-        return 1;
-      case Frame::Status::kBadHeader:
-        server.HandleBadFrame(frame.problem);
-        break;
-      case Frame::Status::kMessage:
-        server.Handle(frame.body);
-        if (server.exited()) return server.exit_status();
-        break;
-    }
+    // What is there already is read before any of it is handled.
+    std::vector<Frame> frames;
+    size_t bytes = 0;
+    do {
+      frames.push_back(reader.Next());
+      bytes += frames.back().body.size();
+    } while (frames.back().status != Frame::Status::kEnd && frames.size() < kMostTogether &&
+             bytes < kMostBytesTogether && (reader.Buffered() || (waiting && waiting())));
+    server.HandleTogether(frames);
+    if (server.exited()) return server.exit_status();
+    if (frames.back().status == Frame::Status::kEnd) return 1;
   }
 }
 

@@ -24,9 +24,12 @@ struct ScriptAnalysis {
   /// By line: the If whose scan ends at it (its End If), the Do whose Loop
   /// it is, the Loop that ends the loop of a Do; kNone for none.
   std::vector<int> if_of_end, loop_of_do;
-  /// What keeps the text from being packed (or the script file from being
-  /// loaded); check's findings only when nothing does.
-  std::vector<LineProblem> problems;
+  /// What keeps the text's lines from being packed (or the script file from
+  /// being loaded).
+  std::vector<PackProblem> problems;
+  /// Whether every line of the text is in `program` (a line that packing
+  /// refuses as it is typed); check's findings only then.
+  bool whole = true;
   std::vector<Finding> findings;
 };
 

@@ -12,13 +12,13 @@
 
 namespace lns {
 
-namespace {
-
 std::string CodePoint(char32_t c) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", unsigned(c));
   return buffer;
 }
+
+namespace {
 
 // How a text's bytes are read as characters.
 enum class TextForm { kUtf8, kUtf16Le, kUtf16Be, kCodePage };

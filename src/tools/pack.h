@@ -21,6 +21,9 @@ struct LineProblem {
   Bilingual message;  // in English, and in the user's language
 };
 
+/// "U+301C": a character's code point, as the problems name it.
+std::string CodePoint(char32_t c);
+
 /// Reads up to n bytes of a text into `out` and gives how many; 0 at its end.
 using TextSource = std::function<size_t(char* out, size_t n)>;
 

@@ -198,11 +198,21 @@ LineMap MapEdit(const std::vector<Text>& before, const std::vector<Text>& after)
 }
 
 Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
-  Renumbering result;
   const int old_end = int(map.after_of_before.size());  // one past "the line after the last"
+  return Renumber(after, TargetFollower{[&](int index) { return bool(map.kept[size_t(index)]); },
+                                        [&](int, int number) {
+                                          if (number < 1 || number > old_end) {
+                                            return kTargetNamedNoLine;
+                                          }
+                                          return map.after_of_before[size_t(number - 1)];
+                                        }});
+}
+
+Renumbering Renumber(const std::vector<Text>& after, const TargetFollower& follower) {
+  Renumbering result;
   for (int i = 0; i < int(after.size()); ++i) {
     const Text& line = after[size_t(i)];
-    if (!map.kept[size_t(i)] || Recognize(line) != Statement::kGoTo) continue;
+    if (Recognize(line) != Statement::kGoTo || !follower.renumbered(i)) continue;
     const std::optional<Text> target = TargetOf(line);
     const std::optional<double> number = target ? TargetNumber(*target) : std::nullopt;
     if (!number) continue;  // check reports a target that is no number
@@ -210,13 +220,13 @@ Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
       result.lost.push_back({i, *target, LostReason::kNotWhole});
       continue;
     }
-    if (*number < 1 || *number > old_end) {
+    const int old_number = std::abs(*number) <= double(INT32_MAX) ? int(*number) : 0;
+    const int moved_to = old_number == 0 ? kTargetNamedNoLine : follower.moved_to(i, old_number);
+    if (moved_to == kTargetNamedNoLine) {
       result.lost.push_back({i, *target, LostReason::kNamesNoLine});
       continue;
     }
-    const int old_number = int(*number);
-    const int moved_to = map.after_of_before[size_t(old_number - 1)];
-    if (moved_to < 0) {
+    if (moved_to == kTargetDeleted) {
       result.lost.push_back({i, *target, LostReason::kDeleted});
       continue;
     }
@@ -229,6 +239,16 @@ Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
     result.changes.push_back(std::move(change));
   }
   return result;
+}
+
+std::optional<int> WholeTarget(TextView line) {
+  if (Recognize(line) != Statement::kGoTo) return std::nullopt;
+  const std::optional<Text> target = TargetOf(line);
+  const std::optional<double> number = target ? TargetNumber(*target) : std::nullopt;
+  if (!number || *number != std::floor(*number) || std::abs(*number) > double(INT32_MAX)) {
+    return std::nullopt;
+  }
+  return int(*number);
 }
 
 std::string LostTargetMessage(const LostTarget& lost) {

@@ -3,6 +3,8 @@
 // the targets that cannot be kept are told.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,28 @@ struct Renumbering {
 /// The targets of the Go to lines in `after` (the lines the edit kept) that
 /// `map` moves, rewritten; the ones that cannot be.
 Renumbering Renumber(const std::vector<Text>& after, const LineMap& map);
+
+/// What renumbering asks of each Go to line of the text after an edit.
+struct TargetFollower {
+  /// Whether the Go to line at `index` has its target renumbered.
+  std::function<bool(int index)> renumbered;
+  /// Where the line that the whole target `number` of the Go to line at
+  /// `index` named has gone: its index after the edit (the count of lines
+  /// for "the line after the last"); kTargetDeleted when it was deleted,
+  /// kTargetNamedNoLine when the number named no line.
+  std::function<int(int index, int number)> moved_to;
+};
+inline constexpr int kTargetDeleted = -1;
+inline constexpr int kTargetNamedNoLine = -2;
+
+/// The targets of the Go to lines in `after` that `follower` renumbers and
+/// moves, rewritten; the ones that cannot be.
+Renumbering Renumber(const std::vector<Text>& after, const TargetFollower& follower);
+
+/// The line number (from 1) that a line's Go to target names, as the runner
+/// reads it: nothing for a line that is no Go to or whose target is no whole
+/// number.
+std::optional<int> WholeTarget(TextView line);
 
 /// Why a target is left as it is: "the Go to target '12' named one of the
 /// deleted lines; left as it is".

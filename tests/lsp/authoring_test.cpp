@@ -1,0 +1,114 @@
+// `lns lsp` as an author meets it while writing: characters the code page
+// cannot hold, Go to targets that follow their lines through the edits, and
+// every fix at once.
+#include <gtest/gtest.h>
+
+#include "e2e/scratch_dir_test.h"
+#include "lsp/lsp_messages.h"
+#include "lsp/lsp_session.h"
+
+namespace lns::testing {
+namespace {
+
+class LanguageServerAuthoring : public ScratchDirTest {};
+
+using Diagnosed = std::vector<std::tuple<int, int, std::string>>;
+using A = std::vector<std::tuple<std::string, std::string, json>>;
+
+json Only(json actions, std::vector<std::string> kinds) {
+  actions["context"]["only"] = std::move(kinds);
+  return actions;
+}
+
+// A character that CP932 cannot hold is one diagnostic at its column, with
+// the character CP932 has for it where there is one; the other lines are
+// analysed as ever.
+TEST_F(LanguageServerAuthoring, CharactersTheCodePageCannotHold) {
+  const char* const text =
+      "Msgbox 〜です\n"  // the wave dash that input methods type
+      "Msgbox é\n"       // no character of CP932 stands for it
+      "Msgbox 1−2−3\n"   // minus signs
+      "A = MsgBox(Go on?,4)\n"
+      "Go to 9\n";
+  LspSession s;
+  s.Start()
+      .Notify("textDocument/didOpen", Open(kUri, text))
+      .Request(1, "textDocument/codeAction", ActionsAt(0, 2))
+      .Request(2, "textDocument/hover", Hover(kUri, 4))
+      .Request(3, "textDocument/codeAction", Only(ActionsAt(0, 0), {"source.fixAll"}))
+      .Notify("textDocument/didChange", Edit(2, At(0, 7), At(0, 8), "～"))
+      .Stop()
+      .Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  const std::vector<json> published = s.Notifications("textDocument/publishDiagnostics");
+  ASSERT_EQ(published.size(), 2u);
+  const json& first = published[0]["diagnostics"];
+  EXPECT_EQ(Summary(first), (Diagnosed{{0, 1, "pack"},
+                                       {1, 1, "pack"},
+                                       {2, 1, "pack"},
+                                       {3, 2, "dialog-text"},
+                                       {4, 1, "go-to-target"}}));
+  EXPECT_EQ(first[0]["range"], Range(At(0, 7), At(0, 8)));
+  EXPECT_EQ(first[1]["range"], Range(At(1, 7), At(1, 8)));
+  EXPECT_EQ(first[2]["range"], Range(At(2, 8), At(2, 9)));
+  EXPECT_EQ(first[1]["message"], "U+00E9 at column 8 cannot be encoded in CP932");
+  EXPECT_EQ(
+      Summary(published[1]["diagnostics"]),
+      (Diagnosed{{1, 1, "pack"}, {2, 1, "pack"}, {3, 2, "dialog-text"}, {4, 1, "go-to-target"}}));
+
+  EXPECT_EQ(Actions(s.Result(1)),
+            (A{{"Write '～' (U+FF5E), which CP932 holds, for '〜' (U+301C)", "quickfix",
+                json::array({TextEdit(0, 7, 8, "～")})},
+               {"Write '－' (U+FF0D), which CP932 holds, for '−' (U+2212)", "quickfix",
+                json::array({TextEdit(2, 8, 9, "－"), TextEdit(2, 10, 11, "－")})}}));
+  EXPECT_NE(s.Result(2)["contents"]["value"].get<std::string>().find("**Line 5 runs as Go to**"),
+            std::string::npos);
+  EXPECT_EQ(Actions(s.Result(3)),
+            (A{{"Fix all 3 fixable findings", "source.fixAll.lns",
+                json::array({TextEdit(0, 7, 8, "～"), TextEdit(2, 8, 9, "－"),
+                             TextEdit(2, 10, 11, "－"), TextEdit(3, 11, 20, "Go on?, 4)")})}}));
+}
+
+// The server follows each line through the edits: a Go to typed after the
+// text was opened is renumbered like any other when lines move above its
+// target, and its hover says so.
+TEST_F(LanguageServerAuthoring, RenumberingFollowsTheEdits) {
+  LspSession s;
+  s.Start()
+      .Notify("textDocument/didOpen", Open(kUri, "Msgbox a\nMsgbox b\n"))
+      .Notify("textDocument/didChange", Edit(2, At(2, 0), At(2, 0), "G"))
+      .Notify("textDocument/didChange", Edit(3, At(2, 1), At(2, 1), "o to 2"))
+      .Notify("textDocument/didChange", Edit(4, At(0, 0), At(0, 0), "Msgbox new\n"))
+      .Request(1, "textDocument/codeAction", ActionsAt(3, 3))
+      .Request(2, "textDocument/hover", Hover(kUri, 3))
+      // The line taken out again: the target names its line as written.
+      .Notify("textDocument/didChange", Edit(5, At(0, 0), At(1, 0), ""))
+      .Request(3, "textDocument/codeAction", ActionsAt(2, 2))
+      .Request(4, "textDocument/hover", Hover(kUri, 2))
+      // The two lines swapped in one edit: the target follows its line.
+      .Notify("textDocument/didChange", Edit(6, At(0, 0), At(1, 8), "Msgbox b\nMsgbox a"))
+      .Request(5, "textDocument/codeAction", ActionsAt(2, 2))
+      .Request(6, "textDocument/codeAction", Only(ActionsAt(2, 2), {"quickfix"}))
+      .Stop()
+      .Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  const std::string renumber =
+      "Renumber 1 Go to target for the lines inserted or deleted above them";
+  EXPECT_EQ(Actions(s.Result(1)),
+            (A{{renumber, "refactor.rewrite", json::array({TextEdit(3, 6, 7, "3")})}}));
+  const std::string hover = s.Result(2)["contents"]["value"];
+  EXPECT_NE(hover.find("Goes to line 2: 'Msgbox a'"), std::string::npos) << hover;
+  EXPECT_NE(hover.find("It was written for the line that is line 3 now: renumbering the Go to "
+                       "targets (a code action) makes it Go to 3."),
+            std::string::npos)
+      << hover;
+  EXPECT_EQ(s.Result(3), json::array());
+  EXPECT_EQ(s.Result(4)["contents"]["value"].get<std::string>().find("It was written"),
+            std::string::npos);
+  EXPECT_EQ(Actions(s.Result(5)),
+            (A{{renumber, "refactor.rewrite", json::array({TextEdit(2, 6, 7, "1")})}}));
+  EXPECT_EQ(s.Result(6), json::array()) << "only the kinds asked for";
+}
+
+}  // namespace
+}  // namespace lns::testing
