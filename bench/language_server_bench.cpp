@@ -66,6 +66,22 @@ void DiagnosticsAfterOneCharacterEdit(benchmark::State& state) {
 }
 BENCHMARK(DiagnosticsAfterOneCharacterEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Opening a full program: every line packed and read back, and checked.
+void OpenFullProgram(benchmark::State& state) {
+  const std::string text = FullText(false);
+  int version = 0;
+  LanguageServer server([](std::string_view) {});
+  server.Handle(Message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}));
+  for (auto _ : state) {
+    server.Handle(Message(
+        {{"method", "textDocument/didOpen"},
+         {"params",
+          {{"textDocument",
+            {{"uri", "file:///bench/Full.txt"}, {"version", ++version}, {"text", text}}}}}}));
+  }
+}
+BENCHMARK(OpenFullProgram)->Unit(benchmark::kMillisecond);
+
 // What VS Code sends after one keystroke in a full program, each message
 // handled whole and timed alone (ms per keystroke, and the bytes of its
 // reply): the change, then the requests that its views make again.
@@ -93,7 +109,7 @@ void KeystrokeBurst(benchmark::State& state) {
   };
   std::vector<Step> steps = {
       {"change", ""},
-      {"semanticTokens", request("textDocument/semanticTokens/full", json::object())},
+      {"semanticTokens", ""},  // a delta from the tokens of the iteration before
       {"foldingRange", request("textDocument/foldingRange", json::object())},
       {"documentSymbol", request("textDocument/documentSymbol", json::object())},
       {"inlayHint", request("textDocument/inlayHint", {{"range", visible}})},
@@ -102,7 +118,11 @@ void KeystrokeBurst(benchmark::State& state) {
                               {"context", {{"diagnostics", json::array()}}}})},
   };
   int version = 1;
+  server.Handle(request("textDocument/semanticTokens/full", json::object()));
+  int tokens_id = 1;  // the result id of the tokens sent last
   for (auto _ : state) {
+    steps[1].message = request("textDocument/semanticTokens/full/delta",
+                               {{"previousResultId", std::to_string(tokens_id++)}});
     ++version;
     const bool typed = version % 2 == 0;
     steps[0].message = Message(
