@@ -1,5 +1,4 @@
-// Diagnostics, hover, inlay hints, definition, semantic tokens, folding
-// ranges and document symbols.
+// Diagnostics, hover, inlay hints and definition.
 #include "language_server/features.h"
 
 #include <algorithm>
@@ -112,37 +111,6 @@ int DefinitionOf(const OpenDocument& d, int i) {
   }
 }
 
-struct Block {
-  int first, last;
-  bool loop;
-};
-
-// The If blocks and Do loops as the scans match them, by first line.
-std::vector<Block> Blocks(const OpenDocument& d) {
-  std::vector<Block> blocks;
-  const ScriptAnalysis& a = d.analysis;
-  for (int i = 0; i < CountLines(d); ++i) {
-    const Statement s = a.program.KindsAt(i).statement;
-    if (s == Statement::kIf && a.scans.IfEnd(i) > i) blocks.push_back({i, a.scans.IfEnd(i), false});
-    if (s == Statement::kDo && a.loop_of_do[size_t(i)] > i) {
-      blocks.push_back({i, a.loop_of_do[size_t(i)], true});
-    }
-  }
-  return blocks;
-}
-
-json Symbol(const OpenDocument& d, const Block& b) {
-  constexpr int kNamespace = 3, kBoolean = 17;  // the protocol's symbol kinds
-  json range = {{"start", PositionJson(d, b.first, 0)}, {"end", LineRange(d, b.last)["end"]}};
-  return {{"name", VisibleText(d.analysis.program.LineAt(b.first))},
-          {"detail", (b.loop ? "Do loop, lines " : "If block, lines ") + LineNumber(b.first) + "-" +
-                         LineNumber(b.last)},
-          {"kind", b.loop ? kNamespace : kBoolean},
-          {"range", range},
-          {"selectionRange", LineRange(d, b.first)},
-          {"children", json::array()}};
-}
-
 }  // namespace
 
 json Diagnostics(const OpenDocument& d) {
@@ -206,28 +174,6 @@ json Definition(const OpenDocument& d, const json& params) {
   const int to = i == kNone ? kNone : DefinitionOf(d, i);
   if (to == kNone) return nullptr;
   return {{"uri", params.at("textDocument").at("uri")}, {"range", LineRange(d, to)}};
-}
-
-json FoldingRanges(const OpenDocument& d, const json&) {
-  json ranges = json::array();
-  for (const Block& b : Blocks(d)) {
-    ranges.push_back({{"startLine", b.first}, {"endLine", b.last}, {"kind", "region"}});
-  }
-  return ranges;
-}
-
-json DocumentSymbols(const OpenDocument& d, const json&) {
-  // Each block under the innermost one that holds it whole; a block that the
-  // scans let overlap another goes beside it.
-  json roots = json::array();
-  std::vector<std::pair<int, json*>> open;  // last line, symbol
-  for (const Block& b : Blocks(d)) {
-    while (!open.empty() && b.last > open.back().first) open.pop_back();
-    json& siblings = open.empty() ? roots : (*open.back().second)["children"];
-    siblings.push_back(Symbol(d, b));
-    open.push_back({b.last, &siblings.back()});
-  }
-  return roots;
 }
 
 }  // namespace lns

@@ -37,8 +37,6 @@ nlohmann::json Diagnostics(const OpenDocument& d);
 nlohmann::json Hover(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json InlayHints(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json Definition(const OpenDocument& d, const nlohmann::json& params);
-nlohmann::json FoldingRanges(const OpenDocument& d, const nlohmann::json& params);
-nlohmann::json DocumentSymbols(const OpenDocument& d, const nlohmann::json& params);
 
 /// The text of a document line as the protocol's columns count it (empty
 /// for a line that is not there).

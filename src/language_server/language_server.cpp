@@ -8,6 +8,7 @@
 
 #include "base/failure.h"
 #include "base/path_text.h"
+#include "language_server/block_outline.h"
 #include "language_server/code_actions.h"
 #include "language_server/semantic_tokens.h"
 #include "tools/text_source.h"
@@ -36,17 +37,23 @@ constexpr int kWarningMessage = 2;
 constexpr size_t kMostTogether = 256;
 constexpr size_t kMostBytesTogether = kMaxMessageBytes;
 
-// A request about one open document: its answer, what its params must hold
-// besides the document, and the member of the server's capabilities that
-// announces it, with its value (none for a request that another row's
-// capability announces).
+// A request about one open document: its answer as JSON text, what its
+// params must hold besides the document, and the member of the server's
+// capabilities that announces it, with its value (none for a request that
+// another row's capability announces).
 struct DocumentRequest {
   std::string_view method;
-  json (*answer)(const OpenDocument& document, const json& params);
+  JsonText (*answer)(const OpenDocument& document, const json& params);
   enum class Needs { kNothing, kPosition, kRange } needs;
   std::string_view capability;
   json (*announced)();
 };
+
+// An answer made as a tree of nlohmann::json, as text.
+template <json (*kAnswer)(const OpenDocument&, const json&)>
+JsonText Written(const OpenDocument& document, const json& params) {
+  return {Dumped(kAnswer(document, params))};
+}
 
 json Yes() {
   return true;
@@ -55,9 +62,9 @@ json Yes() {
 using Needs = DocumentRequest::Needs;
 
 const DocumentRequest kDocumentRequests[] = {
-    {"textDocument/hover", Hover, Needs::kPosition, "hoverProvider", Yes},
-    {"textDocument/inlayHint", InlayHints, Needs::kRange, "inlayHintProvider", Yes},
-    {"textDocument/definition", Definition, Needs::kPosition, "definitionProvider", Yes},
+    {"textDocument/hover", Written<Hover>, Needs::kPosition, "hoverProvider", Yes},
+    {"textDocument/inlayHint", Written<InlayHints>, Needs::kRange, "inlayHintProvider", Yes},
+    {"textDocument/definition", Written<Definition>, Needs::kPosition, "definitionProvider", Yes},
     {"textDocument/semanticTokens/full", SemanticTokensFull, Needs::kNothing,
      "semanticTokensProvider",
      [] {
@@ -71,7 +78,7 @@ const DocumentRequest kDocumentRequests[] = {
     {"textDocument/foldingRange", FoldingRanges, Needs::kNothing, "foldingRangeProvider", Yes},
     {"textDocument/documentSymbol", DocumentSymbols, Needs::kNothing, "documentSymbolProvider",
      Yes},
-    {"textDocument/codeAction", CodeActions, Needs::kRange, "codeActionProvider",
+    {"textDocument/codeAction", Written<CodeActions>, Needs::kRange, "codeActionProvider",
      [] {
        return json{{"codeActionKinds", {"quickfix", "refactor.rewrite", kFixAllKind}}};
      }},
@@ -150,11 +157,13 @@ const OpenDocument* LanguageServer::Find(const std::string& uri) const {
 }
 
 void LanguageServer::Send(const json& message) {
-  write_(FramedMessage(message.dump(-1, ' ', false, json::error_handler_t::replace)));
+  write_(FramedMessage(Dumped(message)));
 }
 
-void LanguageServer::Reply(const json& id, json result) {
-  Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+void LanguageServer::Reply(const json& id, const JsonText& result) {
+  // As Send writes a reply's members: in the order of their names.
+  write_(FramedMessage("{\"id\":" + Dumped(id) + ",\"jsonrpc\":\"2.0\",\"result\":" + result.text +
+                       "}"));
 }
 
 void LanguageServer::ReplyError(const json& id, int code, const std::string& message) {
@@ -254,10 +263,10 @@ void LanguageServer::Dispatch(const json& message, bool cancelled) {
   }
 }
 
-json LanguageServer::Answer(const std::string& method, const json& params) {
+JsonText LanguageServer::Answer(const std::string& method, const json& params) {
   if (method == "initialize") {
     if (state_ != State::kWaiting) throw RequestError{kInvalidRequest, "initialized already"};
-    return Initialize(params);
+    return {Dumped(Initialize(params))};
   }
   if (state_ == State::kWaiting) {
     throw RequestError{kServerNotInitialized, "the server is not initialized yet"};
@@ -267,9 +276,9 @@ json LanguageServer::Answer(const std::string& method, const json& params) {
     AnalyzeChanged();  // every change the client sent gets its diagnostics
     state_ = State::kShutDown;
     shut_down_ = true;
-    return nullptr;
+    return {"null"};
   }
-  if (method == "workspace/executeCommand") return Execute(params);
+  if (method == "workspace/executeCommand") return {Dumped(Execute(params))};
   for (const DocumentRequest& r : kDocumentRequests) {
     if (r.method != method) continue;
     OpenDocument& d = Fresh(TextMember(params, "textDocument.uri"));

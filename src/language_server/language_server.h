@@ -15,6 +15,7 @@
 
 #include "base/codec.h"
 #include "language_server/features.h"
+#include "language_server/json_writer.h"
 #include "language_server/message_framing.h"
 #include "language_server/server_settings.h"
 
@@ -51,7 +52,7 @@ class LanguageServer {
   enum class State { kWaiting, kRunning, kShutDown, kExited };
 
   void Dispatch(const nlohmann::json& message, bool cancelled);
-  nlohmann::json Answer(const std::string& method, const nlohmann::json& params);
+  JsonText Answer(const std::string& method, const nlohmann::json& params);
   void Notified(const std::string& method, const nlohmann::json& params);
   nlohmann::json Initialize(const nlohmann::json& params);
   /// Takes the settings the client gives (initializationOptions, or the
@@ -69,7 +70,7 @@ class LanguageServer {
   void AnalyzeChanged();
   void Analyze(const std::string& uri, OpenDocument& d);
   void Send(const nlohmann::json& message);
-  void Reply(const nlohmann::json& id, nlohmann::json result);
+  void Reply(const nlohmann::json& id, const JsonText& result);
   void ReplyError(const nlohmann::json& id, int code, const std::string& message);
   /// window/showMessage or window/logMessage (`show`), of the protocol's `type`.
   void Tell(bool show, int type, const std::string& message);

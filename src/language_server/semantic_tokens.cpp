@@ -35,11 +35,20 @@ std::vector<uint32_t> Tokens(const OpenDocument& d, int first, int last) {
   return data;
 }
 
+void WriteData(JsonWriter& w, const uint32_t* from, const uint32_t* to) {
+  w.Key("data").OpenList();
+  for (const uint32_t* n = from; n != to; ++n) w.Number(*n);
+  w.CloseList();
+}
+
 // The answer to a full request, remembered for the next delta request.
-json Whole(const OpenDocument& d, std::vector<uint32_t> data) {
+JsonText Whole(const OpenDocument& d, std::vector<uint32_t> data) {
   d.sent_tokens = std::move(data);
   ++d.sent_tokens_id;
-  return {{"resultId", std::to_string(d.sent_tokens_id)}, {"data", d.sent_tokens}};
+  JsonWriter w;
+  w.OpenObject().Key("resultId").String(std::to_string(d.sent_tokens_id));
+  WriteData(w, d.sent_tokens.data(), d.sent_tokens.data() + d.sent_tokens.size());
+  return w.CloseObject().Take();
 }
 
 }  // namespace
@@ -50,11 +59,11 @@ const json& SemanticTokenTypes() {
   return types;
 }
 
-json SemanticTokensFull(const OpenDocument& d, const json&) {
+JsonText SemanticTokensFull(const OpenDocument& d, const json&) {
   return Whole(d, Tokens(d, 0, d.analysis.program.CountLines() - 1));
 }
 
-json SemanticTokensDelta(const OpenDocument& d, const json& params) {
+JsonText SemanticTokensDelta(const OpenDocument& d, const json& params) {
   std::vector<uint32_t> now = Tokens(d, 0, d.analysis.program.CountLines() - 1);
   if (TextMember(params, "previousResultId") != std::to_string(d.sent_tokens_id)) {
     return Whole(d, std::move(now));
@@ -68,21 +77,28 @@ json SemanticTokensDelta(const OpenDocument& d, const json& params) {
          sent[sent.size() - 1 - tail] == now[now.size() - 1 - tail]) {
     ++tail;
   }
-  json edits = json::array();
+  JsonWriter w;
+  w.OpenObject().Key("resultId").String(std::to_string(d.sent_tokens_id + 1));
+  w.Key("edits").OpenList();
   if (head + tail < std::max(sent.size(), now.size())) {
-    edits.push_back({{"start", head},
-                     {"deleteCount", sent.size() - head - tail},
-                     {"data", std::vector<uint32_t>(now.begin() + std::ptrdiff_t(head),
-                                                    now.end() - std::ptrdiff_t(tail))}});
+    w.OpenObject().Key("start").Number(int64_t(head));
+    w.Key("deleteCount").Number(int64_t(sent.size() - head - tail));
+    WriteData(w, now.data() + head, now.data() + now.size() - tail);
+    w.CloseObject();
   }
+  w.CloseList().CloseObject();
   d.sent_tokens = std::move(now);
   ++d.sent_tokens_id;
-  return {{"resultId", std::to_string(d.sent_tokens_id)}, {"edits", std::move(edits)}};
+  return w.Take();
 }
 
-json SemanticTokensRange(const OpenDocument& d, const json& params) {
+JsonText SemanticTokensRange(const OpenDocument& d, const json& params) {
   const Range range = RangeMember(params, "range");
-  return {{"data", Tokens(d, range.start.line, range.end.line)}};
+  const std::vector<uint32_t> data = Tokens(d, range.start.line, range.end.line);
+  JsonWriter w;
+  w.OpenObject();
+  WriteData(w, data.data(), data.data() + data.size());
+  return w.CloseObject().Take();
 }
 
 }  // namespace lns

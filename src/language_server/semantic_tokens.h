@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "language_server/features.h"
+#include "language_server/json_writer.h"
 
 namespace lns {
 
@@ -14,14 +15,14 @@ const nlohmann::json& SemanticTokenTypes();
 
 /// textDocument/semanticTokens/full: the tokens of every line, with the
 /// result id that a later delta request names.
-nlohmann::json SemanticTokensFull(const OpenDocument& d, const nlohmann::json& params);
+JsonText SemanticTokensFull(const OpenDocument& d, const nlohmann::json& params);
 
 /// textDocument/semanticTokens/full/delta: the one edit that turns the tokens
 /// of the answer named by previousResultId into the tokens now; all the
 /// tokens, as the full request gives them, when that was not the last answer.
-nlohmann::json SemanticTokensDelta(const OpenDocument& d, const nlohmann::json& params);
+JsonText SemanticTokensDelta(const OpenDocument& d, const nlohmann::json& params);
 
 /// textDocument/semanticTokens/range: the tokens of the lines of the range.
-nlohmann::json SemanticTokensRange(const OpenDocument& d, const nlohmann::json& params);
+JsonText SemanticTokensRange(const OpenDocument& d, const nlohmann::json& params);
 
 }  // namespace lns

@@ -170,8 +170,9 @@ TEST_F(LanguageServerProtocol, EditsThenRequests) {
   };
   EXPECT_EQ(tokens, expected_tokens);
 
-  EXPECT_EQ(s.Result(302), json::parse(R"([{"endLine":8,"kind":"region","startLine":2},
-                                           {"endLine":7,"kind":"region","startLine":3}])"));
+  // The folds keep each block's closing line in view.
+  EXPECT_EQ(s.Result(302), json::parse(R"([{"endLine":7,"kind":"region","startLine":2},
+                                           {"endLine":6,"kind":"region","startLine":3}])"));
   const json symbols = s.Result(303);
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_EQ(symbols[0]["name"], "Do");
