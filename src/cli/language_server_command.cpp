@@ -1,6 +1,6 @@
 // lns lsp: standard input read as it comes (a message must not wait for a
 // full buffer), each message written whole and flushed.
-#include "cli/language_server_command.h"
+#include "cli/commands.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -62,8 +62,6 @@ bool StandardInputWaiting() {
 #endif
 }
 
-}  // namespace
-
 int RunLanguageServer() {
   return ServeLanguage(
       ReadStandardInput,
@@ -72,6 +70,12 @@ int RunLanguageServer() {
         FlushOut(stdout);
       },
       StandardInputWaiting);
+}
+
+}  // namespace
+
+CommandRun AddLanguageServerCommand(CLI::App&, const CommandContext&) {
+  return RunLanguageServer;
 }
 
 }  // namespace lns

@@ -18,11 +18,9 @@
 #include "base/messages.h"
 #include "base/path_text.h"
 #include "cli/command_line.h"
-#include "cli/language_server_command.h"
+#include "cli/commands.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
-#include "cli/run_command.h"
-#include "cli/tool_commands.h"
 #include "cli/usage_error.h"
 #include "lns_version.h"
 #include "ui/checked_output.h"
@@ -40,8 +38,46 @@ constexpr const char* kHelpLabels[] = {TrLater("Usage"), TrLater("OPTIONS"), TrL
 [[maybe_unused]] constexpr const char* kHelpGroups[] = {TrLater("Options"), TrLater("Subcommands"),
                                                         TrLater("Positionals")};
 
-const std::vector<std::string> kCommands = {"run", "check",    "pack", "unpack",
-                                            "lsp", "renumber", "help", "version"};
+lns::CommandRun AddHelpCommand(CLI::App& command, const lns::CommandContext& context);
+lns::CommandRun AddVersionCommand(CLI::App& command, const lns::CommandContext& context);
+
+// The commands, in the order the help lists them.
+constexpr lns::Command kCommandTable[] = {
+    {.name = "run",
+     .summary = TrLater("Run a script file or a text source"),
+     .add = lns::AddRunCommand,
+     .reports_own_writes = true},
+    {"check",
+     TrLater("Report what each line of a script runs as, what is certain to stop the run and what "
+             "is probably a mistake"),
+     lns::AddCheckCommand},
+    {"pack", TrLater("Write a script file from a text file, one script line per text line"),
+     lns::AddPackCommand},
+    {"unpack", TrLater("Print the lines of a script file as UTF-8 text"), lns::AddUnpackCommand},
+    {"renumber",
+     TrLater("Rewrite the Go to targets of a text source after lines were inserted or deleted, so "
+             "that each still names the same line"),
+     lns::AddRenumberCommand},
+    {"lsp",
+     TrLater("Serve an editor over the Language Server Protocol on standard input and output"),
+     lns::AddLanguageServerCommand},
+    {.name = "help",
+     .summary = TrLater("Print this help, or the help of COMMAND"),
+     .add = AddHelpCommand,
+     .takes_version_option = false},
+    {.name = "version",
+     .summary = TrLater("Print the version"),
+     .add = AddVersionCommand,
+     .takes_version_option = false},
+};
+
+std::vector<std::string> CommandNames() {
+  std::vector<std::string> names;
+  for (const lns::Command& command : kCommandTable) names.emplace_back(command.name);
+  return names;
+}
+
+const std::vector<std::string> kCommands = CommandNames();
 
 bool IsCommandOrTopOption(const std::string& arg) {
   for (const char* known : {"--help", "-h", "--version", "-V"}) {
@@ -189,6 +225,28 @@ int ShowHelp(const CLI::App& app, const std::string& topic) {
                          lns::DidYouMean(topic, kCommands));
 }
 
+// The names of the commands as the help lists them: "run, check, ... or version".
+std::string CommandList() {
+  std::string list;
+  for (size_t i = 0; i + 1 < kCommands.size(); ++i) {
+    list += (i == 0 ? "" : Tr(", ")) + kCommands[i];
+  }
+  return Format(Tr("{1} or {2}"), list, kCommands.back());
+}
+
+lns::CommandRun AddHelpCommand(CLI::App& command, const lns::CommandContext& context) {
+  auto topic = std::make_shared<std::string>();
+  command.add_option("COMMAND", *topic, CommandList());
+  return [topic, &app = context.app] { return ShowHelp(app, *topic); };
+}
+
+lns::CommandRun AddVersionCommand(CLI::App&, const lns::CommandContext& context) {
+  return [version = context.version] {
+    lns::WriteOut(stdout, version + "\n");
+    return 0;
+  };
+}
+
 int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
   if (const std::string* arg = OptionWithoutValue(args)) {
     lns::WriteToStandardError("lns: " + Format(Tr("{1} needs a value after the '='"), *arg) + "\n");
@@ -229,19 +287,12 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   app.require_subcommand(1);
   app.allow_extras();  // each command says what it did not take (LeftOverProblem)
 
-  lns::RunOptions run_options;
-  CLI::App* run = app.add_subcommand("run", Tr("Run a script file or a text source"));
-  lns::AddRunOptions(*run, run_options);
-  const lns::ToolCommands tools(app);
-  CLI::App* lsp = app.add_subcommand(
-      "lsp", Tr("Serve an editor over the Language Server Protocol on standard input and output"));
-  CLI::App* help = app.add_subcommand("help", Tr("Print this help, or the help of COMMAND"));
-  std::string help_topic;
-  help->add_option("COMMAND", help_topic,
-                   Tr("run, check, pack, unpack, renumber, lsp, help or version"));
-  CLI::App* version_command = app.add_subcommand("version", Tr("Print the version"));
-  for (CLI::App* command : app.get_subcommands({})) {
-    if (command != help && command != version_command) {
+  const lns::CommandContext context{app, program_name, version};
+  std::vector<std::pair<CLI::App*, lns::CommandRun>> runs;  // in the table's order
+  for (const lns::Command& row : kCommandTable) {
+    CLI::App* command = app.add_subcommand(row.name, Tr(row.summary));
+    runs.emplace_back(command, row.add(*command, context));
+    if (row.takes_version_option) {
       command->set_version_flag("-V,--version", version,
                                 Tr("Display program version information and exit"));
     }
@@ -261,15 +312,12 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   if (std::optional<std::string> problem = LeftOverProblem(ChosenCommand(app))) {
     return lns::UsageError(*problem);
   }
-  // The run checks its own writes, and reports them with the run.
-  if (*run) return lns::RunCommand(run_options, program_name);
-  if (*lsp) return FlushStandardOutput(lns::RunLanguageServer());
-  if (*help) return FlushStandardOutput(ShowHelp(app, help_topic));
-  if (*version_command) {
-    lns::WriteOut(stdout, version + "\n");
-    return FlushStandardOutput(0);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (!*runs[i].first) continue;
+    const int status = runs[i].second();
+    return kCommandTable[i].reports_own_writes ? status : FlushStandardOutput(status);
   }
-  return FlushStandardOutput(tools.RunChosen().value_or(2));
+  return 2;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "base/path_text.h"
 #include "base/stop_request.h"
 #include "base/visible_text.h"
+#include "cli/commands.h"
 #include "cli/front_ends.h"
 #include "cli/near_miss.h"
 #include "cli/platform.h"
@@ -471,6 +472,12 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     return 1;
   }
   return Report(*outcome, explanation, caption, *dialogs);
+}
+
+CommandRun AddRunCommand(CLI::App& command, const CommandContext& context) {
+  auto options = std::make_shared<RunOptions>();
+  AddRunOptions(command, *options);
+  return [options, name = context.program_name] { return RunCommand(*options, name); };
 }
 
 }  // namespace lns

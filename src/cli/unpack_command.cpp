@@ -1,0 +1,113 @@
+// lns unpack: the lines of a script file as UTF-8 text, with the lines that
+// packing would not give back as they are.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/messages.h"
+#include "base/path_text.h"
+#include "base/visible_text.h"
+#include "cli/commands.h"
+#include "cli/text_file.h"
+#include "cli/tool_command.h"
+#include "tools/pack.h"
+#include "tools/script_load.h"
+#include "ui/checked_output.h"
+
+#ifdef _WIN32
+#include <io.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace lns {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UnpackOptions {
+  std::string encoding = kDefaultEncoding;
+  bool numbered = false;
+  std::string script;
+};
+
+#ifdef __EMSCRIPTEN__
+// Emscripten's isatty says yes for every standard stream; Node itself knows.
+// clang-format off
+EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
+// clang-format on
+#endif
+
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stdout)) != 0;
+#elif defined(__EMSCRIPTEN__)
+  return NodeStdoutIsTerminal() != 0;
+#else
+  return isatty(fileno(stdout)) != 0;
+#endif
+}
+
+// The text with each line's control characters made visible; the line
+// feeds between the lines stay.
+std::string VisibleLines(const std::string& text) {
+  std::string shown;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) shown += VisibleText(FromUtf8(line)) + "\n";
+  return shown;
+}
+
+int Unpack(const UnpackOptions& o, Codec& codec) {
+  const bool from_stdin = o.script == "-";
+  const std::string name = from_stdin ? "standard input" : o.script;
+  std::string bytes;  // standard input's, read whole
+  if (from_stdin) {
+    TextFile in;
+    in.Open(o.script);
+    if (std::optional<Bilingual> why = in.ReadAll(bytes)) return Refusal(why->shown);
+  }
+  // A terminal gets no control characters; a pipe or file gets the lines as they are.
+  BinaryStdout();
+  const bool terminal = StdoutIsTerminal();
+  std::vector<LineProblem> problems;
+  int number = 0;
+  const ScriptLineSink print = [&](const Text& line, const std::optional<std::string>& record) {
+    const std::string text =
+        UnpackLine(++number, line, record, codec, o.encoding, o.numbered, problems);
+    WriteOut(stdout, terminal ? VisibleLines(text) : text);
+  };
+  const LoadEnd end = from_stdin ? StreamScriptBytes(bytes, codec, print)
+                                 : StreamScriptFile(o.script, codec, print);
+  if (!end.failure && problems.empty()) {
+    std::error_code ec;
+    const uint64_t size = from_stdin ? bytes.size() : fs::file_size(PathFromUtf8(o.script), ec);
+    if (auto p = BytesAfterEndProblem(end.end_offset, ec ? 0 : size)) problems.push_back(*p);
+  }
+  ReportLineProblems(name, problems);
+  if (end.failure) {
+    WriteToStandardError(ForTerminal(name) +
+                         ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
+  }
+  return end.failure || !problems.empty() ? 1 : 0;
+}
+
+}  // namespace
+
+CommandRun AddUnpackCommand(CLI::App& command, const CommandContext&) {
+  auto o = std::make_shared<UnpackOptions>();
+  AddEncodingOption(command, o->encoding);
+  command.add_flag("--numbered", o->numbered, Tr("Put each line's number (from 1) before it"));
+  command.add_option("FILE", o->script, Tr("Script file (- reads standard input)"))->required();
+  return [o] {
+    return WithScriptCodec(o->encoding, kDefaultTextEncoding,
+                           [&](Codec& c) { return Unpack(*o, c); });
+  };
+}
+
+}  // namespace lns
