@@ -1,47 +1,19 @@
-// The LNS extension: starts `lns lsp` as the language server of .LNS script
-// texts, and restarts it when the lns.path setting changes.
+// The LNS extension: the language client of `lns lsp` (language-client.js)
+// and the commands that run the current script (run-commands.js). Each part
+// registers what it contributes from its own activate.
 'use strict';
 
-const vscode = require('vscode');
-const { LanguageClient } = require('vscode-languageclient/node');
+const languageClient = require('./language-client');
+const runCommands = require('./run-commands');
 
-let client;
-
-function serverCommand() {
-  return vscode.workspace.getConfiguration('lns').get('path') || 'lns';
-}
-
-function startClient() {
-  const command = serverCommand();
-  client = new LanguageClient(
-    'lns',
-    'LNS',
-    { command, args: ['lsp'] },
-    { documentSelector: [{ language: 'lns' }] }
-  );
-  return client.start();
-}
-
+/** Gives the extension's API: languageClient() is the client of the moment. */
 async function activate(context) {
-  context.subscriptions.push(
-    vscode.workspace.onDidChangeConfiguration(async (event) => {
-      if (!event.affectsConfiguration('lns.path')) return;
-      if (client) await client.stop();
-      await startClient();
-    })
-  );
-  try {
-    await startClient();
-  } catch (error) {
-    vscode.window.showErrorMessage(
-      `LNS: cannot start '${serverCommand()} lsp' (${error.message}); ` +
-        'set lns.path to the lns program'
-    );
-  }
+  runCommands.activate(context);
+  return { languageClient: await languageClient.activate(context) };
 }
 
 function deactivate() {
-  return client ? client.stop() : undefined;
+  return languageClient.stop();
 }
 
 module.exports = { activate, deactivate };
