@@ -88,7 +88,6 @@ void PackedLines::Pack(const std::vector<Text>& text, size_t index, Codec& codec
   if (problems.empty() && lines == 1 + int(after_a_line)) return;
   packed.read = Text(WithoutReturn(line));
   PackProblem problem(problems.empty() ? LineProblem{1, {}} : problems.front());
-  problem.problem.line = int(index) + 1;
   const size_t bad = FirstCharacterNotHeld(packed.read, codec);
   if (bad < packed.read.size()) {
     problem.column = bad + 1;
@@ -116,7 +115,10 @@ std::vector<PackProblem> PackedLines::Read(const Document& document, Codec& code
   std::vector<PackProblem> problems;
   for (size_t i = 0; i < count; ++i) {
     if (!lines_[i].known) Pack(text, i, codec, encoding, lines_[i]);
-    if (lines_[i].problem) problems.push_back(*lines_[i].problem);
+    if (lines_[i].problem) {
+      problems.push_back(*lines_[i].problem);
+      problems.back().problem.line = int(i) + 1;  // where the line is now
+    }
     add(lines_[i].read);
   }
   return problems;

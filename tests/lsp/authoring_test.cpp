@@ -37,6 +37,7 @@ TEST_F(LanguageServerAuthoring, CharactersTheCodePageCannotHold) {
       .Request(2, "textDocument/hover", Hover(kUri, 4))
       .Request(3, "textDocument/codeAction", Only(ActionsAt(0, 0), {"source.fixAll"}))
       .Notify("textDocument/didChange", Edit(2, At(0, 7), At(0, 8), "～"))
+      .Notify("textDocument/didChange", Edit(3, At(0, 0), At(0, 0), "Msgbox new\n"))
       .Stop()
       .Run(dir_);
   ASSERT_EQ(s.status(), 0) << s.err();
@@ -52,9 +53,11 @@ TEST_F(LanguageServerAuthoring, CharactersTheCodePageCannotHold) {
   EXPECT_EQ(first[1]["range"], Range(At(1, 7), At(1, 8)));
   EXPECT_EQ(first[2]["range"], Range(At(2, 8), At(2, 9)));
   EXPECT_EQ(first[1]["message"], "U+00E9 at column 8 cannot be encoded in CP932");
+  // The character fixed, and a line inserted above the others: each problem
+  // is told at the line where it is now.
   EXPECT_EQ(
       Summary(published[1]["diagnostics"]),
-      (Diagnosed{{1, 1, "pack"}, {2, 1, "pack"}, {3, 2, "dialog-text"}, {4, 1, "go-to-target"}}));
+      (Diagnosed{{2, 1, "pack"}, {3, 1, "pack"}, {4, 2, "dialog-text"}, {5, 1, "go-to-target"}}));
 
   EXPECT_EQ(Actions(s.Result(1)),
             (A{{"Write '～' (U+FF5E), which CP932 holds, for '〜' (U+301C)", "quickfix",
