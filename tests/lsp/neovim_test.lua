@@ -66,6 +66,43 @@ check("the renumbering", apply(actions(4), "refactor.rewrite"), actions(4))
 check("the renumbered Go to", vim.api.nvim_buf_get_lines(0, 4, 5, false)[1] == "Go to 2",
   vim.api.nvim_buf_get_lines(0, 0, -1, false))
 
+-- The code actions of a line of the kind `kind` (asked for by `only`, when
+-- given), once the server offers one: it has the latest change then.
+local function offered(line, kind, only)
+  local found = {}
+  vim.wait(10000, function()
+    local reply = vim.lsp.buf_request_sync(0, "textDocument/codeAction", {
+      textDocument = { uri = uri },
+      range = { start = { line = line, character = 0 }, ["end"] = { line = line, character = 0 } },
+      context = { diagnostics = {}, only = only } }, 5000)
+    found = {}
+    for _, a in ipairs(reply and reply[id] and reply[id].result or {}) do
+      if a.kind == kind then found[#found + 1] = a end
+    end
+    return #found > 0
+  end, 50)
+  return found
+end
+
+-- A Go to typed in Neovim after the text was opened follows its line too.
+local last = vim.api.nvim_buf_line_count(0)
+vim.api.nvim_buf_set_lines(0, last, last, false, { "Go to 3" })
+vim.api.nvim_buf_set_lines(0, 0, 0, false, { "Msgbox newer" })
+local renumbering = offered(last + 1, "refactor.rewrite")
+check("the typed Go to renumbered", #renumbering == 1, renumbering)
+if #renumbering == 1 then vim.lsp.util.apply_workspace_edit(renumbering[1].edit, "utf-16") end
+check("the typed Go to names its line again",
+  vim.api.nvim_buf_get_lines(0, last + 1, last + 2, false)[1] == "Go to 4",
+  vim.api.nvim_buf_get_lines(0, 0, -1, false))
+
+-- Every fix at once, as an editor runs it on saving.
+vim.api.nvim_buf_set_lines(0, 0, 0, false, { "A = Hello ", "go to 1" })
+local fix_all = offered(0, "source.fixAll.lns", { "source.fixAll" })
+check("one action fixes all", #fix_all == 1, fix_all)
+if #fix_all == 1 then vim.lsp.util.apply_workspace_edit(fix_all[1].edit, "utf-16") end
+check("the fixed lines", vim.deep_equal(vim.api.nvim_buf_get_lines(0, 0, 2, false), { "A = Hello", "Go to 1" }),
+  vim.api.nvim_buf_get_lines(0, 0, -1, false))
+
 vim.lsp.stop_client(id)
 vim.wait(3000, function() return vim.lsp.get_client_by_id(id) == nil end, 50)
 end
