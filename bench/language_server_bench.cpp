@@ -87,10 +87,18 @@ BENCHMARK(OpenFullProgram)->Unit(benchmark::kMillisecond);
 // reply): the change, then the requests that its views make again.
 void KeystrokeBurst(benchmark::State& state) {
   size_t written = 0;
-  LanguageServer server([&](std::string_view framed) { written += framed.size(); });
+  std::string last;  // the last message written
+  LanguageServer server([&](std::string_view framed) {
+    written += framed.size();
+    last = framed.substr(framed.find("\r\n\r\n") + 4);
+  });
   const char* const uri = "file:///bench/Full.txt";
   const json document = {{"uri", uri}};
   server.Handle(Message({{"id", 1}, {"method", "initialize"}, {"params", json::object()}}));
+  // The tokens as VS Code asks for them: as a delta where the server offers one.
+  const json tokens = json::parse(last)["result"]["capabilities"]["semanticTokensProvider"];
+  const bool deltas =
+      tokens.contains("full") && tokens["full"].is_object() && tokens["full"].value("delta", false);
   server.Handle(Message(
       {{"method", "textDocument/didOpen"},
        {"params", {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", FullText(false)}}}}}}));
@@ -109,29 +117,30 @@ void KeystrokeBurst(benchmark::State& state) {
   };
   std::vector<Step> steps = {
       {"change", ""},
-      {"semanticTokens", ""},  // a delta from the tokens of the iteration before
+      {"semanticTokens", ""},  // a delta from the tokens of the iteration before, or all
       {"foldingRange", request("textDocument/foldingRange", json::object())},
       {"documentSymbol", request("textDocument/documentSymbol", json::object())},
       {"inlayHint", request("textDocument/inlayHint", {{"range", visible}})},
-      {"codeAction", request("textDocument/codeAction",
-                             {{"range", {{"start", at(2, 9)}, {"end", at(2, 9)}}},
-                              {"context", {{"diagnostics", json::array()}}}})},
+      {"codeAction",
+       request("textDocument/codeAction", {{"range", {{"start", at(2, 9)}, {"end", at(2, 9)}}},
+                                           {"context", {{"diagnostics", json::array()}}}})},
   };
   int version = 1;
   server.Handle(request("textDocument/semanticTokens/full", json::object()));
   int tokens_id = 1;  // the result id of the tokens sent last
   for (auto _ : state) {
-    steps[1].message = request("textDocument/semanticTokens/full/delta",
-                               {{"previousResultId", std::to_string(tokens_id++)}});
+    steps[1].message = deltas ? request("textDocument/semanticTokens/full/delta",
+                                        {{"previousResultId", std::to_string(tokens_id++)}})
+                              : request("textDocument/semanticTokens/full", json::object());
     ++version;
     const bool typed = version % 2 == 0;
-    steps[0].message = Message(
-        {{"method", "textDocument/didChange"},
-         {"params",
-          {{"textDocument", {{"uri", uri}, {"version", version}}},
-           {"contentChanges",
-            {{{"range", {{"start", at(2, 9)}, {"end", at(2, typed ? 9 : 10)}}},
-              {"text", typed ? "2" : ""}}}}}}});
+    steps[0].message =
+        Message({{"method", "textDocument/didChange"},
+                 {"params",
+                  {{"textDocument", {{"uri", uri}, {"version", version}}},
+                   {"contentChanges",
+                    {{{"range", {{"start", at(2, 9)}, {"end", at(2, typed ? 9 : 10)}}},
+                      {"text", typed ? "2" : ""}}}}}}});
     for (Step& s : steps) {
       written = 0;
       const auto start = std::chrono::steady_clock::now();
