@@ -10,6 +10,7 @@
 #include "base/path_text.h"
 #include "language_server/block_outline.h"
 #include "language_server/code_actions.h"
+#include "language_server/line_partners.h"
 #include "language_server/semantic_tokens.h"
 #include "tools/text_source.h"
 
@@ -65,6 +66,9 @@ const DocumentRequest kDocumentRequests[] = {
     {"textDocument/hover", Written<Hover>, Needs::kPosition, "hoverProvider", Yes},
     {"textDocument/inlayHint", Written<InlayHints>, Needs::kRange, "inlayHintProvider", Yes},
     {"textDocument/definition", Written<Definition>, Needs::kPosition, "definitionProvider", Yes},
+    {"textDocument/documentHighlight", Written<DocumentHighlights>, Needs::kPosition,
+     "documentHighlightProvider", Yes},
+    {"textDocument/references", Written<References>, Needs::kPosition, "referencesProvider", Yes},
     {"textDocument/semanticTokens/full", SemanticTokensFull, Needs::kNothing,
      "semanticTokensProvider",
      [] {

@@ -113,5 +113,72 @@ TEST_F(LanguageServerAuthoring, RenumberingFollowsTheEdits) {
   EXPECT_EQ(s.Result(6), json::array()) << "only the kinds asked for";
 }
 
+// The lines of a block light up together as the runner's scans pair them,
+// not as the indentation looks; the Go to lines that jump to a line are its
+// references.
+TEST_F(LanguageServerAuthoring, BlocksAndJumpsLightUp) {
+  // The comments give each line's index (from 0).
+  const char* const text =
+      "Do\n"               // 0
+      "If A = 1 Then\n"    // 1
+      "Exit Do\n"          // 2
+      "Else\n"             // 3
+      "  If B = 2 Then\n"  // 4: indented: no If line, for the run or the scans
+      "  Msgbox x\n"       // 5
+      "  End If\n"         // 6
+      "End If\n"           // 7: ends the scan of the If at 1
+      "Loop\n"             // 8
+      "If C = 1 Then\n"    // 9
+      "If D = 1 Then\n"    // 10
+      "If A = 2 Then\n"    // 11: two deep
+      "End If\n"           // 12
+      "End If\n"           // 13: ends the scans of the Ifs at 9 and 10
+      "End If\n"           // 14: ends no If's scan
+      "Go to 2\n"          // 15
+      "Go to 2\n"          // 16
+      "Go to 9\n";         // 17
+  const struct {
+    int line;
+    std::vector<int> lit;
+  } highlights[] = {
+      {0, {0, 2, 8}}, {2, {0, 2, 8}}, {8, {0, 2, 8}}, {1, {1, 3, 7}},
+      {3, {1, 3, 7}}, {7, {1, 3, 7}}, {9, {9, 13}},   {13, {9, 10, 13}},
+      {11, {11, 12}}, {14, {14}},     {5, {5}},
+  };
+  LspSession s;
+  s.Start().Notify("textDocument/didOpen", Open(kUri, text));
+  for (const auto& h : highlights) {
+    s.Request(100 + h.line, "textDocument/documentHighlight",
+              {{"textDocument", Doc()}, {"position", At(h.line, 1)}});
+  }
+  s.Request(1, "textDocument/references",
+            {{"textDocument", Doc()},
+             {"position", At(1, 0)},
+             {"context", {{"includeDeclaration", true}}}})
+      .Request(2, "textDocument/references",
+               {{"textDocument", Doc()},
+                {"position", At(8, 0)},
+                {"context", {{"includeDeclaration", false}}}})
+      .Request(3, "textDocument/references", {{"textDocument", Doc()}, {"position", At(0, 0)}})
+      .Stop()
+      .Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  EXPECT_TRUE(s.Result(0)["capabilities"]["documentHighlightProvider"]);
+  EXPECT_TRUE(s.Result(0)["capabilities"]["referencesProvider"]);
+  const auto lines = [](const json& ranges) {
+    std::vector<int> out;
+    for (const json& r : ranges) out.push_back(r["range"]["start"]["line"]);
+    return out;
+  };
+  for (const auto& h : highlights) {
+    EXPECT_EQ(lines(s.Result(100 + h.line)), h.lit) << "index " << h.line;
+  }
+  EXPECT_EQ(s.Result(101)[0], json({{"range", Range(At(1, 0), At(1, 13))}, {"kind", 1}}));
+  EXPECT_EQ(lines(s.Result(1)), (std::vector<int>{1, 15, 16}));
+  EXPECT_EQ(lines(s.Result(2)), (std::vector<int>{17}));
+  EXPECT_EQ(s.Result(3), json::array());
+  EXPECT_EQ(s.Result(1)[1]["uri"], kUri);
+}
+
 }  // namespace
 }  // namespace lns::testing
