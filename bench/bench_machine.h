@@ -36,12 +36,11 @@ struct BenchMachine {
     for (const auto& l : lines) machine.form.List1.AddLine(l, machine.form.List1.CountLines());
   }
 
-  /// Puts the run where the run loop would be just before it hands line
-  /// `index` to ExecuteLine.
+  /// Puts the run where the run loop would be just before it runs line
+  /// `index` (ExecuteLine).
   void At(int index) {
-    machine.state.ProgramCounter = Value::Integer16(int16_t(index));
+    machine.state.ProgramCounter = Counter::Line(index);
     machine.form.List1.SelectLine(index);
-    machine.state.CurrentLine = machine.form.List1.LineAt(index);
   }
 };
 

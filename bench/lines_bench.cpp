@@ -21,17 +21,17 @@ struct LineCase {
   int index;  // the line that runs
 };
 
-// Runs the line as a step does (recognition made at load); `generic` runs it
-// through ExecuteLine, which recognises the line from its text.
-void Line(benchmark::State& state, LineCase c, bool generic) {
+// Runs the line's operation, decoded at load, as a step does.
+void Line(benchmark::State& state, LineCase c) {
   BenchMachine b(c.lines);
   for (auto _ : state) {
     b.At(c.index);
-    b.machine.state.JumpArmed = Value::Integer16(0);
+    b.machine.state.JumpArmed = false;
     try {
-      generic ? ExecuteLine(b.machine) : ExecuteSelectedLine(b.machine);
+      ExecuteLine(b.machine);
     } catch (const EndOfRun&) {
     }
+    b.machine.dialog.reset();
   }
   benchmark::DoNotOptimize(b.machine.state.vars);
 }
@@ -41,27 +41,25 @@ const LineCase kArithmeticVariables{{U"B = A * C"}, 0};
 const LineCase kIfBlock{{U"If A = 0 Then", U"B = 1", U"Else", U"B = 2", U"End If"}, 0};
 const LineCase kIfFails{{U"If A = 1000000 Then", U"Exit Do", U"End If"}, 0};
 
-BENCHMARK_CAPTURE(Line, arithmetic_literal, kArithmeticLiteral, false);
-BENCHMARK_CAPTURE(Line, arithmetic_literal_generic, kArithmeticLiteral, true);
-BENCHMARK_CAPTURE(Line, arithmetic_variables, kArithmeticVariables, false);
-BENCHMARK_CAPTURE(Line, plain_assignment, LineCase{{U"B = Hello, world"}, 0}, false);
-BENCHMARK_CAPTURE(Line, plain_assignment_variable, LineCase{{U"B = A"}, 0}, false);
-BENCHMARK_CAPTURE(Line, if_holds_with_else, kIfBlock, false);
-BENCHMARK_CAPTURE(Line, if_holds_with_else_generic, kIfBlock, true);
-BENCHMARK_CAPTURE(Line, if_fails, kIfFails, false);
-BENCHMARK_CAPTURE(Line, else_line, kIfBlock, false)->Name("Line/else");
-BENCHMARK_CAPTURE(Line, end_if, LineCase{{U"End If"}, 0}, false);
-BENCHMARK_CAPTURE(Line, do_line, LineCase{{U"Do"}, 0}, false);
-BENCHMARK_CAPTURE(Line, exit_do, LineCase{{U"Do", U"Exit Do", U"Loop"}, 1}, false);
-BENCHMARK_CAPTURE(Line, loop, LineCase{{U"Do", U"A = A + 1", U"Loop"}, 2}, false);
-BENCHMARK_CAPTURE(Line, go_to, LineCase{{U"Go to 1"}, 0}, false);
-BENCHMARK_CAPTURE(Line, end, LineCase{{U"End"}, 0}, false);
-BENCHMARK_CAPTURE(Line, empty, LineCase{{U""}, 0}, false);
-BENCHMARK_CAPTURE(Line, message, LineCase{{U"Msgbox A"}, 0}, false);
-BENCHMARK_CAPTURE(Line, question, LineCase{{U"A = MsgBox(Sure?, 4)"}, 0}, false);
-BENCHMARK_CAPTURE(Line, input, LineCase{{U"B = InputBox(Name?)"}, 0}, false);
-BENCHMARK_CAPTURE(Line, random_number, LineCase{{U"C = Int((6 * Rnd) + 1)"}, 0}, false);
-BENCHMARK_CAPTURE(Line, nothing_in, LineCase{{U"A = Indigo"}, 0}, false);
+BENCHMARK_CAPTURE(Line, arithmetic_literal, kArithmeticLiteral);
+BENCHMARK_CAPTURE(Line, arithmetic_variables, kArithmeticVariables);
+BENCHMARK_CAPTURE(Line, plain_assignment, LineCase{{U"B = Hello, world"}, 0});
+BENCHMARK_CAPTURE(Line, plain_assignment_variable, LineCase{{U"B = A"}, 0});
+BENCHMARK_CAPTURE(Line, if_holds_with_else, kIfBlock);
+BENCHMARK_CAPTURE(Line, if_fails, kIfFails);
+BENCHMARK_CAPTURE(Line, else_line, kIfBlock)->Name("Line/else");
+BENCHMARK_CAPTURE(Line, end_if, LineCase{{U"End If"}, 0});
+BENCHMARK_CAPTURE(Line, do_line, LineCase{{U"Do"}, 0});
+BENCHMARK_CAPTURE(Line, exit_do, LineCase{{U"Do", U"Exit Do", U"Loop"}, 1});
+BENCHMARK_CAPTURE(Line, loop, LineCase{{U"Do", U"A = A + 1", U"Loop"}, 2});
+BENCHMARK_CAPTURE(Line, go_to, LineCase{{U"Go to 1"}, 0});
+BENCHMARK_CAPTURE(Line, end, LineCase{{U"End"}, 0});
+BENCHMARK_CAPTURE(Line, empty, LineCase{{U""}, 0});
+BENCHMARK_CAPTURE(Line, message, LineCase{{U"Msgbox A"}, 0});
+BENCHMARK_CAPTURE(Line, question, LineCase{{U"A = MsgBox(Sure?, 4)"}, 0});
+BENCHMARK_CAPTURE(Line, input, LineCase{{U"B = InputBox(Name?)"}, 0});
+BENCHMARK_CAPTURE(Line, random_number, LineCase{{U"C = Int((6 * Rnd) + 1)"}, 0});
+BENCHMARK_CAPTURE(Line, nothing_in, LineCase{{U"A = Indigo"}, 0});
 
 std::vector<std::u32string> LoopOver(int body) {
   std::vector<std::u32string> lines = {U"Do"};
@@ -76,7 +74,7 @@ void LoopScan(benchmark::State& state) {
   BenchMachine b(LoopOver(body));
   for (auto _ : state) {
     b.At(body + 1);
-    ExecuteSelectedLine(b.machine);
+    ExecuteLine(b.machine);
   }
   state.SetItemsProcessed(state.iterations() * (body + 1));
 }
@@ -91,7 +89,7 @@ void BlockScan(benchmark::State& state) {
   BenchMachine b(lines);
   for (auto _ : state) {
     b.At(0);
-    ExecuteSelectedLine(b.machine);
+    ExecuteLine(b.machine);
   }
   state.SetItemsProcessed(state.iterations() * (2 * body + 3));
 }

@@ -1,13 +1,8 @@
 # The message catalogues: po/LANG.po compiled by msgfmt at build time. Linux
 # reads them from LOCALE/LANG/LC_MESSAGES/lns.mo (locale/ beside lns in a build
 # tree, share/locale in an install); Windows carries the Japanese one inside
-# the program; the web build speaks English.
+# the program, and so does the web build (whose caller chooses the language).
 set(LNS_LANGUAGES ja)
-
-if(EMSCRIPTEN)
-  target_sources(lns_base PRIVATE src/base/messages_english.cpp)
-  return()
-endif()
 
 find_program(LNS_MSGFMT msgfmt REQUIRED)
 
@@ -21,7 +16,7 @@ function(lns_compile_catalogue lang mo)
     VERBATIM)
 endfunction()
 
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   set(mo ${CMAKE_BINARY_DIR}/generated/ja.mo)
   set(source ${CMAKE_BINARY_DIR}/generated/japanese_catalogue.cpp)
   lns_compile_catalogue(ja ${mo})
@@ -31,7 +26,13 @@ if(WIN32)
     DEPENDS ${mo} ${PROJECT_SOURCE_DIR}/cmake/embed_catalogue.cmake
     COMMENT "Writing the Japanese catalogue into ${source}"
     VERBATIM)
-  target_sources(lns_base PRIVATE src/base/messages_win32.cpp ${source})
+  if(WIN32)
+    target_sources(lns_base PRIVATE src/base/messages_win32.cpp src/base/embedded_catalogue.cpp
+      ${source})
+  else()
+    target_sources(lns_base PRIVATE src/base/messages_web.cpp src/base/embedded_catalogue.cpp
+      ${source})
+  endif()
   return()
 endif()
 

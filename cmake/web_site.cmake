@@ -4,7 +4,8 @@
 # examples' list.
 #
 # lns_site_examples(SITE_TARGET FOLDER) adds them to FOLDER after SITE_TARGET
-# has put the site's other files there.
+# has put the site's other files there, then writes the service worker of the
+# offline copy (lns-offline.js) with the list of every file of the site.
 function(lns_site_examples site_target folder)
   set(examples ${PROJECT_SOURCE_DIR}/examples)
   file(GLOB english RELATIVE ${examples} CONFIGURE_DEPENDS ${examples}/*.LNS ${examples}/*.txt)
@@ -30,4 +31,10 @@ function(lns_site_examples site_target folder)
     COMMAND ${CMAKE_COMMAND} -E copy ${listing} ${folder}
     DEPENDS ${english_files} ${japanese_files} ${listing} VERBATIM)
   add_dependencies(lns_site_examples ${site_target})
+
+  add_custom_target(lns_site_offline ALL
+    COMMAND ${CMAKE_COMMAND} -DSITE=${folder} -DSOURCE=${PROJECT_SOURCE_DIR}/web/offline.js
+            -P ${PROJECT_SOURCE_DIR}/cmake/web_offline.cmake
+    VERBATIM)
+  add_dependencies(lns_site_offline lns_site_examples)
 endfunction()

@@ -5,9 +5,8 @@
 // bytes as they stand), packed into text records here so that the fuzzer
 // spends its time on statements. Flag bit 1: trace, a line record for every
 // step that runs a line. Every script that loads runs three times, with the
-// counter a 16-bit integer (as start-up makes it), held as a double (whose
-// whole values the scans take as line indexes) and held as a single (which
-// the scans step as any value), and all three must write the same transcript;
+// counter a 16-bit integer (as start-up makes it), held as a double and held
+// as a single, and all three must write the same transcript;
 // so must a fourth, paused as a web page drives it: a few lines at a time, each
 // dialog's answer handed in on the call after the one that asked for it.
 #include <cstdint>
@@ -98,7 +97,7 @@ std::string EndNameOf(lns::Ending ending) {
 class LineRecords : public lns::RunObserver {
  public:
   explicit LineRecords(lns::Transcript& transcript) : transcript_(transcript) {}
-  void LineStarts(int number, const lns::Text&) override { transcript_.LineStarts(number); }
+  void LineStarts(int number, const lns::Machine&) override { transcript_.LineStarts(number); }
 
  private:
   lns::Transcript& transcript_;
@@ -154,7 +153,7 @@ lns::Outcome RunPaused(lns::Machine& m, lns::DialogFacility& dialogs) {
       out.ending = lns::Ending::kError;
       out.failure = e.failure();
       out.line = m.running_line;
-      out.message = lns::ReportOf(m.state.AppTitle, e, m.running_line, m.state.CurrentLine);
+      out.message = lns::ReportOf(m.state.AppTitle, e, m.running_line, lns::CurrentLine(m));
       return out;
     }
   }
@@ -195,7 +194,7 @@ Run RunScript(const std::string& file, const std::string& answers, bool trace,
     run.outcome.message = lns::ReportOf(U"Sample", e, 0, {});
   }
   if (run.loaded) {
-    m.state.ProgramCounter = counter;
+    m.state.ProgramCounter = lns::Counter::Of(counter);
     run.outcome = paused ? RunPaused(m, dialogs) : lns::RunProgram(m);
   }
   transcript.End(run.outcome, m.state);

@@ -1,171 +1,231 @@
 // lns for web pages: run a .LNS script (or a text source) in a Web Worker with
-// its dialogs shown on the page, check one, or put one on a page with
+// its dialogs shown on the page, check, pack or unpack one, or put one on a
+// page with
 //
 //   <script type="module" src="lns.js"></script>
 //   <lns-script src="Game.LNS"></lns-script>
 //
 // run(bytes, options) resolves to the run's end record, as the batch
 // transcript's last line has it ({end, error, line, message, vars}); see
-// web/README.md. Everything it loads comes from beside this file.
+// web/README.md. Everything it loads comes from beside this file. The
+// workers that hold the core are kept once they have loaded it: a later run
+// or check starts at once.
 import { htmlDialogs } from './lns-dialogs.js';
+import { answerOf, asBytes, captionOf, coreOptions, handRecords } from './lns-session.js';
 
 const WORKER = new URL('./lns-worker.js', import.meta.url);
-const ANSWER = { ok: 1, yes: 6, no: 7 };
 
-function asBytes(bytes) {
-  if (bytes instanceof Uint8Array) return bytes.slice();
-  if (bytes instanceof ArrayBuffer) return new Uint8Array(bytes.slice(0));
-  if (typeof bytes === 'string') return new TextEncoder().encode(bytes);
-  throw new TypeError('lns: a script is a Uint8Array, an ArrayBuffer or a string');
+// Why the core could not load, in plain words, from what the browser said.
+function coreFailure(reason) {
+  const said = String(reason ?? '');
+  if (/unsafe-eval|Content Security Policy|no native wasm/i.test(said)) {
+    return new Error('lns: this page may not run WebAssembly, so the script cannot run: the site ' +
+      "must allow it (Content-Security-Policy: script-src 'self' 'wasm-unsafe-eval'), or the " +
+      'browser has it turned off');
+  }
+  if (/magic word|HTTP status|wasm binary|fetch|NetworkError|import/i.test(said)) {
+    return new Error(`lns: the runner (${new URL('lns-core.wasm', WORKER)} and lns-core.mjs beside ` +
+      'it) could not be loaded from the site: a file is missing, or not served as ' +
+      'application/wasm (.wasm) and text/javascript (.mjs)');
+  }
+  return new Error(`lns: the runner could not start (${said || 'the browser gave no reason'})`);
 }
 
-// A worker that has loaded the core.
-function startWorker() {
-  const worker = new Worker(WORKER, { type: 'module' });
-  return new Promise((resolve, reject) => {
-    worker.onmessage = ({ data }) => data.type === 'ready' && resolve(worker);
-    worker.onerror = (event) => reject(new Error(`lns: the worker failed: ${event.message}`));
+// A worker with the core in it: its runs and tool calls, by number.
+class CoreWorker {
+  constructor() {
+    this.busy = false; // a run is going on in it
+    this.runs = new Map();
+    this.calls = new Map();
+    this.worker = new Worker(WORKER, { type: 'module' });
+    this.ready = new Promise((resolve, reject) => {
+      this.worker.onmessage = ({ data }) => {
+        if (data.type === 'ready') resolve(this);
+        else if (data.type === 'failed') reject(coreFailure(data.reason));
+        else if (data.type === 'done') this.calls.get(data.id)?.(data.reply);
+        else this.runs.get(data.run)?.(data);
+      };
+      // A worker script that does not load says nothing of why.
+      this.worker.onerror = (event) => {
+        event.preventDefault();
+        const failure = new Error(`lns: ${WORKER} could not be loaded or failed: the site must ` +
+          'serve it and the files beside it as text/javascript (.js, .mjs) and application/wasm ' +
+          '(.wasm)');
+        reject(failure);
+        for (const hear of this.runs.values()) hear({ type: 'refused', message: failure.message });
+      };
+    });
+    this.ready.catch(() => workers.splice(workers.indexOf(this), 1));
+  }
+}
+
+const workers = [];
+let counter = 0;
+
+// A worker with no run going on; a new one when all have one.
+function idleWorker() {
+  let found = workers.find((w) => !w.busy);
+  if (!found) {
+    found = new CoreWorker();
+    workers.push(found);
+  }
+  return found;
+}
+
+// A core call of a tool (check, pack, unpack), answered between a run's slices.
+async function callTool(type, bytes, options) {
+  const core = await (workers[0] ?? idleWorker()).ready;
+  const id = ++counter;
+  const script = asBytes(bytes);
+  const fields = coreOptions(options);
+  const reply = await new Promise((resolve) => {
+    core.calls.set(id, resolve);
+    core.worker.postMessage({ type, id, bytes: script.buffer, options: fields }, [script.buffer]);
   });
+  core.calls.delete(id);
+  if (reply.state === 'refused') throw new Error(`lns: ${reply.message}`);
+  return reply;
 }
 
-// The base name without its extension, as the desktop captions a script.
-function captionOf(name) {
-  if (!name) return 'lns';
-  const base = name.split(/[\\/]/).pop();
-  const dot = base.lastIndexOf('.');
-  return dot > 0 ? base.slice(0, dot) : base;
+// The language of the page's texts: `lang` of the document, when it is set.
+function pageLanguage() {
+  return typeof document === 'undefined' ? 'en' : document.documentElement.lang || 'en';
+}
+
+/**
+ * Loads the core, so that the first run or check starts at once; resolves
+ * once it has loaded, rejects (in plain words) when it cannot.
+ */
+export async function preload() {
+  await (workers[0] ?? idleWorker()).ready;
 }
 
 /**
  * Runs a script. `bytes`: a script file's bytes, or a text source's (a
- * string is taken as its UTF-8). Options:
- *   name      the script's file name: its base name captions the dialogs, and a
- *             name not ending in .LNS is a text source (default: none, caption
- *             "lns", told apart by the bytes as `lns run -` tells them)
- *   dialogs   {message, question, input, error?, stillRunning?, hideStillRunning?}
- *             (default: the HTML boxes of lns-dialogs.js)
- *   seed      reproducible random draws, as --seed=N
- *   encoding  the script file's code page (default CP932; also UTF-8, CP1252)
- *   from      a text source's encoding without a byte-order mark (default UTF-8)
- *   onLine    called with each line's number (from 1) as it starts; turns on the
- *             line records, as --trace does
- *   onRecord  called with each transcript record: its JSON Lines text (no line
- *             feed) and the record parsed
- *   signal    an AbortSignal: aborting stops the run (the end record says interrupted)
+ * string is taken as its UTF-8). Options: name, dialogs, seed, encoding,
+ * from, language, maxSteps, onLine, onRecord, signal (web/README.md).
  * Resolves to the end record; rejects when the run cannot start at all (a
- * code page that is not known, say) or when a dialog of `dialogs` rejects.
+ * code page that is not known, a core that cannot load) or when a function
+ * of `dialogs` (or onRecord, onLine) throws or rejects: the run is stopped then.
  */
 export async function run(bytes, options = {}) {
-  const { dialogs = htmlDialogs, seed, encoding, from, onLine, onRecord, name, signal } = options;
+  const { dialogs = htmlDialogs, onLine, onRecord, signal } = options;
   const script = asBytes(bytes);
-  const worker = await startWorker();
-  const caption = captionOf(name);
-  const dialogStop = new AbortController(); // closes an open box when the run stops
-  let ended = false;
-  const stop = () => !ended && worker.postMessage({ type: 'stop' });
-  const recordAll = (records) => {
-    for (const text of records.split('\n')) {
-      if (!text) continue;
-      const record = JSON.parse(text);
-      if (onLine && 'line' in record && Object.keys(record).length === 1) onLine(record.line);
-      onRecord?.(text, record);
-    }
-  };
-  const answer = async (dialog) => {
-    const asked = { caption: dialog.caption, prompt: dialog.prompt, signal: dialogStop.signal };
-    if (dialog.kind === 'message') {
-      await dialogs.message(asked);
-      return { code: ANSWER.ok };
-    }
-    if (dialog.kind === 'question') {
-      return { code: (await dialogs.question(asked)) ? ANSWER.yes : ANSWER.no };
-    }
-    return { code: ANSWER.ok, text: String((await dialogs.input(asked)) ?? '') };
-  };
+  const caption = captionOf(options.name);
+  const language = options.language ?? pageLanguage();
+  const fields = coreOptions({ ...options, language, trace: Boolean(onLine), answers: undefined });
+  const worker = idleWorker();
+  worker.busy = true;
   try {
-    return await new Promise((resolve, reject) => {
-      const aborted = () => {
-        stop();
-        dialogStop.abort();
-      };
-      signal?.addEventListener('abort', aborted, { once: true });
-      worker.onmessage = async ({ data }) => {
-        if (data.records) recordAll(data.records);
-        if (data.type === 'running') {
+    await worker.ready;
+  } catch (error) {
+    worker.busy = false;
+    throw error;
+  }
+  const id = ++counter;
+  const dialogStop = new AbortController(); // closes an open box when the run stops
+  return new Promise((resolve, reject) => {
+    let settled = false;
+    const stop = () => worker.worker.postMessage({ type: 'stop', run: id });
+    const aborted = () => {
+      stop();
+      dialogStop.abort();
+    };
+    const settle = (how, value) => {
+      if (settled) return;
+      settled = true;
+      worker.runs.delete(id);
+      worker.busy = false;
+      signal?.removeEventListener('abort', aborted);
+      try {
+        dialogs.hideStillRunning?.();
+      } finally {
+        how(value);
+      }
+    };
+    const failed = (error) => {
+      aborted();
+      settle(reject, error);
+    };
+    worker.runs.set(id, async (data) => {
+      try {
+        if (data.type === 'records') {
+          handRecords(data.records, { onRecord, onLine });
+        } else if (data.type === 'running') {
           dialogs.stillRunning?.({ caption, lines: data.lines, stop: aborted });
         } else if (data.type === 'dialog' && !dialogStop.signal.aborted) {
           dialogs.hideStillRunning?.();
-          let given;
-          try {
-            given = await answer(data.dialog);
-          } catch (error) {
-            ended = true; // dialogs that cannot answer end the run without an end record
-            reject(error);
-            return;
+          const { kind, prompt } = data.dialog;
+          const given = await dialogs[kind]({
+            caption: data.dialog.caption, prompt, signal: dialogStop.signal, stop: aborted,
+          });
+          if (!dialogStop.signal.aborted) {
+            worker.worker.postMessage({ type: 'answer', run: id, ...answerOf(kind, given) });
           }
-          if (!dialogStop.signal.aborted) worker.postMessage({ type: 'answer', ...given });
         } else if (data.type === 'end') {
-          ended = true;
-          signal?.removeEventListener('abort', aborted);
-          dialogs.hideStillRunning?.();
           const { end } = data;
+          dialogs.hideStillRunning?.();
           if (end.end === 'error' && end.error !== 'interrupted' && dialogs.error) {
-            await dialogs.error({ caption, report: end.message });
+            await dialogs.error({ caption, report: data.report || end.message });
           }
-          resolve(end);
+          settle(resolve, end);
         } else if (data.type === 'refused') {
-          if (!ended) reject(new Error(`lns: ${data.message}`));
+          settle(reject, new Error(data.message.startsWith('lns: ') ? data.message : `lns: ${data.message}`));
         }
-      };
-      worker.postMessage({
-        type: 'start', bytes: script.buffer, name: name ?? '', encoding: encoding ?? '',
-        from: from ?? '', seed: seed ?? '', trace: Boolean(onLine),
-      }, [script.buffer]);
-      if (signal?.aborted) aborted(); // once the run has started, so that it ends interrupted
+      } catch (error) {
+        failed(error);
+      }
     });
-  } finally {
-    worker.terminate();
-  }
-}
-
-let checker = null; // one worker for every check
-let checks = 0;
-
-/**
- * What `lns check` finds in a script, and its lines (as `lns unpack` prints
- * them) for a line view: {lines: [text, ...], findings: [{line, column,
- * severity, message, family}, ...]}. `line` counts from 1 (0: the file as a
- * whole), `column` in characters from 1 (0: the whole line), `severity` is
- * error, warning or note, `family` the rule that found it (as lns lsp's code).
- * Options: name, encoding, from, as for run(); rejects for a code page or text
- * encoding it does not know.
- */
-export async function check(bytes, { name, encoding, from } = {}) {
-  const script = asBytes(bytes);
-  checker ??= startWorker();
-  const worker = await checker;
-  const id = ++checks;
-  return new Promise((resolve, reject) => {
-    const heard = ({ data }) => {
-      if (data.type !== 'checked' || data.id !== id) return;
-      worker.removeEventListener('message', heard);
-      if (data.refused) reject(new Error(`lns: ${data.refused}`));
-      else resolve({ lines: data.lines, findings: data.findings });
-    };
-    worker.addEventListener('message', heard);
-    worker.postMessage({
-      type: 'check', id, bytes: script.buffer, name: name ?? '', encoding: encoding ?? '',
-      from: from ?? '',
-    }, [script.buffer]);
+    signal?.addEventListener('abort', aborted, { once: true });
+    worker.worker.postMessage({ type: 'start', run: id, bytes: script.buffer, options: fields },
+      [script.buffer]);
+    if (signal?.aborted) aborted(); // once the run has started, so that it ends interrupted
   });
 }
+
+/**
+ * What `lns check` finds in a script, its lines (as `lns unpack` prints
+ * them) and what each line does (the language server's hover text, in
+ * Markdown): {lines, findings: [{line, column, severity, message, family}],
+ * hovers}. Options: name, encoding, from, language, as for run(); rejects for
+ * a code page or text encoding it does not know.
+ */
+export async function check(bytes, options = {}) {
+  const { lines, findings, hovers } =
+    await callTool('check', bytes, { ...options, language: options.language ?? pageLanguage() });
+  return { lines, findings, hovers };
+}
+
+/**
+ * The script file that `lns pack` makes of a text: {bytes, problems}, bytes
+ * a Uint8Array (null when a problem keeps the text from packing), problems
+ * [{line, message}]. Options: encoding, from, language.
+ */
+export async function pack(text, options = {}) {
+  const reply = await callTool('pack', text, { ...options, language: options.language ?? pageLanguage() });
+  return { bytes: reply.bytes ?? null, problems: reply.problems ?? [] };
+}
+
+/**
+ * The text that `lns unpack` makes of a script file: {text, problems}.
+ * Options: encoding, language.
+ */
+export async function unpack(bytes, options = {}) {
+  const { text, problems } =
+    await callTool('unpack', bytes, { ...options, language: options.language ?? pageLanguage() });
+  return { text, problems };
+}
+
+const PLAY = { en: (name) => `Play ${name}`, ja: (name) => `${name} を再生` };
 
 /**
  * <lns-script src="Game.LNS"> shows a Play button that runs the script in
  * place with the HTML dialogs. Attributes: src (required, same origin), name
  * (default: src's file name), seed, encoding, from. While a run goes on the
- * button is disabled; when it ends the element fires `lns-end` with the end
- * record as its detail and shows how it ended beside the button.
+ * button is disabled; stop() ends it (interrupted). Events (they bubble):
+ * lns-start as the run starts, lns-record with each transcript record
+ * ({text, record}), lns-end with the end record, lns-error when the script
+ * cannot be fetched or the run cannot start (detail: the Error).
  */
 export class LnsScript extends HTMLElement {
   connectedCallback() {
@@ -177,27 +237,71 @@ export class LnsScript extends HTMLElement {
     this.status.className = 'lns-status';
     this.button.addEventListener('click', () => this.play());
     this.append(this.button, ' ', this.status);
+    this.nameButton();
+  }
+
+  static get observedAttributes() {
+    return ['src', 'name'];
+  }
+
+  attributeChangedCallback() {
+    this.nameButton();
+  }
+
+  // The script's name as the user knows it: `name`, else src's file name.
+  scriptName() {
+    const src = this.getAttribute('src') ?? '';
+    return this.getAttribute('name') ?? decodeURIComponent(src.split(/[?#]/)[0].split('/').pop());
+  }
+
+  // The button's accessible name says which script it plays.
+  nameButton() {
+    if (!this.button) return;
+    const language = (this.closest('[lang]')?.lang ?? 'en').startsWith('ja') ? 'ja' : 'en';
+    this.button.setAttribute('aria-label', PLAY[language](captionOf(this.scriptName())));
+  }
+
+  fire(type, detail) {
+    this.dispatchEvent(new CustomEvent(type, { detail, bubbles: true }));
+  }
+
+  /** Ends the run going on, if any: it ends interrupted. */
+  stop() {
+    this.controller?.abort();
   }
 
   async play() {
+    if (this.controller) return;
     const src = this.getAttribute('src');
+    const controller = new AbortController();
+    this.controller = controller;
     this.button.disabled = true;
     this.status.textContent = '';
     try {
-      const response = await fetch(new URL(src, document.baseURI));
-      if (!response.ok) throw new Error(`lns: cannot fetch ${src}: ${response.status}`);
-      const name = this.getAttribute('name') ?? decodeURIComponent(src.split(/[?#]/)[0]);
-      const end = await run(new Uint8Array(await response.arrayBuffer()), {
-        name,
+      let response;
+      try {
+        response = await fetch(new URL(src, document.baseURI), { signal: controller.signal });
+      } catch (error) {
+        throw new Error(`lns: cannot fetch ${src}: ${error.message}`);
+      }
+      if (!response.ok) throw new Error(`lns: cannot fetch ${src}: ${response.status} ${response.statusText}`);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      this.fire('lns-start', { name: this.scriptName() });
+      const end = await run(bytes, {
+        name: this.scriptName(),
         seed: this.getAttribute('seed') ?? undefined,
         encoding: this.getAttribute('encoding') ?? undefined,
         from: this.getAttribute('from') ?? undefined,
+        signal: controller.signal,
+        onRecord: (text, record) => this.fire('lns-record', { text, record }),
       });
       this.status.textContent = end.end === 'error' ? end.error : end.end;
-      this.dispatchEvent(new CustomEvent('lns-end', { detail: end, bubbles: true }));
+      this.fire('lns-end', end);
     } catch (error) {
       this.status.textContent = error.message;
+      this.fire('lns-error', error);
     } finally {
+      this.controller = null;
       this.button.disabled = false;
     }
   }

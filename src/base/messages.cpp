@@ -37,13 +37,8 @@ std::string FormatList(std::string_view pattern, std::initializer_list<std::stri
 
 }  // namespace detail
 
-std::string LanguageOfTag(std::string_view tag) {
-  std::string language;
-  for (const char c : tag) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) break;
-    language += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  }
-  return language;
+bool NamesJapanese(std::string_view code) {
+  return code.substr(0, 2) == "ja" && (code.size() == 2 || code[2] == '-' || code[2] == '_');
 }
 
 }  // namespace lns

@@ -30,16 +30,16 @@ constexpr const char* TrLater(const char* english) {
 /// files (LOCALE/LANG/LC_MESSAGES/lns.mo).
 void UseUserLanguage(const std::string& locale_dir);
 
-/// From now on, the messages are in the language that a BCP 47 tag names
-/// ("ja", "ja-JP", "en-US": what an editor says its user reads) instead of
-/// the user's settings: English for English, the catalogue's language where
-/// there is one (from the place UseUserLanguage was given); for any other
-/// tag, and when the catalogue cannot be read, the user's settings stay.
-void UseLanguageTag(std::string_view tag);
+/// Chooses the language of the messages by its code ("ja", "ja-JP": Japanese;
+/// any other: English), over the user's settings: for the web build, where
+/// the page, or the program that calls the core, says which language its user
+/// reads, and for the language server, whose editor says it. On Linux the
+/// catalogue is read from the place UseUserLanguage was given; when it cannot
+/// be read, the user's settings stay.
+void UseLanguage(std::string_view code);
 
-/// The language code at the start of a BCP 47 tag, in lower case ("ja" of
-/// "ja-JP", "en" of "en_US.UTF-8").
-std::string LanguageOfTag(std::string_view tag);
+/// Whether a language code names Japanese ("ja", "ja-JP", "ja_JP.UTF-8").
+bool NamesJapanese(std::string_view code);
 
 /// While one is open on this thread, Tr gives English and the system's
 /// reasons (strerror) are the English ones: for texts that programs read.

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kDomain = "lns";
 thread_local int english_scopes = 0;
 
-// The largest catalogue that UseLanguageTag reads.
+// The largest catalogue that UseLanguage reads.
 constexpr std::streamsize kMaxCatalogueBytes = 16 << 20;
 
 std::string& CatalogueDir() {
@@ -24,7 +24,7 @@ std::string& CatalogueDir() {
   return dir;
 }
 
-// The language that UseLanguageTag chose over the user's settings: English,
+// The language that UseLanguage chose over the user's settings: English,
 // or the catalogue read for it (with its bytes); neither while none is chosen.
 struct ChosenLanguage {
   bool english = false;
@@ -67,16 +67,15 @@ const char* Tr(const char* english) {
   return dgettext(kDomain, english);
 }
 
-void UseLanguageTag(std::string_view tag) {
-  const std::string language = LanguageOfTag(tag);
+void UseLanguage(std::string_view code) {
   ChosenLanguage& chosen = Chosen();
-  if (language == "en") {
+  if (!NamesJapanese(code)) {
     chosen.english = true;
     chosen.catalogue.reset();
     return;
   }
   std::string bytes;
-  if (language.empty() || !ReadCatalogue(language, bytes)) return;
+  if (!ReadCatalogue("ja", bytes)) return;
   chosen.english = false;
   chosen.catalogue.reset();
   chosen.bytes = std::move(bytes);

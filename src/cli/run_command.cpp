@@ -48,11 +48,11 @@ class Tracer : public RunObserver {
  public:
   Tracer(Transcript* transcript, const Text* caption)
       : transcript_(transcript), caption_(caption) {}
-  void LineStarts(int number, const Text& text) override {
+  void LineStarts(int number, const Machine& m) override {
     if (transcript_) transcript_->LineStarts(number);
     if (caption_) {
       WriteToStandardError(VisibleText(*caption_) + ":" + std::to_string(number) + ": " +
-                           VisibleText(text) + "\n");
+                           VisibleText(CurrentLine(m)) + "\n");
     }
   }
 
@@ -246,6 +246,7 @@ std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList
     case Failure::kBadAnswer:
     case Failure::kOutOfMemory:
     case Failure::kInterrupted:
+    case Failure::kStepLimit:
       return {};
     default:
       break;

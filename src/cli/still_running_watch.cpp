@@ -10,8 +10,8 @@ namespace lns {
 StillRunningWatch::StillRunningWatch(FrontEnd& front_end, const Text& caption, RunObserver* next)
     : front_end_(front_end), caption_(caption), next_(next), quiet_since_(Clock::now()) {}
 
-void StillRunningWatch::LineStarts(int number, const Text& text) {
-  if (next_) next_->LineStarts(number, text);
+void StillRunningWatch::LineStarts(int number, const Machine& m) {
+  if (next_) next_->LineStarts(number, m);
   ++lines_run_;
   if (++lines_ < kLinesBetweenLooks) return;
   lines_ = 0;

@@ -28,7 +28,7 @@ class StillRunningWatch : public RunObserver {
   /// `next` (may be null) is told of each line too.
   StillRunningWatch(FrontEnd& front_end, const Text& caption, RunObserver* next);
 
-  void LineStarts(int number, const Text& text) override;
+  void LineStarts(int number, const Machine& m) override;
 
   /// A dialog opens: the window goes.
   void DialogOpens();

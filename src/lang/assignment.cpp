@@ -5,39 +5,28 @@
 
 #include "base/failure.h"
 #include "base/hot_path.h"
+#include "lang/decoding.h"
 #include "lang/statements.h"
-#include "lang/variables.h"
 
 namespace lns {
 
 namespace {
 
-// What a variable gives as an operand: the number of its text form.
-LNS_HOT_INLINE double NumberOfVariable(const Value& variable) {
-  if (variable.kind() == Kind::kNumber) return NumberOfTextForm(variable.AsNumber());
+// The number of a variable's text form, for a variable of any kind.
+[[gnu::noinline]] double NumberOfWrittenVariable(const Value& variable) {
   TextFormScratch scratch;
   return NumberOf(TextFormView(variable, scratch));
 }
 
-// A cut operand's number: a variable's now; 0 for a character, which is read
-// (NumberOfCharacter) only once the operator is known.
-double NumberOfOperand(const RunState& s, const ArithmeticOperand& operand) {
-  return operand.variable >= 0 ? NumberOfVariable(s.vars[size_t(operand.variable)]) : 0;
+// What a variable gives as an operand: the number of its text form.
+LNS_HOT_INLINE double NumberOfVariable(const Value& variable) {
+  if (variable.kind() == Kind::kNumber) [[likely]]
+    return NumberOfTextForm(variable.AsNumber());
+  return NumberOfWrittenVariable(variable);
 }
 
-double NumberOfCharacter(const ArithmeticOperand& operand) {
-  return StrictNumberOf(TextView(&operand.character, 1));
-}
-
-ArithmeticOperand CutOperand(TextView line, size_t position) {
-  const TextView character = CharacterAt(line, position);
-  return {int8_t(VariableIndexOf(character)), character[0]};
-}
-
-double NumberOfValue(const Value& operand) {
-  return operand.IsText() ? StrictNumberOf(operand.AsText()) : operand.Numeric();
-}
-
+// Combines two numbers by "+", "-", "*" or "/", as doubles. Division by zero
+// fails (overflow for 0 / 0); a result out of range is overflow.
 double Arithmetic(char32_t op, double x, double y) {
   double result = 0;
   switch (op) {
@@ -63,78 +52,107 @@ bool EndsInDigit(TextView line) {
   return !line.empty() && line.back() >= U'0' && line.back() <= U'9';
 }
 
-// The literal form's second operand: the line less its first 8 characters,
-// read leniently (which fails only with overflow).
-double ReadLiteral(EditBuffer& buffer, TextView line) {
-  buffer.SetText(line);
-  buffer.CutHead(cut::kLiteralHead);
-  return NumberOf(buffer.text());
+// An operand that is one character: a variable, or a character that must be
+// a number as a whole (a digit) once the operator is known.
+void AddCharacterOperand(LineCut& cut, OperandRole role, TextView line, size_t k, int8_t& variable,
+                         bool& reads, double& number) {
+  const size_t at = IndexOfCharacterAt(line, k);
+  const TextView character = line.substr(at, 1);
+  variable = int8_t(VariableIndexOf(character));
+  Operand& o =
+      AddCharacter(cut, role, variable >= 0 ? ReadAs::kVariable : ReadAs::kNumber, line, k);
+  if (variable >= 0) return;
+  try {
+    number = StrictNumberOf(character);
+    reads = true;
+  } catch (const RunError&) {
+    // Type mismatch, when the line runs with an operator.
+  }
+  o.reads = reads;
+  o.number = number;
 }
 
 }  // namespace
 
-double ValueArithmetic(char32_t op, const Value& first, const Value& second) {
-  const double x = NumberOfValue(first);
-  const double y = NumberOfValue(second);
-  return Arithmetic(op, x, y);
-}
-
-ArithmeticCuts CutArithmetic(TextView line) {
-  ArithmeticCuts cuts;
-  cuts.first = CutOperand(line, cut::kFirstOperand);
-  cuts.literal_form = EndsInDigit(line);
-  if (cuts.literal_form) {
-    EditBuffer buffer;
-    try {
-      cuts.literal = ReadLiteral(buffer, line);
-      cuts.literal_reads = true;
-    } catch (const RunError&) {
-      // Fails again when the line runs, after its first operand.
-    }
-  } else {
-    cuts.second = CutOperand(line, cut::kSecondOperand);
+void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
+  AddTargetLetter(cut, line);
+  AddCharacterOperand(cut, OperandRole::kFirstOperand, line, cut::kFirstOperand, op.variable,
+                      op.first_reads, op.first_number);
+  const size_t at = IndexOfCharacterAt(line, cut::kOperator);
+  if (at < line.size() && IsArithmeticOperator(line[at])) op.op = line[at];
+  AddCharacter(cut, OperandRole::kOperator, op.op ? ReadAs::kOperator : ReadAs::kNothing, line,
+               cut::kOperator);
+  op.literal_form = EndsInDigit(line);
+  if (!op.literal_form) {
+    AddCharacterOperand(cut, OperandRole::kSecondOperand, line, cut::kSecondOperand, op.second,
+                        op.second_reads, op.second_number);
+    return;
   }
-  const TextView op = CharacterAt(line, cut::kOperator);
-  if (IsArithmeticOperator(op[0])) cuts.op = op[0];
-  cuts.target = int8_t(VariableIndexOf(Left(line, cut::kTargetLetter)));
-  return cuts;
+  // The literal is read leniently, which fails only with overflow: after the
+  // first operand's number, which fails with nothing else.
+  TextSpan literal = WholeLine(line);
+  CutHead(literal, cut::kLiteralHead);
+  AddSpan(cut, OperandRole::kLiteral, ReadAs::kNumber, literal);
+  ReadNumber(line, cut, op, NumberOf);
 }
 
-void ExecuteArithmetic(Machine& m) {
-  const ProgramList& list = m.form.List1;
-  const ArithmeticCuts& cuts = *list.ArithmeticAt(list.selection());
+void DecodePlainAssignment(TextView line, LineCut& cut, Operation& op) {
+  AddTargetLetter(cut, line);
+  TextSpan value;
+  if (!TrimmedTail(value, line, cut::kAssignmentTail)) {
+    return CutFails(cut, op, OperandRole::kAssignedValue, line.size(), Failure::kInvalidArgument);
+  }
+  op.variable = int8_t(VariableIndexOf(line.substr(value.from)));
+  AddSpan(cut, OperandRole::kAssignedValue, op.variable >= 0 ? ReadAs::kVariable : ReadAs::kText,
+          value);
+  op.text = value;
+}
+
+void DecodeRandomNumber(TextView line, LineCut& cut, Operation& op) {
+  AddTargetLetter(cut, line);
+  AddCharacter(cut, OperandRole::kBound, ReadAs::kNumber, line, cut::kRandomBound);
+  // It is not substituted: a letter there stays a letter, and is no number.
+  ReadNumber(line, cut, op, StrictNumberOf);
+}
+
+void ExecuteArithmetic(Machine& m, const Operation& op) {
+  if (op.fails) Fail(op.failure);
+  RunState& s = m.state;
   // The operands in the statement's order: the variables' numbers and the
   // literal first; only then the operator, and then an operand that is a
   // character of its own must be a number as a whole.
-  double x = NumberOfOperand(m.state, cuts.first);
-  double y = 0;
-  if (cuts.literal_form) {
-    y = cuts.literal_reads ? cuts.literal : ReadLiteral(m.form.Text7, list.SelectedText());
-  } else {
-    y = NumberOfOperand(m.state, cuts.second);
+  double x = op.variable >= 0 ? NumberOfVariable(s.vars[size_t(op.variable)]) : 0;
+  double y = op.literal_form  ? op.number
+             : op.second >= 0 ? NumberOfVariable(s.vars[size_t(op.second)])
+                              : 0;
+  if (!op.op) return;
+  if (op.variable < 0) {
+    if (!op.first_reads) Fail(Failure::kTypeMismatch);
+    x = op.first_number;
   }
-  if (!cuts.op) return;
-  if (cuts.first.variable < 0) x = NumberOfCharacter(cuts.first);
-  if (!cuts.literal_form && cuts.second.variable < 0) y = NumberOfCharacter(cuts.second);
-  const double result = Arithmetic(cuts.op, x, y);
-  if (cuts.target >= 0) m.state.vars[size_t(cuts.target)].SetNumber(NumberOfTextForm(result));
+  if (!op.literal_form && op.second < 0) {
+    if (!op.second_reads) Fail(Failure::kTypeMismatch);
+    y = op.second_number;
+  }
+  const double result = Arithmetic(op.op, x, y);
+  if (op.target >= 0) s.vars[size_t(op.target)].SetNumber(NumberOfTextForm(result));
 }
 
-void ExecutePlainAssignment(Machine& m) {
-  OperandCell& cell = m.form.Label10;
-  cell.SetText(m.form.List1.SelectedText());
-  cell.TrimmedTail(cut::kAssignmentTail);
-  SubstituteVariable(m.state, cell.mutable_text());
-  StoreByTargetLetter(m, Value::OfText(cell.text()));
+void ExecutePlainAssignment(Machine& m, const Operation& op) {
+  if (op.fails) Fail(op.failure);
+  Text value = op.variable >= 0 ? TextOf(*SubstitutedFrom(m.state, op.variable))
+                                : m.form.List1.TextIn(m.running_line - 1, op.text);
+  StoreByTargetLetter(m.state, op.target, Value::OfText(std::move(value)));
 }
 
-void ExecuteRandomNumber(Machine& m) {
-  const Text& line = m.form.List1.SelectedText();
-  const Value bound = Value::OfText(Text(CharacterAt(line, cut::kRandomBound)));
-  const Value r = Value::Single(m.generator.Next());
-  const double product = ValueArithmetic(U'*', r, bound);
-  const double value = std::floor(ValueArithmetic(U'+', Value::Number(product), Value::Number(1)));
-  StoreByTargetLetter(m, Value::Number(value));
+void ExecuteRandomNumber(Machine& m, const Operation& op) {
+  if (op.fails) Fail(op.failure);
+  // The draw as a single, times the bound and plus 1 as doubles, made whole,
+  // right after the reseed of this line (lang/run_loop.cpp).
+  m.generator.Reseed(m.lines_run);
+  const double r = m.generator.Next();
+  const double value = std::floor(Arithmetic(U'+', Arithmetic(U'*', r, op.number), 1));
+  StoreByTargetLetter(m.state, op.target, Value::Number(value));
 }
 
 }  // namespace lns

@@ -1,9 +1,7 @@
 // The statements that compute a value and store it by the target letter: the
-// plain assignment, the arithmetic statement and the random-number statement,
-// with the value arithmetic they share.
+// plain assignment, the arithmetic statement and the random-number statement.
 #pragma once
 
-#include "lang/line_cache.h"
 #include "lang/machine.h"
 
 namespace lns {
@@ -13,23 +11,25 @@ constexpr bool IsArithmeticOperator(char32_t c) {
   return c == U'+' || c == U'-' || c == U'*' || c == U'/';
 }
 
-/// Combines two values by "+", "-", "*" or "/": a text operand must be a
-/// number as a whole (StrictNumberOf), the operation is made on doubles.
-/// Division by zero fails (overflow for 0 / 0); a result out of range is overflow.
-double ValueArithmetic(char32_t op, const Value& first, const Value& second);
+/// "B = A + C" (variable form: characters 5, 7 and 9) or "B = A + 10"
+/// (literal form, chosen when the line ends in a digit: the number after
+/// character 8, read leniently).
+void DecodeArithmetic(TextView line, LineCut& cut, Operation& op);
 
-/// The operand cuts of an arithmetic line, made once when it is loaded.
-ArithmeticCuts CutArithmetic(TextView line);
+/// "A = Hello": the value is what the operand cell keeps of the line after
+/// its tail cut of 4; a value that is one variable letter copies the variable.
+void DecodePlainAssignment(TextView line, LineCut& cut, Operation& op);
 
-/// "B = A + C" (variable form) or "B = A + 10" (literal form, chosen when the
-/// line ends in a digit); stores the result through its text form.
-void ExecuteArithmetic(Machine& m);
+/// "A = Int((6 * Rnd) + 1)": the bound is character 10, which must be a digit.
+void DecodeRandomNumber(TextView line, LineCut& cut, Operation& op);
 
-/// "A = Hello": stores the text after the first four characters, or the text
-/// form of the variable it names.
-void ExecutePlainAssignment(Machine& m);
+/// Stores the result through its text form.
+void ExecuteArithmetic(Machine& m, const Operation& op);
 
-/// "A = Int(Rnd * 6) + 1": a whole number from 1 to the digit at character 10.
-void ExecuteRandomNumber(Machine& m);
+/// Stores the value as text, or the text form of the variable it names.
+void ExecutePlainAssignment(Machine& m, const Operation& op);
+
+/// Stores a whole number from 1 to the bound.
+void ExecuteRandomNumber(Machine& m, const Operation& op);
 
 }  // namespace lns

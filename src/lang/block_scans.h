@@ -1,21 +1,16 @@
 // The scans by which If blocks and Do loops find their lines, each written
-// once: the rule of what a scan does on meeting a line; a walk of the rules
-// over the program list for the run, a template over the counter's type that
-// remembers where the scans from a line index stopped (ScanMatches); and the
-// same rules folded over the whole program for the tools, which ask for
-// every line at once and need the answers in linear time.
+// once as the rule of what a scan does on meeting a line. The rules are
+// folded over a whole sequence of lines at once, which gives every
+// statement of a program its partners (the lines its scans stop on) when
+// the program is loaded; the run walks a rule line by line only for a
+// counter whose steps do not add exactly (lang/scan_walks.h).
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <vector>
 
-#include "base/failure.h"
-#include "base/hot_path.h"
-#include "lang/line_kinds.h"
-#include "lang/program_list.h"
-#include "lang/scan_matches.h"
-#include "lang/value.h"
+#include "lang/operation.h"
 
 namespace lns {
 
@@ -75,186 +70,119 @@ constexpr int LoopDepthChange(LoopLine line, bool backward) {
   return (line == LoopLine::kDo) != backward ? +1 : -1;
 }
 
-// ---- The counter's types -----------------------------------------------------
+// ---- The scans of the statements ---------------------------------------------
 
-/// A scan index that is a line index: a 16-bit integer (the counter from
-/// start-up on), or a whole double on a line of the list or just before it,
-/// which adding 1 and the line index conversion move exactly as the integer.
-/// Kept in a plain int; the scans from it are remembered (ScanMatches).
-template <bool kHeldAsDouble>
-struct LineCounter {
-  int at;
-  static constexpr bool kRemembered = true;
-  void Step(int delta) {
-    at += delta;
-    if (at < INT16_MIN || at > INT16_MAX) Fail(Failure::kOverflow);
-  }
-  int Line() const { return at; }
-  void StoreIn(Value& v) const {
-    if constexpr (kHeldAsDouble) {
-      v.SetNumber(at);
-    } else {
-      v.SetInteger16(int16_t(at));
-    }
-  }
+/// Each scan a statement makes.
+enum class Scan : uint8_t {
+  kIfBlock,      // If: forward from the line after it, to its End If; keeps its Else
+  kIfElseOrEnd,  // If whose condition fails: forward from the line after it
+  kBackToIf,     // Else: backward from itself, to its If line
+  kToEnd,        // Else whose If holds: forward from itself, to the first "En" line
+  kLoopEnd,      // Exit Do: forward from the line after it, to its Loop
+  kLoopHead,     // Loop: backward from the line before it, to its Do
 };
-using SmallCounter = LineCounter<false>;
-using WholeCounter = LineCounter<true>;
+inline constexpr size_t kScanCount = size_t(Scan::kLoopHead) + 1;
 
-/// A scan index of any other kind (a double with a fraction, after Go to,
-/// which the line index conversion may round to the same line twice): stepped
-/// as AddKeepingKind steps it, never remembered.
-struct AnyCounter {
-  Value at;
-  static constexpr bool kRemembered = false;
-  void Step(int delta) { AddKeepingKindInPlace(at, delta); }
-  int Line() const { return LineIndexOf(at); }
-  void StoreIn(Value& v) const { v = at; }
-};
-
-/// Calls `walk` with the counter's value as the counter type that holds it,
-/// for a list of `count` lines.
-template <class Walk>
-LNS_HOT_INLINE decltype(auto) WithCounter(const Value& counter, int count, Walk&& walk) {
-  if (counter.kind() == Kind::kInteger16) return walk(SmallCounter{counter.AsInteger16()});
-  if (counter.kind() == Kind::kNumber) {
-    const double x = counter.AsNumber();
-    if (x >= -1 && x < count && x == double(int(x))) return walk(WholeCounter{int(x)});
+/// The rule a block scan follows.
+constexpr BlockRule RuleOf(Scan scan) {
+  switch (scan) {
+    case Scan::kIfBlock:
+      return IfScanStep;
+    case Scan::kIfElseOrEnd:
+      return ElseOrEndScanStep;
+    case Scan::kBackToIf:
+      return IfLineScanStep;
+    default:
+      return EndLineScanStep;
   }
-  return walk(AnyCounter{counter});
 }
 
-// ---- The walks of the run ------------------------------------------------------
-
-/// A block scan from `start`: steps in `direction` and reads the block kind of
-/// each line (running off the list is invalid selection, as the probe of a
-/// line outside it) until the rule stops, and returns where. The last line the
-/// rule kept goes to `kept`, when given. A scan from a line index takes a
-/// remembered stop where it meets one, and remembers its own.
-template <BlockRule kRule, class Counter>
-Counter WalkBlockScan(const ProgramList& list, Counter start, int direction, bool flag,
-                      BlockScanStops& memory, std::optional<Counter>* kept = nullptr) {
-  int kept_line = -1;
-  if constexpr (Counter::kRemembered) memory.Begin(list.CountLines());
-  Counter i = start;
-  for (;;) {
-    i.Step(direction);
-    if constexpr (Counter::kRemembered) {
-      if (const BlockScanStops::Stop known = memory.Known(i.Line(), flag); known.line >= 0) {
-        i = Counter{known.line};
-        if (known.found >= 0) kept_line = known.found;
-        break;
-      }
-      memory.Probes(i.Line(), flag);
-    }
-    const BlockStep step = kRule(list.BlockAt(i.Line()), flag);
-    if (step.keeps) {
-      if (kept) *kept = i;
-      kept_line = i.Line();
-    }
-    flag = step.flag;
-    if (step.stops) break;
-  }
-  if constexpr (Counter::kRemembered) {
-    memory.Stopped({i.Line(), kept_line});
-    if (kept && kept_line >= 0) *kept = Counter{kept_line};
-  }
-  return i;
+constexpr bool IsLoopScan(Scan scan) {
+  return scan == Scan::kLoopEnd || scan == Scan::kLoopHead;
 }
 
-/// The loop scan from `start`: moves the selection line by line (index -1
-/// clears it, and its empty text is of no loop kind) until the depth reaches
-/// -1, and returns the line it stopped on, which is left selected. A scan from
-/// a line index passes over the lines from a remembered one to its stop at once.
-template <class Counter>
-LNS_HOT_INLINE Counter WalkLoopScan(ProgramList& list, Counter i, bool backward,
-                                    LoopScanStops& memory) {
-  const int direction = backward ? -1 : +1;
-  if constexpr (Counter::kRemembered) memory.Begin(list.CountLines());
-  for (int depth = 0; depth != -1;) {
-    if constexpr (Counter::kRemembered) {
-      if (const int stop = memory.Known(i.Line() + direction); stop >= 0) {
-        i = Counter{stop};
-        memory.Fell(stop, --depth);
-        continue;
-      }
-    }
-    i.Step(direction);
-    const int line = i.Line();
-    list.SelectLine(line);
-    if (line < 0) continue;
-    if constexpr (Counter::kRemembered) memory.Probes(line, depth);
-    const int change = LoopDepthChange(list.KindsAt(line).loop, backward);
-    depth += change;
-    if constexpr (Counter::kRemembered) {
-      if (change < 0) memory.Fell(line, depth);
-    }
-  }
-  list.SelectLine(i.Line());
-  return i;
+constexpr bool IsBackward(Scan scan) {
+  return scan == Scan::kBackToIf || scan == Scan::kLoopHead;
 }
 
-// ---- The whole program at once, for the tools -----------------------------------
+/// Where the first probe of a scan stands from the scanning line.
+constexpr int FirstProbe(Scan scan) {
+  return scan == Scan::kBackToIf || scan == Scan::kToEnd ? 0 : IsBackward(scan) ? -1 : +1;
+}
 
-/// A line index from 0, or kNone.
-inline constexpr int kNone = -1;
+/// The partner a scan stops on, and where an operation keeps it.
+constexpr Partner PartnerOfScan(Scan scan) {
+  constexpr Partner kPartners[] = {Partner::kIfEnd,   Partner::kIfFailsTo, Partner::kIfLine,
+                                   Partner::kElseEnd, Partner::kLoopEnd,   Partner::kLoopHead};
+  return kPartners[size_t(scan)];
+}
 
-/// Where every scan of a program ends, worked out once for all lines with
-/// the rules above.
-class ProgramScans {
- public:
-  explicit ProgramScans(const ProgramList& list);
+// ---- Every scan from every line at once ---------------------------------------
 
-  /// The Loop line that the Exit Do scan from `index` stops at; kNone when it
-  /// runs off the end of the list.
-  int ExitDoTarget(int index) const { return exit_do_[size_t(index)]; }
-
-  /// The Do line that the Loop scan from `index` stops at; kNone when it runs
-  /// off the start of the list.
-  int LoopTarget(int index) const { return loop_[size_t(index)]; }
-
-  /// The line that ends the scan of an If at `index` (its End If line as the
-  /// scan sees it); kNone when the scan runs off the end of the list.
-  int IfEnd(int index) const { return FromLine(if_, index, +1).stop; }
-
-  /// The Else line that the scan of an If at `index` keeps last; kNone when it
-  /// keeps none before its end.
-  int IfElse(int index) const { return FromLine(if_, index, +1).last_kept; }
-
-  /// The first If line that the scan of an If at `index` meets while its
-  /// nesting flag is already set (a block two levels deep); kNone when none.
-  int IfTwoDeep(int index) const { return FromLine(if_, index, +1).first_marked; }
-
-  /// Where the second scan of an If at `index` stops, after which the run goes
-  /// on when the condition fails: its first Else line or its end.
-  int IfFailsTo(int index) const { return FromLine(else_or_end_, index, +1).stop; }
-
-  /// The If line that the backward scan of an Else statement at `index` stops
-  /// at; kNone when it runs off the start of the list.
-  int ElseIfLine(int index) const { return FromLine(if_line_, index + 1, -1).stop; }
-
-  /// The first line at or below `index` that starts with "En" (the Else
-  /// statement's forward scan); kNone when there is none.
-  int NextEnd(int index) const { return FromLine(end_line_, index - 1, +1).stop; }
-
- private:
-  // What a block scan whose next probe is some line, with a given flag, finds.
-  struct Folded {
-    int stop = kNone;
-    int last_kept = kNone;
-    int first_marked = kNone;
-  };
-  // By flag (clear, set), by line; one more entry, kNone, for running off.
-  using FoldedScan = std::vector<Folded>[2];
-  template <BlockRule kRule>
-  void Fold(const std::vector<BlockLine>& kind, int direction, FoldedScan& out) const;
-  // The scan that starts from the line at `index`, its first probe the next line.
-  Folded FromLine(const FoldedScan& scan, int index, int direction) const;
-  std::vector<int> FoldLoopScans(const std::vector<LoopLine>& kind, bool backward) const;
-
-  int count_;
-  std::vector<int> exit_do_, loop_;
-  FoldedScan if_, else_or_end_, if_line_, end_line_;
+/// Where one scan from one position stops: kNone for running off the lines;
+/// the If scan's last kept line (its Else) and the first If line it meets
+/// with its nesting flag set, kNone for none.
+struct ScanResult {
+  int stop = kNone;
+  int kept = kNone;
+  int marked = kNone;
 };
+
+/// Folds the rules over a sequence of lines, of which the If scans see
+/// `block` and the loop scans `loop`: `found(position, scan, result)` is told
+/// where each scan from each position stops, in linear time.
+template <class Found>
+void FoldScans(std::span<const BlockLine> block, std::span<const LoopLine> loop, Found&& found) {
+  const int n = int(block.size());
+  // From the last line up: by flag, what a forward scan whose next probe is
+  // the line after `j` finds; the Loop lines below `j` not yet closed.
+  ScanResult first[2], second[2];
+  int end_line = kNone;
+  std::vector<int> open;
+  for (int j = n - 1; j >= 0; --j) {
+    found(j, Scan::kIfBlock, first[0]);
+    found(j, Scan::kIfElseOrEnd, second[0]);
+    found(j, Scan::kLoopEnd, ScanResult{open.empty() ? kNone : open.back()});
+    ScanResult now_first[2], now_second[2];
+    for (int f = 0; f < 2; ++f) {
+      const BlockStep step = IfScanStep(block[size_t(j)], f == 1);
+      ScanResult r = step.stops ? ScanResult{j, kNone, kNone} : first[step.flag];
+      if (step.keeps && r.kept == kNone) r.kept = j;
+      if (step.marks) r.marked = j;
+      now_first[f] = r;
+      const BlockStep or_end = ElseOrEndScanStep(block[size_t(j)], f == 1);
+      now_second[f] = or_end.stops ? ScanResult{j} : second[or_end.flag];
+    }
+    for (int f = 0; f < 2; ++f) first[f] = now_first[f], second[f] = now_second[f];
+    if (EndLineScanStep(block[size_t(j)], false).stops) end_line = j;
+    found(j, Scan::kToEnd, ScanResult{end_line});
+    const int change = LoopDepthChange(loop[size_t(j)], false);
+    if (change < 0) {
+      open.push_back(j);
+    } else if (change > 0 && !open.empty()) {
+      open.pop_back();
+    }
+  }
+  // From the first line down: by flag, what the backward scan whose next
+  // probe is `j` finds; the Do lines above `j` not yet closed.
+  ScanResult back[2];
+  open.clear();
+  for (int j = 0; j < n; ++j) {
+    found(j, Scan::kLoopHead, ScanResult{open.empty() ? kNone : open.back()});
+    ScanResult now[2];
+    for (int f = 0; f < 2; ++f) {
+      const BlockStep step = IfLineScanStep(block[size_t(j)], f == 1);
+      now[f] = step.stops ? ScanResult{j} : back[step.flag];
+    }
+    back[0] = now[0], back[1] = now[1];
+    found(j, Scan::kBackToIf, back[0]);
+    const int change = LoopDepthChange(loop[size_t(j)], true);
+    if (change < 0) {
+      open.push_back(j);
+    } else if (change > 0 && !open.empty()) {
+      open.pop_back();
+    }
+  }
+}
 
 }  // namespace lns

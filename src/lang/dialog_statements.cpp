@@ -1,58 +1,76 @@
 // Question, message and input statements.
 #include "lang/dialog_statements.h"
 
-#include <algorithm>
-
+#include "lang/decoding.h"
 #include "lang/statements.h"
-#include "lang/variables.h"
 
 namespace lns {
 
-size_t CutQuestionPrompt(EditBuffer& buffer, TextView line) {
-  buffer.SetText(line);
-  buffer.CutHead(cut::kQuestionHead);
-  return std::min(line.size(), cut::kQuestionHead) + buffer.CutTailMark(cut::kQuestionTail);
+void DecodeInput(TextView line, LineCut& cut, Operation& op) {
+  AddTargetLetter(cut, line);
+  TextSpan prompt = WholeLine(line);
+  CutHead(prompt, cut::kInputHead);
+  if (!CutLastChar(prompt)) {
+    return CutFails(cut, op, OperandRole::kPrompt, prompt.from, Failure::kInvalidPosition);
+  }
+  AddSpan(cut, OperandRole::kPrompt, ReadAs::kText, prompt);
+  op.text = prompt;
 }
 
-void CutMessageText(EditBuffer& buffer, TextView line) {
-  buffer.SetText(line);
-  buffer.CutHead(cut::kMessageHead);
+void DecodeQuestion(TextView line, LineCut& cut, Operation& op) {
+  AddTargetLetter(cut, line);
+  TextSpan prompt = WholeLine(line);
+  CutHead(prompt, cut::kQuestionHead);
+  if (!CutTailMark(prompt, line, cut::kQuestionTail)) {
+    return CutFails(cut, op, OperandRole::kPrompt, prompt.from, Failure::kInvalidPosition);
+  }
+  AddSpan(cut, OperandRole::kPrompt, ReadAs::kText, prompt);
+  op.text = prompt;
 }
 
-void CutInputPrompt(EditBuffer& buffer, TextView line) {
-  buffer.SetText(line);
-  buffer.CutHead(cut::kInputHead);
-  buffer.CutLastChar();
+void DecodeMessage(TextView line, LineCut& cut, Operation& op) {
+  TextSpan message = WholeLine(line);
+  CutHead(message, cut::kMessageHead);
+  op.variable = int8_t(VariableIndexOf(line.substr(message.from)));
+  AddSpan(cut, OperandRole::kMessage, op.variable >= 0 ? ReadAs::kVariable : ReadAs::kText,
+          message);
+  op.text = message;
 }
 
-void ExecuteQuestion(Machine& m) {
-  EditBuffer& buffer = m.form.Text7;
-  CutQuestionPrompt(buffer, m.form.List1.SelectedText());
-  m.dialog = DialogRequest{DialogKind::kQuestion, buffer.text()};
+namespace {
+
+// The line's text operand as its cut leaves it.
+Text TextOperand(const Machine& m, const Operation& op) {
+  return m.form.List1.TextIn(m.running_line - 1, op.text);
 }
 
-void ExecuteMessage(Machine& m) {
-  EditBuffer& buffer = m.form.Text7;
-  CutMessageText(buffer, m.form.List1.SelectedText());
-  SubstituteVariable(m.state, buffer.mutable_text());
-  m.dialog = DialogRequest{DialogKind::kMessage, buffer.text()};
+}  // namespace
+
+void ExecuteInput(Machine& m, const Operation& op) {
+  if (op.fails) Fail(op.failure);
+  m.dialog = DialogRequest{DialogKind::kInput, TextOperand(m, op)};
 }
 
-void ExecuteInput(Machine& m) {
-  EditBuffer& buffer = m.form.Text7;
-  CutInputPrompt(buffer, m.form.List1.SelectedText());
-  m.dialog = DialogRequest{DialogKind::kInput, buffer.text()};
+void ExecuteQuestion(Machine& m, const Operation& op) {
+  if (op.fails) Fail(op.failure);
+  m.dialog = DialogRequest{DialogKind::kQuestion, TextOperand(m, op)};
+}
+
+void ExecuteMessage(Machine& m, const Operation& op) {
+  Text message =
+      op.variable >= 0 ? TextOf(*SubstitutedFrom(m.state, op.variable)) : TextOperand(m, op);
+  m.dialog = DialogRequest{DialogKind::kMessage, std::move(message)};
 }
 
 void FinishDialogStatement(Machine& m, DialogAnswer answer) {
   const DialogKind kind = m.dialog->kind;
   m.dialog.reset();
+  const int target = m.form.List1.OperationAt(m.running_line - 1).target;
   if (kind == DialogKind::kQuestion) {
-    StoreByTargetLetter(m, Value::Integer16(answer.code == kAnswerYes ? 1 : 2));
+    StoreByTargetLetter(m.state, target, Value::Integer16(answer.code == kAnswerYes ? 1 : 2));
   } else if (kind == DialogKind::kInput) {
-    StoreByTargetLetter(m, Value::OfText(std::move(answer.text)));
+    StoreByTargetLetter(m.state, target, Value::OfText(std::move(answer.text)));
   }
-  m.form.Text7.SetText({});
 }
 
 }  // namespace lns

@@ -1,49 +1,53 @@
 // Everything a run consists of: the run-state variables, the hidden form with
-// its controls, and the platform services the statements reach through
+// its program list, and the platform services the statements reach through
 // interfaces. One object, passed to every routine.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "base/random.h"
+#include "lang/counter.h"
 #include "lang/dialog_facility.h"
-#include "lang/operand_cuts.h"
 #include "lang/program_list.h"
-#include "lang/scan_matches.h"
 #include "lang/value.h"
 
 namespace lns {
 
 /// The process-wide run-state variables, with their start values.
 struct RunState {
-  Text AppTitle;                         // the caption of every dialog
-  Value NestFlag = Value::Integer16(0);  // set while an If scan is inside a nested block
+  Text AppTitle;         // the caption of every dialog
+  int16_t NestFlag = 0;  // set only while an If scan is inside a nested block
   std::array<Value, 4> vars = {Value::Number(0), Value::Number(0), Value::Number(0),
                                Value::Number(0)};  // the script variables A, B, C, D
-  Value ProgramCounter = Value::Integer16(-1);     // the index of the line running
-  Value JumpArmed = Value::Integer16(0);           // 1 while the pending jump waits
-  Value JumpFrom;                                  // the index at which the jump fires
-  Value JumpTo;                                    // the index it moves the counter to
-  Value IfLine;                                    // the If line an Else scan last found
-  Text CurrentLine;                                // the text of the line running
-  Value LineCount;                                 // the number of lines in List1
+  Counter ProgramCounter = Counter::Line(-1);      // the index of the line running
+  bool JumpArmed = false;                          // set while the pending jump waits
+  Counter JumpFrom;                                // the index at which the jump fires
+  Counter JumpTo;                                  // the index it moves the counter to
+  Counter IfLine;                                  // the If line an Else scan last found
+  int16_t LineCount = 0;                           // the number of lines in List1
 };
 
-/// The hidden form's controls, as plain data holders.
+/// The hidden form's one control that holds anything between two lines. The
+/// edit buffer `Text7` and the operand cell `Label10`, in which the
+/// statements cut their operands, hold a run of the line being decoded
+/// (lang/operand_cuts.h) and nothing after it.
 struct Form {
-  ProgramList List1;    // the program list: the script's lines and the selection
-  EditBuffer Text7;     // the edit buffer in which statements cut operands
-  OperandCell Label10;  // the operand cell: the Go to target, the assigned text
+  ProgramList List1;  // the program list: the script's lines and the selection
 };
 
-/// Told of each line as it starts to run (for tracing).
+struct Machine;
+class HalfScans;
+
+/// Told of each line as it starts to run (for tracing, and for a watch over
+/// the run).
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
-  /// `number` counts from 1.
-  virtual void LineStarts(int number, const Text& text) = 0;
+  /// Line `number` (from 1) starts; CurrentLine(m) is its text.
+  virtual void LineStarts(int number, const Machine& m) = 0;
 };
 
 /// The three dialogs a line can ask for.
@@ -73,9 +77,6 @@ struct Machine {
   RandomGenerator& generator;       // drawn by the random-number statement
   RunObserver* observer = nullptr;  // told of each line as it starts; may be none
 
-  /// Where the block and loop scans of this run stopped, for the scans after.
-  ScanMatches scans;
-
   /// Ends the run with step-limit when a further line would start.
   std::optional<uint64_t> max_steps;
 
@@ -87,6 +88,14 @@ struct Machine {
 
   /// The dialog that the running line waits for; the line ends once it is answered.
   std::optional<DialogRequest> dialog;
+
+  /// Where the scans of a counter halfway between two lines stop, worked out
+  /// when such a counter first scans.
+  std::shared_ptr<const HalfScans> half_scans;
 };
+
+/// The text of the line that is running (empty between lines): what a trace
+/// and an error report show. Made only when asked for.
+Text CurrentLine(const Machine& m);
 
 }  // namespace lns

@@ -1,55 +1,38 @@
-// The two never-shown text holders through which statements cut operands out
-// of a line: the edit buffer Text7 and the operand cell Label10.
+// The cuts by which statements take their operands out of a line: those of
+// the edit buffer `Text7` (CutHead, CutLastChar, CutTailMark) and of the
+// operand cell `Label10` (TrimmedTail). What either holder holds is always
+// a run of the line's own characters, less at most one mark inside it, so
+// a cut is worked out as that run (a TextSpan) once, when the line is
+// decoded; a cut that fails says so, and the statement raises its failure
+// when the line runs.
 #pragma once
 
 #include "base/text.h"
+#include "lang/operation.h"
 
 namespace lns {
 
-/// What both holders are: a text, set whole and read whole.
-class TextHolder {
- public:
-  TextHolder() = default;
-  explicit TextHolder(TextView text) : text_(text) {}
-  void SetText(TextView text) { text_.assign(text); }
-  const Text& text() const { return text_; }
-  Text& mutable_text() { return text_; }
+/// A holder set to the whole line.
+constexpr TextSpan WholeLine(TextView line) {
+  return {0, uint32_t(line.size()), 0, 0};
+}
 
- protected:
-  Text text_;
-};
+/// Removes the first n characters; never fails.
+void CutHead(TextSpan& held, size_t n);
 
-/// The edit buffer: a text with a selection; cuts place the selection and
-/// replace it with the empty text.
-class EditBuffer : public TextHolder {
- public:
-  using TextHolder::TextHolder;
+/// Removes the last character; false (invalid position) when nothing is held.
+bool CutLastChar(TextSpan& held);
 
-  /// Removes the first n characters; never fails.
-  void CutHead(size_t n);
+/// Removes the first occurrence of the held text's own last k characters
+/// (of a text without a mark yet); false (invalid position) when nothing is held.
+bool CutTailMark(TextSpan& held, TextView line, size_t k);
 
-  /// Removes the last character; an empty buffer is invalid position.
-  void CutLastChar();
+/// The operand cell set to the line, less all but its last L - n characters,
+/// L being its length without leading and trailing spaces; false (invalid
+/// argument) when L is below n.
+bool TrimmedTail(TextSpan& held, TextView line, size_t n);
 
-  /// Removes the first occurrence of the buffer's own last k characters, and
-  /// gives the index (from 0) at which it stood; an empty buffer is invalid
-  /// position.
-  size_t CutTailMark(size_t k);
-
- private:
-  // Replaces the selection (start, length) with the empty text; a start below
-  // 0 is invalid position, a selection past the end ends at the end.
-  void DeleteSelection(long long start, size_t length);
-};
-
-/// The operand cell.
-class OperandCell : public TextHolder {
- public:
-  using TextHolder::TextHolder;
-
-  /// Keeps the last L - n characters of the untrimmed text, L being the length
-  /// without leading and trailing spaces; L below n is invalid argument.
-  void TrimmedTail(size_t n);
-};
+/// The text a holder holds.
+Text HeldText(TextView line, const TextSpan& held);
 
 }  // namespace lns

@@ -1,134 +1,160 @@
-// The program list List1: the script's lines by 0-based index, with one selection.
+// The program list List1: the script's lines by 0-based index, with one
+// selection. Each line is held in as few bytes per character as it needs,
+// and decoded once, when it is added, into the operation the run executes;
+// once all lines are there, each operation is linked to its partners (the
+// lines its scans stop on).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
-#include "lang/line_cache.h"
+#include "lang/operation.h"
 
 namespace lns {
 
 /// At most this many lines fit the 16-bit count and indexes of the list.
 inline constexpr int kMaxLines = 32767;
 
-/// A line held in as few bytes per character as its widest character needs:
-/// one when every code point is below 256, two when all are in the Basic
-/// Multilingual Plane, four otherwise.
-class CompactText {
+/// A line of the program list as one element per character, widened into
+/// the object itself (on the heap only for a line longer than kInline):
+/// what the tools read a line as, without a copy on the heap for each.
+class WideLine {
  public:
-  explicit CompactText(TextView text);
+  static constexpr size_t kInline = 128;
 
-  /// The text as one element per character, written over `out`.
-  void CopyTo(Text& out) const {
-    if (width_ != 1) return CopyWideTo(out);
-    // The usual case, on the run loop's every step: kept inline.
-    const auto* from = reinterpret_cast<const unsigned char*>(units_.data());
-    out.resize(units_.size());
-    std::copy(from, from + units_.size(), out.data());
-  }
+  /// The characters of `length` units of `width` bytes at `units`.
+  WideLine(const char* units, size_t length, uint8_t width);
+  WideLine(const WideLine&) = delete;
+  WideLine& operator=(const WideLine&) = delete;
+
+  operator TextView() const { return view_; }
+  TextView view() const { return view_; }
+  size_t size() const { return view_.size(); }
+  bool empty() const { return view_.empty(); }
+  char32_t operator[](size_t i) const { return view_[i]; }
+  TextView::const_iterator begin() const { return view_.begin(); }
+  TextView::const_iterator end() const { return view_.end(); }
 
  private:
-  void CopyWideTo(Text& out) const;
-
-  std::string units_;  // width_ bytes per character, in the machine's byte order
-  uint8_t width_ = 1;
+  char32_t inline_[kInline];
+  Text spill_;
+  TextView view_;
 };
 
 class ProgramList {
  public:
-  /// Adds the text as the line at `index`, which is always the current count;
-  /// a line past kMaxLines is too-many-lines.
+  /// Adds the text as the line at `index`, which is always the current count,
+  /// and decodes it; a line past kMaxLines is too-many-lines.
   void AddLine(Text text, int index);
 
   /// Fails as AddLine does when a line at `index` would not fit the list.
   static void CheckRoomFor(int index);
 
-  /// Makes room for `count` lines (at most kMaxLines), so that loading a long
-  /// script does not move the lines while the list grows.
+  /// Makes room for `count` lines (at most kMaxLines).
   void Reserve(int count);
 
-  int CountLines() const { return static_cast<int>(lines_.size()); }
+  int CountLines() const { return count_; }
 
-  /// The line at an index from 0 to count - 1; any other index is invalid selection.
-  Text LineAt(int index) const {
-    if (index < 0 || index >= CountLines()) OutsideList(index);
-    Text text;
-    lines_[size_t(index)].CopyTo(text);
-    return text;
-  }
+  /// The line at an index from 0 to count - 1, copied; any other index is
+  /// invalid selection.
+  Text LineAt(int index) const;
 
-  /// The line at an index from 0 to count - 1 written over `out`; unchecked.
-  /// For the run loop's every step: the lines of a short loop are widened
-  /// once, then copied from a small cache.
-  void CopyLineTo(int index, Text& out) const {
-    WidenedLine& widened = widened_[size_t(index) % kWidenedLines];
-    if (widened.index != index) [[unlikely]]
-      Widen(index, widened);
-    out = widened.text;
-  }
+  /// The same without a copy on the heap (for short lines).
+  WideLine Line(int index) const;
 
   /// Sets the selection; -1 clears it, any index outside -1..count - 1 is invalid selection.
   void SelectLine(int index) {
-    if (index < -1 || index >= CountLines()) OutsideList(index);
+    if (unsigned(index + 1) > unsigned(count_)) [[unlikely]]
+      OutsideList(index);
     selection_ = index;
   }
 
+  /// Sets the selection to an index from 0 to count - 1, unchecked: for the
+  /// run loop, which has checked it.
+  void SelectCheckedLine(int index) { selection_ = index; }
+
   /// The selected line's text; empty while nothing is selected. Valid until
   /// the selection moves.
-  const Text& SelectedText() const {
-    if (selected_ != selection_) WidenSelection();
-    return selected_text_;
-  }
+  const Text& SelectedText() const;
 
   int selection() const { return selection_; }
 
-  /// What is known of the line at an index from 0 to count - 1 (unchecked).
-  const LineKinds& KindsAt(int index) const { return cache_.At(size_t(index)); }
-
-  /// What is known of the selected line; nullptr while nothing is selected.
-  const LineKinds* SelectedKinds() const {
-    return selection_ < 0 ? nullptr : &cache_.At(size_t(selection_));
+  /// The operation of the line at an index from 0 to count - 1 (unchecked),
+  /// linked to its partners.
+  const Operation& OperationAt(int index) const {
+    EnsureLinked();
+    return ops_[size_t(index)];
   }
+
+  /// The same for a list that is linked already (EnsureLinked), as the run
+  /// loop's every step reads it.
+  const Operation& LinkedOperationAt(int index) const { return ops_[size_t(index)]; }
+
+  /// What the statement of the line at an index from 0 to count - 1 reads
+  /// of it: its tags and operands as it cuts them (decoded again).
+  LineCut CutAt(int index) const;
+
+  /// The line that a partner of the line at `index` names (of a forward
+  /// partner of its statement's row); kNone when there is no such line or
+  /// its statement has no such partner.
+  int PartnerOf(int index, Partner partner) const;
+
+  /// The condition of a line that starts with "If" (Operation::condition).
+  const Condition& ConditionAt(uint32_t condition) const { return conditions_[condition]; }
 
   /// How the If scans see the line at an index; checked like LineAt.
   BlockLine BlockAt(int index) const {
-    if (index < 0 || index >= CountLines()) OutsideList(index);
-    return cache_.At(size_t(index)).block;
+    if (index < 0 || index >= CountLines()) [[unlikely]]
+      OutsideList(index);
+    return ops_[size_t(index)].block;
   }
 
-  /// The operand cuts of the line at an index (unchecked); see LineCache.
-  const ArithmeticCuts* ArithmeticAt(int index) const { return cache_.ArithmeticAt(size_t(index)); }
-  const IfCuts* IfAt(int index) const { return cache_.IfAt(size_t(index)); }
+  /// How the loop scans see the line at an index from 0 to count - 1 (unchecked).
+  LoopLine LoopAt(int index) const { return ops_[size_t(index)].loop; }
 
- private:
-  // Raises invalid selection for an index outside the list.
+  /// The characters of a text operand of the line at `index` as its cut
+  /// leaves them.
+  Text TextIn(int index, const TextSpan& span) const;
+
+  /// Links every operation to its partners, once all lines are there;
+  /// AddLine undoes it. Reading an operation links first.
+  void EnsureLinked() const {
+    if (!linked_) [[unlikely]]
+      Link();
+  }
+
+  /// Raises invalid selection for an index outside the list.
   [[noreturn]] void OutsideList(int index) const;
 
-  struct WidenedLine;
+ private:
+  // Where a line's units are: a chunk of the pool, its offset there, its
+  // length in characters and the bytes of each.
+  struct StoredLine {
+    uint32_t chunk = 0;
+    uint32_t offset = 0;
+    uint32_t length = 0;
+    uint8_t width = 1;
+  };
+  const char* UnitsOf(const StoredLine& line) const {
+    return chunks_[line.chunk].data() + line.offset;
+  }
+  void Store(TextView text);
+  void Link() const;
 
-  // Makes `widened` the line at `index`.
-  void Widen(int index, WidenedLine& widened) const;
-
-  // Makes selected_text_ the selected line's text.
-  void WidenSelection() const;
-
-  std::vector<CompactText> lines_;
-  LineCache cache_;
+  // The lines' units, in chunks that never move once written.
+  std::vector<std::string> chunks_;
+  std::vector<StoredLine> lines_;
+  mutable std::vector<Operation> ops_;  // partners written by Link
+  std::vector<Condition> conditions_;
+  int count_ = 0;
+  mutable bool linked_ = true;
   int selection_ = -1;
   // The selected line as Text, widened when it is first asked for: the line
   // whose text selected_text_ holds (-1: none, the empty text).
   mutable int selected_ = -1;
   mutable Text selected_text_;
-  // The last lines that CopyLineTo widened, by index modulo their count.
-  struct WidenedLine {
-    int index = -1;
-    Text text;
-  };
-  static constexpr size_t kWidenedLines = 8;
-  mutable WidenedLine widened_[kWidenedLines];
 };
 
 }  // namespace lns

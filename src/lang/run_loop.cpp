@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/hot_path.h"
 #include "base/stop_request.h"
 #include "lang/dialog_statements.h"
 #include "lang/script_file.h"
@@ -20,7 +21,7 @@ void StartUpWith(Machine& m, const Text& caption, uint64_t size,
                  const std::function<void(const std::function<void(Text)>& add)>& read) {
   RunState& s = m.state;
   s.AppTitle = caption;
-  s.NestFlag = Value::Integer16(0);
+  s.NestFlag = 0;
   for (Value& v : s.vars) v = Value::Number(0);
   // Every record takes at least four bytes but the empty one (two): room for
   // the lines of a file of text records, taken before they arrive.
@@ -30,8 +31,11 @@ void StartUpWith(Machine& m, const Text& caption, uint64_t size,
     ++counter;
     m.form.List1.AddLine(std::move(line), counter);
   });
-  s.ProgramCounter = Value::Integer16(-1);
-  s.JumpArmed = Value::Integer16(0);
+  m.form.List1.EnsureLinked();
+  // The count never changes once the lines are there.
+  s.LineCount = int16_t(m.form.List1.CountLines());
+  s.ProgramCounter = Counter::Line(-1);
+  s.JumpArmed = false;
 }
 
 // The outcome of a failure at line `line` (0: outside the lines) whose text is `text`.
@@ -46,7 +50,102 @@ Outcome Failed(const RunError& e, const Text& caption, int line, const Text& tex
   return out;
 }
 
+// The selection of a step, made on `counter` and `armed` (the run state's
+// ProgramCounter and JumpArmed themselves, or copies of them): the counter
+// raised by 1; false when it then equals the number of lines, which ends the
+// run; else the pending jump fired when it is due there. Raises what raising
+// the counter raises.
+LNS_HOT_INLINE bool Advance(Counter& counter, bool& armed, const RunState& s, int count) {
+  counter.Add(1);
+  if (counter == count) return false;
+  if (armed && s.JumpFrom == counter) [[unlikely]] {
+    counter = s.JumpTo;
+    armed = false;
+  }
+  return true;
+}
+
+// The index of the line that a counter selects in a list of `count` lines;
+// -1 for none (outside the list, or outside the 16-bit range).
+LNS_HOT_INLINE int IndexInList(const Counter& counter, int count) {
+  if (counter.IsLine()) [[likely]]
+    return unsigned(counter.line()) < unsigned(count) ? counter.line() : -1;
+  try {
+    const int index = counter.Index();
+    return unsigned(index) < unsigned(count) ? index : -1;
+  } catch (const RunError&) {
+    return -1;
+  }
+}
+
+// The number of lines run at which no further line starts.
+uint64_t StepLimitOf(const Machine& m) {
+  return m.max_steps.value_or(UINT64_MAX);
+}
+
+// The line (from 1) that the next step would run, stops aside; 0 for none.
+int LineAboutToRun(const Machine& m) {
+  Counter next = m.state.ProgramCounter;
+  bool armed = m.state.JumpArmed;
+  const int count = m.form.List1.CountLines();
+  try {
+    if (!Advance(next, armed, m.state, count)) return 0;
+  } catch (const RunError&) {
+    return 0;
+  }
+  return IndexInList(next, count) + 1;
+}
+
+// Ends the run between two lines with `failure`, naming the line (from 1,
+// 0 for none) about to run.
+[[noreturn]] void StopBetweenLines(Machine& m, Failure failure, int line) {
+  m.running_line = line;
+  if (failure == Failure::kStepLimit) {
+    FailWith(Failure::kStepLimit, " ({1} lines run)", m.lines_run);
+  }
+  StopNow();
+}
+
+// Runs the line's operation. Every line reseeds the generator as it starts;
+// a reseed takes effect only at the next draw, and every draw comes right
+// after the reseed of its own line, so the random-number statement makes
+// its line's reseed itself, as the line starts, with the same count of lines.
+LNS_HOT_INLINE void RunLine(Machine& m, int index) {
+  const Operation& op = m.form.List1.LinkedOperationAt(index);
+  op.routine(m, op);
+}
+
+// One step of a linked program, no line starting once `limit` lines have run.
+LNS_HOT_INLINE Step StepLinked(Machine& m, uint64_t limit) {
+  if (StopRequested() != 0) [[unlikely]]
+    StopBetweenLines(m, Failure::kInterrupted, LineAboutToRun(m));
+  RunState& s = m.state;
+  ProgramList& list = m.form.List1;
+  const int count = list.CountLines();
+  if (!Advance(s.ProgramCounter, s.JumpArmed, s, count)) return Step::kPassedLastLine;
+  const int index = IndexInList(s.ProgramCounter, count);
+  if (m.lines_run >= limit) [[unlikely]]
+    StopBetweenLines(m, Failure::kStepLimit, index + 1);
+  if (index < 0) [[unlikely]]
+    list.OutsideList(s.ProgramCounter.Index());
+  list.SelectCheckedLine(index);
+  ++m.lines_run;
+  if (m.observer) [[unlikely]]
+    m.observer->LineStarts(index + 1, m);
+  m.running_line = index + 1;
+  RunLine(m, index);
+  if (m.dialog) [[unlikely]]
+    return Step::kDialogWaits;
+  m.running_line = 0;
+  return Step::kLineRan;
+}
+
 }  // namespace
+
+Text CurrentLine(const Machine& m) {
+  if (m.running_line <= 0 || m.running_line > m.form.List1.CountLines()) return {};
+  return m.form.List1.LineAt(m.running_line - 1);
+}
 
 void StartUp(Machine& m, const Text& caption, const std::filesystem::path& script, Codec& codec) {
   std::error_code ec;
@@ -60,31 +159,21 @@ void StartUpFromBytes(Machine& m, const Text& caption, std::string_view bytes, C
               [&](const std::function<void(Text)>& add) { ReadScriptBytes(bytes, codec, add); });
 }
 
+int NextLineIndex(const Machine& m) {
+  if (m.lines_run >= StepLimitOf(m)) return -1;
+  return LineAboutToRun(m) - 1;
+}
+
 Step StepProgram(Machine& m) {
-  StopWhenRequested();
-  RunState& s = m.state;
-  ProgramList& list = m.form.List1;
-  s.LineCount.SetInteger16(int16_t(list.CountLines()));
-  AddKeepingKindInPlace(s.ProgramCounter, 1);
-  if (EqualsValue(s.ProgramCounter, s.LineCount)) return Step::kPassedLastLine;
-  if (EqualsNumber(s.JumpArmed, 1) && EqualsValue(s.JumpFrom, s.ProgramCounter)) {
-    s.ProgramCounter = s.JumpTo;
-    s.JumpArmed = Value::Integer16(0);
-  }
-  if (m.max_steps && m.lines_run >= *m.max_steps) {
-    FailWith(Failure::kStepLimit, " ({1} lines run)", m.lines_run);
-  }
-  const int index = LineIndexOf(s.ProgramCounter);
-  list.SelectLine(index);
-  list.CopyLineTo(index, s.CurrentLine);
-  ++m.lines_run;
-  if (m.observer) m.observer->LineStarts(index + 1, s.CurrentLine);
+  m.form.List1.EnsureLinked();
+  return StepLinked(m, StepLimitOf(m));
+}
+
+void ExecuteLine(Machine& m) {
+  m.form.List1.EnsureLinked();
+  const int index = m.form.List1.selection();
   m.running_line = index + 1;
-  ExecuteSelectedLine(m);
-  if (m.dialog) [[unlikely]]
-    return Step::kDialogWaits;
-  m.running_line = 0;
-  return Step::kLineRan;
+  RunLine(m, index);
 }
 
 void AnswerDialog(Machine& m, DialogAnswer answer) {
@@ -118,10 +207,9 @@ std::optional<Outcome> Guarded(Machine& m, Steps steps) {
   } catch (const EndOfRun&) {
     out.ending = Ending::kEndStatement;
   } catch (const RunError& e) {
-    out = Failed(e, m.state.AppTitle, m.running_line, m.state.CurrentLine);
+    out = Failed(e, m.state.AppTitle, m.running_line, CurrentLine(m));
   } catch (const std::bad_alloc&) {
-    out = Failed(RunError(Failure::kOutOfMemory), m.state.AppTitle, m.running_line,
-                 m.state.CurrentLine);
+    out = Failed(RunError(Failure::kOutOfMemory), m.state.AppTitle, m.running_line, CurrentLine(m));
   }
   m.running_line = 0;
   m.dialog.reset();
@@ -133,24 +221,28 @@ std::optional<Outcome> Guarded(Machine& m, Steps steps) {
 std::optional<Outcome> ContinueProgram(Machine& m, const DialogAnswer* answer, uint64_t lines) {
   return Guarded(m, [&] {
     if (m.dialog && answer) AnswerDialog(m, *answer);
+    m.form.List1.EnsureLinked();
+    const uint64_t limit = StepLimitOf(m);
     for (uint64_t i = 0; i < lines && !m.dialog; ++i) {
-      if (StepProgram(m) == Step::kPassedLastLine) return true;
+      if (StepLinked(m, limit) == Step::kPassedLastLine) return true;
     }
     return false;
   });
 }
 
 Outcome StopProgram(Machine& m) {
-  return *Guarded(m, [] {
+  return *Guarded(m, [&]() -> bool {
+    if (m.running_line == 0) StopBetweenLines(m, Failure::kInterrupted, LineAboutToRun(m));
     StopNow();
-    return true;
   });
 }
 
 Outcome RunProgram(Machine& m) {
   return *Guarded(m, [&] {
+    m.form.List1.EnsureLinked();
+    const uint64_t limit = StepLimitOf(m);
     for (;;) {
-      const Step step = StepProgram(m);
+      const Step step = StepLinked(m, limit);
       if (step == Step::kPassedLastLine) return true;
       if (step == Step::kDialogWaits)
         AnswerDialog(m, AskDialogFacility(m.dialogs, *m.dialog, m.state.AppTitle));
@@ -195,11 +287,16 @@ std::string ReportOf(const Text& caption, const RunError& error, int line, const
   if (line == 0) return ToUtf8(caption) + ": " + name + error.detail();
   const std::string report =
       Format(Tr("{1}: {2} at line {3}: {4}"), ToUtf8(caption), name, line, ToUtf8(text));
-  // A dialog's answer is not in the line's text: the front end's detail says what was wrong with
-  // it.
-  const bool answer_failure =
-      error.failure() == Failure::kNoAnswer || error.failure() == Failure::kBadAnswer;
-  return answer_failure ? report + error.detail() : report;
+  // A dialog's answer is not in the line's text, nor the count of lines a
+  // step limit stopped at: the raiser's detail says what was wrong.
+  switch (error.failure()) {
+    case Failure::kNoAnswer:
+    case Failure::kBadAnswer:
+    case Failure::kStepLimit:
+      return report + error.detail();
+    default:
+      return report;
+  }
 }
 
 }  // namespace lns

@@ -22,7 +22,9 @@ struct Outcome {
   Failure failure = Failure::kCannotOpen;  // for kError
   std::string message;                     // the human report in English (the transcript's)
   std::string shown;                       // the same in the user's language
-  int line = 0;                            // from 1, for a failure inside a statement
+  /// From 1: the line a failure happened in, or for a stop between lines
+  /// (interrupted, step-limit) the line that was about to run; 0 for none.
+  int line = 0;
 };
 
 /// Raised by the End statement: the run ends at once, as after its last line.
@@ -46,6 +48,12 @@ enum class Step {
 /// One step of the run loop: starts the next line. Not while a dialog waits.
 Step StepProgram(Machine& m);
 
+/// The index of the line that the next step would run (after the pending
+/// jump, when it fires there), or -1 when the next step ends the run or fails
+/// before it selects a line (a counter outside the list or its 16-bit range,
+/// the step limit). StepProgram takes its line the same way.
+int NextLineIndex(const Machine& m);
+
 /// Hands the waiting dialog (m.dialog) its answer: the line that asked for it
 /// runs to its end.
 void AnswerDialog(Machine& m, DialogAnswer answer);
@@ -61,12 +69,16 @@ DialogAnswer AskDialogFacility(DialogFacility& dialogs, const DialogRequest& req
 std::optional<Outcome> ContinueProgram(Machine& m, const DialogAnswer* answer, uint64_t lines);
 
 /// Ends the run at once as a stop request does (`interrupted`), a dialog
-/// waiting or not.
+/// waiting or not: at the line that waits, or the line that would run next.
 Outcome StopProgram(Machine& m);
 
 /// Runs the loaded program to its end, each dialog answered at once by the
 /// machine's dialog facility, and says how it ended.
 Outcome RunProgram(Machine& m);
+
+/// Runs the selected line as a step does, without the step around it: for
+/// tools that try single lines (the counter is theirs to set).
+void ExecuteLine(Machine& m);
 
 /// Start-up with its failures as an outcome (running out of memory among
 /// them): nothing when the script has loaded.

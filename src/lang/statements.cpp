@@ -1,43 +1,414 @@
-// The statement table, recognition and the dispatcher.
+// The statement table, recognition and the words the tools use for each
+// statement's operands, partners and failures.
 #include "lang/statements.h"
 
-#include <array>
 #include <iterator>
 
+#include "base/messages.h"
 #include "lang/assignment.h"
 #include "lang/dialog_statements.h"
 #include "lang/if_block.h"
 #include "lang/jumps.h"
-#include "lang/machine.h"
-#include "lang/variables.h"
+#include "lang/scan_walks.h"
 
 namespace lns {
 
 namespace {
 
-void DoNothing(Machine&) {}
+void DoNothing(Machine&, const Operation&) {}
+
+void DecodeNothing(TextView, LineCut&, Operation&) {}
 
 using enum StatementKind;
+using enum OperandRole;
+using enum Partner;
+using B = PartnerRow::Block;
+constexpr int8_t kNotFollowed = PartnerRow::kNotFollowed;
+
+// ---- The operands, by statement ------------------------------------------------
+
+constexpr OperandRow kTarget = {kTargetLetter,
+                                "target",
+                                cut::kTargetLetter,
+                                0,
+                                nullptr,
+                                "variable {2}",
+                                nullptr,
+                                "no variable (character 1 {1} names none of A to D)"};
+
+constexpr OperandRow kInputOperands[] = {
+    kTarget,
+    {kPrompt, "prompt", cut::kInputHead, 1,
+     TrLater("the prompt is the line less its first {1} characters and its last"), nullptr, "{1}",
+     nullptr}};
+constexpr OperandRow kRandomOperands[] = {
+    kTarget,
+    {kBound, "bound", cut::kRandomBound, 0, nullptr, nullptr, "{1} at character {3}", nullptr}};
+constexpr OperandRow kQuestionOperands[] = {
+    kTarget,
+    {kPrompt, "prompt", cut::kQuestionHead, cut::kQuestionTail,
+     TrLater("the prompt is the line less its first {1} characters and the first place where its "
+             "own last {2} occur"),
+     nullptr, "{1}", nullptr}};
+constexpr OperandRow kMessageOperands[] = {
+    {kMessage, "message", cut::kMessageHead, 0,
+     TrLater("the message is the line less its first {1} characters"),
+     "the value of variable {2} (its text form)", "{1}", nullptr}};
+constexpr OperandRow kIfOperands[] = {
+    {kBlockWord, "If", cut::kBlockHead, 0, nullptr, nullptr, "{1}", nullptr},
+    {kTestedVariable, "tested variable", cut::kIfLetter, 0, nullptr, "{2}", "{2}", nullptr},
+    {kComparedText, "operand", cut::kIfHead, cut::kIfTail, nullptr, nullptr, "{1}", nullptr}};
+constexpr OperandRow kArithmeticOperands[] = {
+    kTarget,
+    {kFirstOperand, "first operand", cut::kFirstOperand, 0, nullptr, "variable {2}",
+     "the character {1} read as a number", nullptr},
+    {kOperator, "operator", cut::kOperator, 0, nullptr, nullptr, "{1}",
+     "{1}, none of + - * /, so the line stores nothing"},
+    {kSecondOperand, "second operand", cut::kSecondOperand, 0, nullptr, "variable {2}",
+     "the character {1} read as a number", nullptr},
+    {kLiteral, "second operand", cut::kLiteralHead, 0, nullptr, nullptr, "the literal {1} ({4})",
+     nullptr}};
+constexpr OperandRow kGoToOperands[] = {
+    {kGoToTarget, "target", cut::kGoToTail, 0, nullptr, nullptr, "{1}", nullptr}};
+constexpr OperandRow kAssignmentOperands[] = {
+    kTarget,
+    {kAssignedValue, "value", cut::kAssignmentTail, 0, nullptr, "the value of variable {2}", "{1}",
+     nullptr}};
+
+// ---- The partners ----------------------------------------------------------------
+
+constexpr PartnerRow kIfPartners[] = {
+    {kIfEnd, false, 0, false, B::kIfBlock, "Its block ends at {1}",
+     "Its block ends at none: the scan runs off the program",
+     TrLater("no line below starts with 'En' to end this If block: its scan runs off the end "
+             "of the program (invalid selection)")},
+    {kIfElse, false, kNotFollowed, false, B::kNoBlock, ", its Else is {1}", nullptr, nullptr},
+    {kIfFailsTo, false, +1, false, B::kNoBlock,
+     "; when the condition fails, the run goes on after {1}", nullptr, nullptr},
+    {kIfTwoDeep, false, kNotFollowed, false, B::kNoBlock, nullptr, nullptr, nullptr},
+};
+constexpr PartnerRow kElsePartners[] = {
+    {kIfLine, false, kNotFollowed, true, B::kNoBlock, "Its If line (the scan back): {1}",
+     "Its If line (the scan back): none: the scan runs off the program",
+     TrLater("no If line above this Else: its backward scan runs off the start of the program "
+             "(invalid selection)")},
+    {kElseEnd, false, 0, false, B::kNoBlock, "; when its condition holds the run goes on after {1}",
+     "; when its condition holds the run goes on after none: the scan runs off the program",
+     nullptr},
+};
+constexpr PartnerRow kEndIfPartners[] = {
+    {kIfEnd, true, kNotFollowed, true, B::kNoBlock, "Ends the block of the If at {1}", nullptr,
+     nullptr},
+};
+constexpr PartnerRow kGoToPartners[] = {
+    {kGoToLine, false, 0, true, B::kNoBlock, "Goes to {1}: {2}",
+     "The target {1} names no line of the program by a whole number", nullptr},
+};
+constexpr PartnerRow kDoPartners[] = {
+    {kLoopHead, true, kNotFollowed, false, B::kDoLoop, "Its loop ends at {1}",
+     "No Loop line's scan comes back to it", nullptr},
+};
+constexpr PartnerRow kExitDoPartners[] = {
+    {kLoopEnd, false, +1, true, B::kNoBlock, "Goes on after the Loop at {1}",
+     "Goes on after the Loop at none: the scan runs off the program",
+     TrLater("no Loop line below closes this Exit Do: its scan runs off the end of the program "
+             "(invalid selection)")},
+};
+constexpr PartnerRow kLoopPartners[] = {
+    {kLoopHead, false, +1, true, B::kNoBlock,
+     "Goes back to the Do at {1}; the run goes on with the line after it",
+     "Goes back to the Do at none: the scan runs off the program; the run goes on with the line "
+     "after it",
+     TrLater("no Do line above opens this Loop: its scan runs off the start of the program "
+             "(invalid selection)")},
+};
+
+// ---- The failures -----------------------------------------------------------------
+
+constexpr size_t kAtOperand = FailureRow::kOperandColumn;
+constexpr std::string_view kAlwaysStops = "always-stops";
+constexpr std::string_view kScanRunsOff = "scan-runs-off";
+constexpr std::string_view kGoToTargetRule = "go-to-target";
+
+constexpr FailureRow kInputFailures[] = {
+    {Failure::kInvalidPosition, true, kPrompt,
+     TrLater("an input line needs more than {2} characters: nothing is left for the prompt"), false,
+     0, kAlwaysStops}};
+constexpr FailureRow kRandomFailures[] = {
+    {Failure::kTypeMismatch, false, kBound,
+     TrLater("the random-number bound {1} at character {2} is not a digit"), false,
+     cut::kRandomBound, kAlwaysStops}};
+constexpr FailureRow kQuestionFailures[] = {
+    {Failure::kInvalidPosition, true, kPrompt,
+     TrLater("a question line needs more than {2} characters: nothing is left for the prompt"),
+     false, 0, kAlwaysStops}};
+constexpr FailureRow kIfFailures[] = {
+    {Failure::kInvalidPosition, false, kComparedText,
+     TrLater("an If line needs an operand after character {2}: the operand cut finds nothing "
+             "(invalid position)"),
+     true, cut::kIfHead + 1, kScanRunsOff}};
+constexpr const char* kDivisionByAlwaysZero = TrLater(
+    "division by a second operand that is always 0 (division by zero, or overflow when "
+    "the first operand is 0 too)");
+constexpr FailureRow kArithmeticFailures[] = {
+    {Failure::kTypeMismatch, false, kSecondOperand,
+     TrLater("the second operand {1} at character {2} is neither a variable A to D nor a digit"),
+     false, cut::kSecondOperand, kAlwaysStops},
+    {Failure::kDivisionByZero, false, kSecondOperand, kDivisionByAlwaysZero, true,
+     cut::kSecondOperand, kAlwaysStops},
+    {Failure::kDivisionByZero, false, kLiteral, kDivisionByAlwaysZero, true, cut::kSecondOperand,
+     kAlwaysStops},
+};
+constexpr FailureRow kGoToFailures[] = {
+    {Failure::kInvalidArgument, false, kGoToTarget,
+     TrLater("a Go to line needs a target after 'Go to'"), false, 0, kGoToTargetRule},
+    {Failure::kTypeMismatch, false, kGoToTarget,
+     TrLater("the Go to target {1} is not a number (type mismatch)"), true, kAtOperand,
+     kGoToTargetRule},
+    {Failure::kOverflow, true, kGoToTarget, TrLater("the Go to target {1} is outside 1 to {3}"),
+     false, kAtOperand, kGoToTargetRule},
+};
+constexpr FailureRow kAssignmentFailures[] = {
+    {Failure::kInvalidArgument, false, kAssignedValue,
+     TrLater("runs as a plain assignment, and its text without blanks at the ends is shorter "
+             "than {2} characters"),
+     false, 0, kAlwaysStops}};
+
+// ---- The table --------------------------------------------------------------------
+
+constexpr const char* kDoesNothing = "Does nothing when it runs.";
+constexpr const char* kCountsIfLinesEl =
+    TrLater("the If scans count only lines that start with 'El'");
+constexpr const char* kCountsIfLinesEn =
+    TrLater("the If scans count only lines that start with 'En'");
 
 // One row per statement, in the order of the enumeration. Rows that share a
 // tag stand together, the one for "any other" second tag last.
 constexpr StatementRow kTable[] = {
-    {Statement::kInput, U" In", U"Inp", kStores, ExecuteInput, "input"},
-    {Statement::kRandomNumber, U" In", U"Int", kStores, ExecuteRandomNumber, "random number"},
-    {Statement::kInputOther, U" In", U"", kNothing, DoNothing, "nothing (In)"},
-    {Statement::kQuestion, U" Ms", U"", kStores, ExecuteQuestion, "question"},
-    {Statement::kMessage, U"box", U"", kShows, ExecuteMessage, "message"},
-    {Statement::kIf, U"# =", U"", kScans, ExecuteIf, "If"},
-    {Statement::kElse, U"lse", U"", kScans, ExecuteElse, "Else"},
-    {Statement::kEndIf, U" If", U"", kNothing, DoNothing, "End If"},
-    {Statement::kArithmetic, U" # ", U"", kStores, ExecuteArithmetic, "arithmetic"},
-    {Statement::kEnd, U"End", U"", kMoves, ExecuteEnd, "End"},
-    {Statement::kGoTo, U"Go to", U"", kMoves, ExecuteGoTo, "Go to"},
-    {Statement::kDo, U"Do", U"", kNothing, DoNothing, "Do"},
-    {Statement::kExitDo, U"t D", U"", kScans, ExecuteExitDo, "Exit Do"},
-    {Statement::kLoop, U"oop", U"", kScans, ExecuteLoop, "Loop"},
-    {Statement::kEmpty, U"", U"", kNothing, DoNothing, "nothing (empty line)"},
-    {Statement::kPlainAssignment, U"", U"", kStores, ExecutePlainAssignment, "plain assignment"},
+    {Statement::kInput,
+     U" In",
+     U"Inp",
+     kStores,
+     ExecuteInput,
+     DecodeInput,
+     "input",
+     true,
+     kInputOperands,
+     {},
+     kInputFailures,
+     "The input box asks {2}; the answer is stored as text in {1}.",
+     {},
+     nullptr},
+    {Statement::kRandomNumber,
+     U" In",
+     U"Int",
+     kStores,
+     ExecuteRandomNumber,
+     DecodeRandomNumber,
+     "random number",
+     true,
+     kRandomOperands,
+     {},
+     kRandomFailures,
+     "Draws a whole number from 1 to the digit {2} into {1}.",
+     {},
+     nullptr},
+    {Statement::kInputOther,
+     U" In",
+     U"",
+     kNothing,
+     DoNothing,
+     DecodeNothing,
+     "nothing (In)",
+     true,
+     {},
+     {},
+     {},
+     kDoesNothing,
+     {},
+     nullptr},
+    {Statement::kQuestion,
+     U" Ms",
+     U"",
+     kStores,
+     ExecuteQuestion,
+     DecodeQuestion,
+     "question",
+     true,
+     kQuestionOperands,
+     {},
+     kQuestionFailures,
+     "The box shows {2} with the buttons Yes and No; the answer goes to {1}: 1 for Yes, 2 for No.",
+     {},
+     nullptr},
+    {Statement::kMessage,
+     U"box",
+     U"",
+     kShows,
+     ExecuteMessage,
+     DecodeMessage,
+     "message",
+     true,
+     kMessageOperands,
+     {},
+     {},
+     "The box shows {1}, with the button OK.",
+     {},
+     nullptr},
+    {Statement::kIf,
+     U"# =",
+     U"",
+     kScans,
+     ExecuteIf,
+     DecodeIf,
+     "If",
+     true,
+     kIfOperands,
+     kIfPartners,
+     kIfFailures,
+     "Holds when the text form of variable {2} is {3} (a variable letter stands for its value).",
+     {},
+     nullptr},
+    {Statement::kElse,
+     U"lse",
+     U"",
+     kScans,
+     ExecuteElse,
+     DecodeNothing,
+     "Else",
+     true,
+     {},
+     kElsePartners,
+     {},
+     nullptr,
+     U"Else",
+     kCountsIfLinesEl},
+    {Statement::kEndIf,
+     U" If",
+     U"",
+     kNothing,
+     DoNothing,
+     DecodeNothing,
+     "End If",
+     true,
+     {},
+     kEndIfPartners,
+     {},
+     kDoesNothing,
+     U"End If",
+     kCountsIfLinesEn},
+    {Statement::kArithmetic,
+     U" # ",
+     U"",
+     kStores,
+     ExecuteArithmetic,
+     DecodeArithmetic,
+     "arithmetic",
+     true,
+     kArithmeticOperands,
+     {},
+     kArithmeticFailures,
+     "First operand: {2}.\n\nOperator: {3}.\n\nSecond operand: {4}{5}.\n\nStores into {1}.",
+     {},
+     nullptr},
+    {Statement::kEnd,
+     U"End",
+     U"",
+     kMoves,
+     ExecuteEnd,
+     DecodeNothing,
+     "End",
+     false,
+     {},
+     {},
+     {},
+     "Ends the run.",
+     U"End",
+     kCountsIfLinesEn},
+    {Statement::kGoTo,
+     U"Go to",
+     U"",
+     kMoves,
+     ExecuteGoTo,
+     DecodeGoTo,
+     "Go to",
+     false,
+     kGoToOperands,
+     kGoToPartners,
+     kGoToFailures,
+     nullptr,
+     {},
+     nullptr},
+    {Statement::kDo,
+     U"Do",
+     U"",
+     kNothing,
+     DoNothing,
+     DecodeNothing,
+     "Do",
+     true,
+     {},
+     kDoPartners,
+     {},
+     kDoesNothing,
+     U"Do",
+     TrLater("the loop scans count only a line that is exactly 'Do'")},
+    {Statement::kExitDo,
+     U"t D",
+     U"",
+     kScans,
+     ExecuteExitDo,
+     DecodeNothing,
+     "Exit Do",
+     false,
+     {},
+     kExitDoPartners,
+     {},
+     nullptr,
+     U"Exit Do",
+     nullptr},
+    {Statement::kLoop,
+     U"oop",
+     U"",
+     kScans,
+     ExecuteLoop,
+     DecodeNothing,
+     "Loop",
+     false,
+     {},
+     kLoopPartners,
+     {},
+     nullptr,
+     U"Loop",
+     TrLater("the loop scans count only a line that is exactly 'Loop'")},
+    {Statement::kEmpty,
+     U"",
+     U"",
+     kNothing,
+     DoNothing,
+     DecodeNothing,
+     "nothing (empty line)",
+     true,
+     {},
+     {},
+     {},
+     kDoesNothing,
+     {},
+     nullptr},
+    {Statement::kPlainAssignment,
+     U"",
+     U"",
+     kStores,
+     ExecutePlainAssignment,
+     DecodePlainAssignment,
+     "plain assignment",
+     true,
+     kAssignmentOperands,
+     {},
+     kAssignmentFailures,
+     "Stores {2} into {1}.",
+     {},
+     nullptr},
 };
 
 static_assert(std::size(kTable) == kStatementCount, "one row per statement");
@@ -49,6 +420,41 @@ static_assert(
       return true;
     }(),
     "the rows stand in the order of the enumeration");
+
+constexpr int SlotIn(const StatementRow& row, Partner partner) {
+  int slot = 0;
+  for (const PartnerRow& p : row.partners) {
+    if (p.reverse) continue;
+    if (p.partner == partner) return slot;
+    ++slot;
+  }
+  return -1;
+}
+
+// The routines read their partners from fixed places of their operations.
+static_assert(
+    [] {
+      constexpr Statement kScanning[] = {Statement::kIf,   Statement::kIf,     Statement::kElse,
+                                         Statement::kElse, Statement::kExitDo, Statement::kLoop};
+      static_assert(std::size(kScanning) == kScanCount);
+      for (size_t scan = 0; scan < kScanCount; ++scan) {
+        const StatementRow& row = kTable[size_t(kScanning[scan])];
+        if (SlotIn(row, PartnerOfScan(Scan(scan))) != int(PartnerSlotOf(Scan(scan)))) return false;
+      }
+      return SlotIn(kTable[size_t(Statement::kIf)], kIfElse) == int(kIfElseSlot);
+    }(),
+    "each scan's partner stands where the routines read it");
+static_assert(
+    [] {
+      for (const StatementRow& row : kTable) {
+        if (SlotIn(row, kIfTwoDeep) >= int(kMaxPartners)) return false;
+        size_t forward = 0;
+        for (const PartnerRow& p : row.partners) forward += p.reverse ? 0 : 1;
+        if (forward > kMaxPartners) return false;
+      }
+      return true;
+    }(),
+    "an operation keeps every forward partner of its row");
 
 constexpr TextView kGoTo = kTable[size_t(Statement::kGoTo)].tag;
 
@@ -102,6 +508,53 @@ const StatementRow& RowOf(Statement statement) {
   return kTable[size_t(statement)];
 }
 
+std::span<const StatementRow> Rows() {
+  return kTable;
+}
+
+const OperandRow* OperandRowOf(const StatementRow& row, OperandRole role) {
+  for (const OperandRow& o : row.operands) {
+    if (o.role == role) return &o;
+  }
+  return nullptr;
+}
+
+namespace {
+
+constexpr size_t kPartnerCount = size_t(Partner::kGoToLine) + 1;
+
+// By statement and partner, where an operation keeps it (-1: it has none).
+constexpr auto kSlots = [] {
+  std::array<std::array<int8_t, kPartnerCount>, kStatementCount> slots{};
+  for (const StatementRow& row : kTable) {
+    for (size_t p = 0; p < kPartnerCount; ++p) {
+      slots[size_t(row.statement)][p] = int8_t(SlotIn(row, Partner(p)));
+    }
+  }
+  return slots;
+}();
+
+// By statement, whether its lines are told apart by characters 5-7.
+constexpr auto kReadsSecondTag = [] {
+  std::array<bool, kStatementCount> reads{};
+  for (const StatementRow& row : kTable) {
+    for (const StatementRow& other : kTable) {
+      if (other.tag == row.tag && !other.second_tag.empty()) reads[size_t(row.statement)] = true;
+    }
+  }
+  return reads;
+}();
+
+}  // namespace
+
+int PartnerSlot(const StatementRow& row, Partner partner) {
+  return kSlots[size_t(row.statement)][size_t(partner)];
+}
+
+bool ReadsSecondTag(const StatementRow& row) {
+  return kReadsSecondTag[size_t(row.statement)];
+}
+
 TextView StatementTag(TextView line) {
   if (Left(line, kGoTo.size()) == kGoTo) return kGoTo;
   return Right(Left(line, cut::kTagEnd), cut::kTagLength);
@@ -122,28 +575,6 @@ Statement Recognize(TextView line) {
 
 std::string_view StatementName(Statement statement) {
   return RowOf(statement).name;
-}
-
-namespace {
-
-inline void Dispatch(Machine& m, Statement statement) {
-  if (statement == Statement::kGoTo) {
-    m.form.Label10.SetText(m.form.List1.SelectedText());
-    m.form.Label10.TrimmedTail(cut::kGoToTail);
-  }
-  kTable[size_t(statement)].routine(m);
-}
-
-}  // namespace
-
-void ExecuteLine(Machine& m) {
-  m.generator.Reseed(m.lines_run);
-  Dispatch(m, Recognize(m.state.CurrentLine));
-}
-
-void ExecuteSelectedLine(Machine& m) {
-  m.generator.Reseed(m.lines_run);
-  Dispatch(m, m.form.List1.SelectedKinds()->statement);
 }
 
 }  // namespace lns

@@ -282,43 +282,33 @@ double StrictNumberOf(TextView untrimmed) {
   return DecimalValue(ascii);
 }
 
-bool EqualsText(const Value& value, TextView constant) {
-  TextFormScratch scratch;
-  return TextFormView(value, scratch) == constant;
+ComparedText::ComparedText(TextView of) : text(of) {
+  // The digits of a whole number below 10^15 as TextOf writes them: no
+  // leading zero but in "0", no plus sign, no "-0".
+  const size_t sign = !of.empty() && of[0] == U'-' ? 1 : 0;
+  const TextView digits = of.substr(sign);
+  if (digits.empty() || digits.size() > 15 || (digits[0] == U'0' && digits.size() > 1)) return;
+  if (sign && digits == U"0") return;
+  int64_t n = 0;
+  for (const char32_t c : digits) {
+    if (!IsDigit(c)) return;
+    n = n * 10 + int64_t(c - U'0');
+  }
+  whole = true;
+  number = double(sign ? -n : n);
 }
 
-Value AddKeepingAnyKind(const Value& value, int delta) {
+bool EqualsWrittenText(const Value& value, const ComparedText& text) {
   switch (value.kind()) {
-    case Kind::kEmpty:
-      return Value::Integer16(int16_t(delta));
-    case Kind::kInteger16: {
-      const int sum = value.AsInteger16() + delta;
-      if (sum < INT16_MIN || sum > INT16_MAX) Fail(Failure::kOverflow);
-      return Value::Integer16(int16_t(sum));
-    }
-    case Kind::kInteger32: {
-      const long long sum = (long long)value.AsInteger32() + delta;
-      if (sum < INT32_MIN || sum > INT32_MAX) Fail(Failure::kOverflow);
-      return Value::Integer32(int32_t(sum));
-    }
-    case Kind::kSingle:
-      return Value::Single(value.AsSingle() + float(delta));
-    case Kind::kNumber:
-      return Value::Number(value.AsNumber() + delta);
-    case Kind::kText:
+    case Kind::kInteger16:
+      return text.whole && text.number == value.AsInteger16();
+    case Kind::kInteger32:
+      return text.whole && text.number == value.AsInteger32();
+    default:
       break;
   }
-  Fail(Failure::kTypeMismatch);
-}
-
-int LineIndexOfAnyKind(const Value& value) {
-  const double x = value.Numeric();
-  if (!(x > -32768.5 - 1 && x < 32767.5 + 1)) Fail(Failure::kOverflow);
-  double whole = std::floor(x);
-  const double fraction = x - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) whole += 1;
-  if (whole < -32768 || whole > 32767) Fail(Failure::kOverflow);
-  return int(whole);
+  TextFormScratch scratch;
+  return TextFormView(value, scratch) == TextView(text.text);
 }
 
 }  // namespace lns

@@ -2,6 +2,7 @@
 // tests that every statement shares.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -146,71 +147,42 @@ double NumberOf(TextView text);
 /// number in plain decimal notation; otherwise type mismatch.
 double StrictNumberOf(TextView text);
 
-/// A value against a text constant: the value's text form equals it exactly.
-bool EqualsText(const Value& value, TextView constant);
+/// A text that text forms are compared with: the text, and the whole number
+/// below 10^15 whose text form it is (its digits, after a minus sign for a
+/// negative number), when it is one.
+struct ComparedText {
+  ComparedText(TextView text);
+  Text text;
+  bool whole = false;
+  double number = 0;
+};
 
-/// A value against a whole-number constant, compared as numbers (empty is 0).
-inline bool EqualsNumber(const Value& value, double constant) {
-  if (value.kind() == Kind::kInteger16) return value.AsInteger16() == constant;
-  return value.Numeric() == constant;
-}
+/// A value against a text: the value's text form equals it exactly. A whole
+/// number below 10^15, of any kind but the single, is written as its digits,
+/// so its text form is a whole number's exactly when that number is the
+/// value; any other value's text form is written out and compared.
+inline bool EqualsText(const Value& value, const ComparedText& text);
 
-/// Two values compared as numbers (empty is 0).
-inline bool EqualsValue(const Value& a, const Value& b) {
-  if (a.kind() == Kind::kInteger16 && b.kind() == Kind::kInteger16) {
-    return a.AsInteger16() == b.AsInteger16();
+/// The same, the text form written out: for values of any other shape.
+bool EqualsWrittenText(const Value& value, const ComparedText& text);
+
+bool EqualsText(const Value& value, const ComparedText& text) {
+  if (value.kind() == Kind::kNumber) {
+    const double x = value.AsNumber();
+    if (std::fabs(x) < 1e15 && x == double(int64_t(x))) return text.whole && x == text.number;
   }
-  return a.Numeric() == b.Numeric();
+  return EqualsWrittenText(value, text);
 }
 
-/// Adds a whole number to a numeric value and keeps its kind, as the counters
-/// and scan indexes need: a 16-bit integer stays one (overflow past its range),
-/// a double stays a double. Empty counts as a 16-bit 0.
-inline Value AddKeepingKind(const Value& value, int delta);
-
-/// The line index conversion: nearest whole number, halves to even, empty is 0;
-/// outside the 16-bit range is overflow.
-inline int LineIndexOf(const Value& value);
-
-/// value = AddKeepingKind(value, delta), in place.
-inline void AddKeepingKindInPlace(Value& value, int delta);
-
-// The three conversions above for any value: the text form written out and
-// read back, any kind stepped, any kind rounded. The common cases (a whole
-// number, a 16-bit integer) are worked inline, since the run loop takes them
-// on every line.
+/// NumberOfTextForm for any number: the text form written out and read back.
 double NumberOfWrittenTextForm(double value);
-Value AddKeepingAnyKind(const Value& value, int delta);
-int LineIndexOfAnyKind(const Value& value);
 
 double NumberOfTextForm(double value) {
   // A whole number below 10^15 is written with all its digits and reads back
-  // as itself; zero (also negative zero) is written "0".
-  if (value > -1e15 && value < 1e15 && value == double(int64_t(value))) {
-    return value == 0 ? 0.0 : value;
-  }
+  // as itself; zero (also negative zero, which adding 0 makes positive) is
+  // written "0".
+  if (std::fabs(value) < 1e15 && value == double(int64_t(value))) return value + 0.0;
   return NumberOfWrittenTextForm(value);
-}
-
-Value AddKeepingKind(const Value& value, int delta) {
-  if (value.kind() == Kind::kInteger16) {
-    const int sum = value.AsInteger16() + delta;
-    if (sum >= INT16_MIN && sum <= INT16_MAX) return Value::Integer16(int16_t(sum));
-  }
-  return AddKeepingAnyKind(value, delta);
-}
-
-void AddKeepingKindInPlace(Value& value, int delta) {
-  if (value.kind() == Kind::kInteger16) {
-    const int sum = value.AsInteger16() + delta;
-    if (sum >= INT16_MIN && sum <= INT16_MAX) return value.SetInteger16(int16_t(sum));
-  }
-  value = AddKeepingAnyKind(value, delta);
-}
-
-int LineIndexOf(const Value& value) {
-  if (value.kind() == Kind::kInteger16) return value.AsInteger16();
-  return LineIndexOfAnyKind(value);
 }
 
 }  // namespace lns

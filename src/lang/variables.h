@@ -16,29 +16,38 @@ constexpr int VariableIndexOf(TextView character) {
   return character.size() == 1 ? VariableIndexOf(character[0]) : -1;
 }
 
-/// What substituting the variable letters makes of a text: for each letter A,
-/// B, C, D in turn, a text that is exactly that letter becomes that variable's
-/// value, as it is at that moment (its text form, for a later letter). The
-/// variable reached last, or nullptr when the text stays itself. Inline: each
-/// If takes it twice.
-inline const Value* SubstitutedVariable(const RunState& state, TextView text) {
-  // Only a text can be a letter: a number's text form never is one.
-  if (text.size() != 1) return nullptr;
-  const Value* reached = nullptr;
-  for (size_t i = 0; i < state.vars.size(); ++i) {
-    const TextView now =
-        reached ? (reached->IsText() ? TextView(reached->AsText()) : TextView()) : text;
-    if (VariableIndexOf(now) == int(i)) reached = &state.vars[i];
+/// What substituting the variable letters makes of a text that is the letter
+/// of variable `letter`: for each letter A, B, C, D in turn, a text that is
+/// exactly that letter becomes that variable's value as it is at that moment
+/// (its text form, for a later letter). The variable reached last: the chain
+/// runs forward only, from `letter`'s own variable to the ones after it.
+inline const Value* SubstitutedFrom(const RunState& state, int letter) {
+  const Value* reached = &state.vars[size_t(letter)];
+  // Only a text names a letter, and only a later letter is tried again.
+  for (int at = letter; reached->IsText();) {
+    const int next = VariableIndexOf(TextView(reached->AsText()));
+    if (next <= at) break;
+    at = next;
+    reached = &state.vars[size_t(at)];
   }
   return reached;
+}
+
+/// The same for any text: nullptr when the text names no variable and so
+/// stays itself.
+inline const Value* SubstitutedVariable(const RunState& state, TextView text) {
+  const int letter = VariableIndexOf(text);
+  return letter < 0 ? nullptr : SubstitutedFrom(state, letter);
 }
 
 /// The substitution on a text: a text that names a variable becomes the text
 /// form of the variable SubstitutedVariable reaches.
 void SubstituteVariable(const RunState& state, Text& text);
 
-/// Stores the value in the variable named by the first character of the
-/// selected line, if that character is "A" to "D"; otherwise stores nothing.
-void StoreByTargetLetter(Machine& m, Value value);
+/// Stores the value in variable `target` (kNoVariable: stores nothing), the
+/// variable that the line's first character names.
+inline void StoreByTargetLetter(RunState& state, int target, Value value) {
+  if (target >= 0) state.vars[size_t(target)] = std::move(value);
+}
 
 }  // namespace lns

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/visible_text.h"
+#include "language_server/line_reading.h"
 
 namespace lns {
 
@@ -13,18 +14,18 @@ namespace {
 
 struct Block {
   int first, last;
-  bool loop;
+  PartnerRow::Block kind;
 };
 
-// The If blocks and Do loops as the scans match them, by first line.
+// The If blocks and Do loops as the scans match them, by first line: each
+// line and the partner with which its row bounds a block.
 std::vector<Block> Blocks(const OpenDocument& d) {
   std::vector<Block> blocks;
   const ScriptAnalysis& a = d.analysis;
   for (int i = 0; i < a.program.CountLines(); ++i) {
-    const Statement s = a.program.KindsAt(i).statement;
-    if (s == Statement::kIf && a.scans.IfEnd(i) > i) blocks.push_back({i, a.scans.IfEnd(i), false});
-    if (s == Statement::kDo && a.loop_of_do[size_t(i)] > i) {
-      blocks.push_back({i, a.loop_of_do[size_t(i)], true});
+    for (const PartnerRow& p : RowOf(a.program.OperationAt(i).statement).partners) {
+      if (p.block == PartnerRow::kNoBlock) continue;
+      if (const int last = PartnerLine(a, i, p); last > i) blocks.push_back({i, last, p.block});
     }
   }
   return blocks;
@@ -64,8 +65,8 @@ JsonText DocumentSymbols(const OpenDocument& d, const json&) {
   JsonWriter w;
   const auto begin = [&](size_t i) {
     const Block& b = blocks[i];
-    w.OpenObject().Key("name").String(VisibleText(d.analysis.program.LineAt(b.first)));
-    w.Key("kind").Number(b.loop ? kNamespace : kBoolean);
+    w.OpenObject().Key("name").String(VisibleText(d.analysis.program.Line(b.first)));
+    w.Key("kind").Number(b.kind == PartnerRow::kDoLoop ? kNamespace : kBoolean);
     w.Key("range").Range(b.first, 0, b.last, LineEnd(d, b.last));
     w.Key("selectionRange").Range(b.first, 0, b.first, LineEnd(d, b.first));
     if (!children[i].empty()) w.Key("children").OpenList();

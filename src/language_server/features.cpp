@@ -54,63 +54,6 @@ std::string Excerpt(TextView line) {
   return VisibleText(Left(line, kHintCharacters)) + (line.size() > kHintCharacters ? "…" : "");
 }
 
-// What the scans of the runner find from the line at `index`, for its hover.
-std::string ScanText(const OpenDocument& d, int i) {
-  const ScriptAnalysis& a = d.analysis;
-  const auto line = [](int index) {
-    return index == kNone ? std::string("none: the scan runs off the program")
-                          : "line " + LineNumber(index);
-  };
-  switch (a.program.KindsAt(i).statement) {
-    case Statement::kIf: {
-      std::string text = "Its block ends at " + line(a.scans.IfEnd(i));
-      if (a.scans.IfElse(i) != kNone) text += ", its Else is line " + LineNumber(a.scans.IfElse(i));
-      if (a.scans.IfFailsTo(i) != kNone) {
-        text += "; when the condition fails, the run goes on after line " +
-                LineNumber(a.scans.IfFailsTo(i));
-      }
-      return text + ".";
-    }
-    case Statement::kElse:
-      return "Its If line (the scan back): " + line(a.scans.ElseIfLine(i)) +
-             "; when its condition holds the run goes on after " + line(a.scans.NextEnd(i)) + ".";
-    case Statement::kEndIf:
-      return a.if_of_end[size_t(i)] == kNone
-                 ? ""
-                 : "Ends the block of the If at line " + LineNumber(a.if_of_end[size_t(i)]) + ".";
-    case Statement::kDo:
-      return a.loop_of_do[size_t(i)] == kNone
-                 ? "No Loop line's scan comes back to it."
-                 : "Its loop ends at line " + LineNumber(a.loop_of_do[size_t(i)]) + ".";
-    case Statement::kLoop:
-      return "Goes back to the Do at " + line(a.scans.LoopTarget(i)) +
-             "; the run goes on with the line after it.";
-    case Statement::kExitDo:
-      return "Goes on after the Loop at " + line(a.scans.ExitDoTarget(i)) + ".";
-    default:
-      return "";
-  }
-}
-
-// The line that the run goes to, or whose scan the line ends, from `index`.
-int DefinitionOf(const OpenDocument& d, int i) {
-  const ScriptAnalysis& a = d.analysis;
-  switch (a.program.KindsAt(i).statement) {
-    case Statement::kGoTo:
-      return GoToLineOf(a.program, i);
-    case Statement::kLoop:
-      return a.scans.LoopTarget(i);
-    case Statement::kExitDo:
-      return a.scans.ExitDoTarget(i);
-    case Statement::kElse:
-      return a.scans.ElseIfLine(i);
-    case Statement::kEndIf:
-      return a.if_of_end[size_t(i)];
-    default:
-      return kNone;
-  }
-}
-
 }  // namespace
 
 json Diagnostics(const OpenDocument& d) {
@@ -139,13 +82,15 @@ json Diagnostics(const OpenDocument& d) {
   return out;
 }
 
+std::string HoverText(const ScriptAnalysis& a, int i) {
+  return DescribeLine(a, i);
+}
+
 json Hover(const OpenDocument& d, const json& params) {
   const int i = LineAt(d, params);
   if (i == kNone) return nullptr;
-  std::string value = DescribeLine(d.analysis.program, i);
-  for (const std::string& more : {ScanText(d, i), MovedTargetNote(d, i)}) {
-    if (!more.empty()) value += "\n\n" + more;
-  }
+  std::string value = HoverText(d.analysis, i);
+  if (const std::string moved = MovedTargetNote(d, i); !moved.empty()) value += "\n\n" + moved;
   return {{"contents", {{"kind", "markdown"}, {"value", value}}}, {"range", LineRange(d, i)}};
 }
 
@@ -159,11 +104,13 @@ json InlayHints(const OpenDocument& d, const json& params) {
       hints.push_back(
           {{"position", PositionJson(d, i, 0)}, {"label", LineNumber(i)}, {"paddingRight", true}});
     }
-    if (d.analysis.program.KindsAt(i).statement != Statement::kGoTo) continue;
-    const int to = DefinitionOf(d, i);
+    // Where a line that moves the run without a scan (a Go to) leads.
+    const StatementRow& row = RowOf(d.analysis.program.OperationAt(i).statement);
+    if (row.kind != StatementKind::kMoves) continue;
+    const int to = DefinitionOf(d.analysis, i);
     if (to == kNone) continue;
     hints.push_back({{"position", LineRange(d, i)["end"]},
-                     {"label", "→ " + Excerpt(d.analysis.program.LineAt(to))},
+                     {"label", "→ " + Excerpt(d.analysis.program.Line(to))},
                      {"paddingLeft", true}});
   }
   return hints;
@@ -171,7 +118,7 @@ json InlayHints(const OpenDocument& d, const json& params) {
 
 json Definition(const OpenDocument& d, const json& params) {
   const int i = LineAt(d, params);
-  const int to = i == kNone ? kNone : DefinitionOf(d, i);
+  const int to = i == kNone ? kNone : DefinitionOf(d.analysis, i);
   if (to == kNone) return nullptr;
   return {{"uri", params.at("textDocument").at("uri")}, {"range", LineRange(d, to)}};
 }

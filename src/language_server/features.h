@@ -33,6 +33,10 @@ struct OpenDocument {
   mutable int sent_tokens_id = 0;
 };
 
+/// What the line at `index` runs as, what it reads and where the runner's
+/// scans go from it, in Markdown: the text of the line's hover.
+std::string HoverText(const ScriptAnalysis& analysis, int index);
+
 nlohmann::json Diagnostics(const OpenDocument& d);
 nlohmann::json Hover(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json InlayHints(const OpenDocument& d, const nlohmann::json& params);

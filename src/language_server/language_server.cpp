@@ -326,7 +326,7 @@ void LanguageServer::TakeSettings(const json& settings) {
 
 json LanguageServer::Initialize(const json& params) {
   if (const json* locale = FindMember(params, "locale"); locale && locale->is_string()) {
-    UseLanguageTag(locale->get<std::string>());
+    UseLanguage(locale->get<std::string>());
   }
   std::string why;
   codec_ = OpenScriptCodec(settings_.encoding, why);

@@ -3,8 +3,6 @@
 
 #include <set>
 
-#include "language_server/line_reading.h"
-
 namespace lns {
 
 using nlohmann::json;
@@ -25,17 +23,17 @@ int LineOfRequest(const OpenDocument& d, const json& params) {
 
 class Partners {
  public:
-  explicit Partners(const ScriptAnalysis& a) : a_(a) {}
+  explicit Partners(const ProgramList& program) : program_(program) {}
 
   std::set<int> Of(int i) {
     Add(i);
-    const LineKinds& kinds = a_.program.KindsAt(i);
-    switch (kinds.statement) {
+    const Operation& op = program_.OperationAt(i);
+    switch (op.statement) {
       case Statement::kIf:
         AddIf(i);
         break;
       case Statement::kElse: {
-        const int if_line = a_.scans.ElseIfLine(i);
+        const int if_line = program_.PartnerOf(i, Partner::kIfLine);
         if (if_line != kNone && Runs(if_line, Statement::kIf)) {
           AddIf(if_line);
         } else {
@@ -47,7 +45,9 @@ class Partners {
         AddLoop(i);
         break;
       case Statement::kExitDo:
-        if (a_.scans.ExitDoTarget(i) != kNone) AddLoop(a_.scans.ExitDoTarget(i));
+        if (const int loop = program_.PartnerOf(i, Partner::kLoopEnd); loop != kNone) {
+          AddLoop(loop);
+        }
         break;
       default:
         break;
@@ -56,11 +56,12 @@ class Partners {
       // The If lines whose scans end at this line or keep it as their Else,
       // and the Loop lines that go back to it.
       if (Runs(j, Statement::kIf) &&
-          ((kinds.block == BlockLine::kEnd && a_.scans.IfEnd(j) == i) ||
-           (kinds.block == BlockLine::kElse && a_.scans.IfElse(j) == i))) {
+          ((op.block == BlockLine::kEnd && program_.PartnerOf(j, Partner::kIfEnd) == i) ||
+           (op.block == BlockLine::kElse && program_.PartnerOf(j, Partner::kIfElse) == i))) {
         AddIf(j);
       }
-      if (kinds.loop == LoopLine::kDo && Runs(j, Statement::kLoop) && a_.scans.LoopTarget(j) == i) {
+      if (op.loop == LoopLine::kDo && Runs(j, Statement::kLoop) &&
+          program_.PartnerOf(j, Partner::kLoopHead) == i) {
         AddLoop(j);
       }
     }
@@ -68,25 +69,25 @@ class Partners {
   }
 
  private:
-  int Count() const { return a_.program.CountLines(); }
-  bool Runs(int i, Statement s) const { return a_.program.KindsAt(i).statement == s; }
+  int Count() const { return program_.CountLines(); }
+  bool Runs(int i, Statement s) const { return program_.OperationAt(i).statement == s; }
   void Add(int i) {
     if (i != kNone) lines_.insert(i);
   }
   void AddIf(int i) {
     Add(i);
-    Add(a_.scans.IfElse(i));
-    Add(a_.scans.IfEnd(i));
+    Add(program_.PartnerOf(i, Partner::kIfElse));
+    Add(program_.PartnerOf(i, Partner::kIfEnd));
   }
   void AddLoop(int i) {
     Add(i);
-    Add(a_.scans.LoopTarget(i));
+    Add(program_.PartnerOf(i, Partner::kLoopHead));
     for (int j = 0; j < Count(); ++j) {
-      if (Runs(j, Statement::kExitDo) && a_.scans.ExitDoTarget(j) == i) Add(j);
+      if (Runs(j, Statement::kExitDo) && program_.PartnerOf(j, Partner::kLoopEnd) == i) Add(j);
     }
   }
 
-  const ScriptAnalysis& a_;
+  const ProgramList& program_;
   std::set<int> lines_;
 };
 
@@ -97,7 +98,7 @@ json DocumentHighlights(const OpenDocument& d, const json& params) {
   json highlights = json::array();
   if (i == kNone) return highlights;
   constexpr int kText = 1;  // the protocol's highlight kind
-  for (const int line : Partners(d.analysis).Of(i)) {
+  for (const int line : Partners(d.analysis.program).Of(i)) {
     highlights.push_back({{"range", WholeLine(d, line)}, {"kind", kText}});
   }
   return highlights;
@@ -113,8 +114,7 @@ json References(const OpenDocument& d, const json& params) {
     locations.push_back({{"uri", uri}, {"range", WholeLine(d, i)}});
   }
   for (int j = 0; j < d.analysis.program.CountLines(); ++j) {
-    if (d.analysis.program.KindsAt(j).statement == Statement::kGoTo &&
-        GoToLineOf(d.analysis.program, j) == i) {
+    if (d.analysis.program.PartnerOf(j, Partner::kGoToLine) == i) {
       locations.push_back({{"uri", uri}, {"range", WholeLine(d, j)}});
     }
   }

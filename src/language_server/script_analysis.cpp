@@ -6,18 +6,28 @@
 
 namespace lns {
 
-ScriptAnalysis::ScriptAnalysis(ProgramList lines)
-    : program(std::move(lines)),
-      scans(program),
-      if_of_end(size_t(program.CountLines()), kNone),
-      loop_of_do(size_t(program.CountLines()), kNone) {
-  for (int i = 0; i < program.CountLines(); ++i) {
-    const Statement s = program.KindsAt(i).statement;
-    if (s == Statement::kIf && scans.IfEnd(i) != kNone) if_of_end[size_t(scans.IfEnd(i))] = i;
-    if (s == Statement::kLoop && scans.LoopTarget(i) != kNone) {
-      loop_of_do[size_t(scans.LoopTarget(i))] = i;
+ScriptAnalysis::ScriptAnalysis(ProgramList lines) : program(std::move(lines)) {
+  const int count = program.CountLines();
+  for (const StatementRow& row : Rows()) {
+    for (const PartnerRow& p : row.partners) {
+      if (!p.reverse) continue;
+      bool known = false;
+      for (const auto& [partner, stops] : reverse_) known |= partner == p.partner;
+      if (!known) reverse_.emplace_back(p.partner, std::vector<int>(size_t(count), kNone));
     }
   }
+  for (auto& [partner, from] : reverse_) {
+    for (int i = 0; i < count; ++i) {
+      if (const int stop = program.PartnerOf(i, partner); stop != kNone) from[size_t(stop)] = i;
+    }
+  }
+}
+
+int ScriptAnalysis::ReverseOf(Partner partner, int index) const {
+  for (const auto& [p, from] : reverse_) {
+    if (p == partner) return from[size_t(index)];
+  }
+  return kNone;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // What the server knows of a document after its last change: its lines as
-// the runner holds them, where the runner's scans end, what keeps the text
-// from being packed, and what check finds.
+// the runner holds them (each linked to its partners, the lines its scans
+// stop on), what keeps the text from being packed, and what check finds.
 #pragma once
 
 #include <optional>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/codec.h"
-#include "lang/block_scans.h"
+#include "lang/program_list.h"
 #include "language_server/document.h"
 #include "language_server/packed_lines.h"
 #include "tools/check.h"
@@ -20,10 +20,12 @@ struct ScriptAnalysis {
   explicit ScriptAnalysis(ProgramList lines);
 
   ProgramList program;  // the lines the runner would load
-  ProgramScans scans;   // where every scan of the program ends
-  /// By line: the If whose scan ends at it (its End If), the Do whose Loop
-  /// it is, the Loop that ends the loop of a Do; kNone for none.
-  std::vector<int> if_of_end, loop_of_do;
+
+  /// The line whose partner `partner` stops on the line at `index` (the last
+  /// such line, for the partners that some row looks at from where they
+  /// stop: an End If line's If, a Do line's Loop); kNone for none.
+  int ReverseOf(Partner partner, int index) const;
+
   /// What keeps the text's lines from being packed (or the script file from
   /// being loaded).
   std::vector<PackProblem> problems;
@@ -31,6 +33,10 @@ struct ScriptAnalysis {
   /// refuses as it is typed); check's findings only then.
   bool whole = true;
   std::vector<Finding> findings;
+
+ private:
+  // By partner: by line, the line whose partner stops on it.
+  std::vector<std::pair<Partner, std::vector<int>>> reverse_;
 };
 
 /// A text source, as `lns check` reads one: packed in the code page

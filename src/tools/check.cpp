@@ -7,33 +7,40 @@
 #include <algorithm>
 
 #include "base/visible_text.h"
+#include "lang/operand_cuts.h"
 #include "tools/check_context.h"
 
 namespace lns {
 
 CheckContext::CheckContext(ProgramList program)
     : trial(std::move(program)),
-      scans(trial.list()),
       error(size_t(Count()), false),
       stored(size_t(Count()), true),
       if_of_else(size_t(Count()), kNone),
       next_if_with_else(size_t(Count()) + 1, kNone),
       jumped_to(size_t(Count()) + 1, false) {
   for (int i = Count(); i-- > 0;) {
-    const bool takes_jump = StatementAt(i) == Statement::kIf && scans.IfElse(i) != kNone;
-    if (takes_jump) if_of_else[size_t(scans.IfElse(i))] = i;
+    const int else_line = PartnerOf(i, Partner::kIfElse);
+    const bool takes_jump = StatementAt(i) == Statement::kIf && else_line != kNone;
+    if (takes_jump) if_of_else[size_t(else_line)] = i;
     next_if_with_else[size_t(i)] = takes_jump ? i : next_if_with_else[size_t(i) + 1];
   }
+  // The lines a jump may lead to: where the run goes on after a statement
+  // that moves it (Exit Do, Loop, Go to), by its partners; a Go to target
+  // with a fraction counts for the line it rounds down to.
   for (int i = 0; i < Count(); ++i) {
-    int to = kNone;
-    if (StatementAt(i) == Statement::kExitDo && scans.ExitDoTarget(i) != kNone) {
-      to = scans.ExitDoTarget(i) + 1;
-    } else if (StatementAt(i) == Statement::kLoop && scans.LoopTarget(i) != kNone) {
-      to = scans.LoopTarget(i) + 1;
-    } else if (StatementAt(i) == Statement::kGoTo) {
-      to = GoToIndex(Line(i), Count());
+    if (RowAt(i).falls_through) continue;
+    for (const PartnerRow& p : RowAt(i).partners) {
+      if (p.reverse || p.followed == PartnerRow::kNotFollowed) continue;
+      int to = PartnerOf(i, p.partner);
+      if (p.partner == Partner::kGoToLine) {
+        const std::optional<double> target = GoToTarget(*this, i);
+        to = target && *target >= 1 && *target <= Count() ? int(*target) - 1 : kNone;
+      } else if (to != kNone) {
+        to += p.followed;
+      }
+      if (to >= 0 && to < Count()) jumped_to[size_t(to)] = true;
     }
-    if (to >= 0 && to < Count()) jumped_to[size_t(to)] = true;
   }
 }
 
@@ -50,32 +57,24 @@ std::string LineNumber(int index) {
 }
 
 std::string FailureSuffix(const RunError& e) {
-  return " (" + std::string(NameOf(e.failure())) + ")";
+  return FailureSuffix(e.failure());
+}
+
+std::string FailureSuffix(Failure failure) {
+  return " (" + std::string(NameOf(failure)) + ")";
 }
 
 std::optional<Text> TailCut(TextView line, size_t n) {
-  OperandCell cell(line);
-  try {
-    cell.TrimmedTail(n);
-  } catch (const RunError&) {
-    return std::nullopt;
-  }
-  return cell.text();
+  TextSpan kept;
+  if (!TrimmedTail(kept, line, n)) return std::nullopt;
+  return HeldText(line, kept);
 }
 
-double GoToTarget(TextView line) {
-  return StrictNumberOf(*TailCut(line, cut::kGoToTail));
-}
-
-int GoToIndex(TextView line, int count) {
-  try {
-    if (const std::optional<Text> target = TailCut(line, cut::kGoToTail)) {
-      const double n = StrictNumberOf(*target);
-      if (n >= 1 && n <= count) return int(n) - 1;
-    }
-  } catch (const RunError&) {
-  }
-  return kNone;
+std::optional<double> GoToTarget(const CheckContext& c, int index) {
+  const LineCut cut = c.trial.list().CutAt(index);
+  const Operand* target = cut.Find(OperandRole::kGoToTarget);
+  if (!target || !target->reads) return std::nullopt;
+  return target->number;
 }
 
 std::vector<Finding> CheckProgram(ProgramList program, bool list) {

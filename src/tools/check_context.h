@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "lang/block_scans.h"
 #include "lang/statements.h"
 #include "tools/check.h"
 #include "tools/line_trial.h"
@@ -29,9 +28,13 @@ struct CheckContext {
   explicit CheckContext(ProgramList program);
 
   int Count() const { return trial.list().CountLines(); }
-  Text Line(int index) const { return Text(trial.list().LineAt(index)); }
-  Statement StatementAt(int index) const { return trial.list().KindsAt(index).statement; }
-  StatementKind KindAt(int index) const { return RowOf(StatementAt(index)).kind; }
+  WideLine Line(int index) const { return trial.list().Line(index); }
+  const Operation& OperationAt(int index) const { return trial.list().OperationAt(index); }
+  Statement StatementAt(int index) const { return OperationAt(index).statement; }
+  const StatementRow& RowAt(int index) const { return RowOf(StatementAt(index)); }
+  StatementKind KindAt(int index) const { return RowAt(index).kind; }
+  /// The line a partner of the line at `index` names; kNone for none.
+  int PartnerOf(int index, Partner partner) const { return trial.list().PartnerOf(index, partner); }
   /// A finding about the line at `index`; `column` (from 1) when it is about
   /// a position in the line.
   void Add(int index, Severity severity, std::string message, size_t column = 0,
@@ -43,7 +46,6 @@ struct CheckContext {
   }
 
   LineTrial trial;              // holds the program as the runner does; runs single lines
-  ProgramScans scans;           // where every scan of the program ends
   std::vector<bool> error;      // by line: the errors pass found one
   std::vector<bool> stored;     // by line: its trial run stored a value
   std::vector<int> if_of_else;  // by line: an If whose first scan keeps it as its Else, or kNone
@@ -80,42 +82,23 @@ std::string RunsAs(Statement statement);
 std::string LineNumber(int index);
 
 /// " (type mismatch)": the failure's name after a message.
+std::string FailureSuffix(Failure failure);
 std::string FailureSuffix(const RunError& e);
 
 /// What the operand cell keeps of a line after the tail cut of n characters
 /// (the Go to target, the plain assignment's value); nothing when it fails.
 std::optional<Text> TailCut(TextView line, size_t n);
 
-/// The Go to target of a line without an error.
-double GoToTarget(TextView line);
+/// The target of the Go to line at `index`, read as a number; nothing when
+/// its cut or reading fails.
+std::optional<double> GoToTarget(const CheckContext& c, int index);
 
-/// The index of the line that a Go to line leads to in a program of `count`
-/// lines; kNone when its target cannot be read or names no line of it.
-int GoToIndex(TextView line, int count);
-
-/// The words that start a line, as the runner needs them written: the Go to
-/// line's first characters, the message keyword (its tag 'box' ends it) and
-/// the If line's first two, which the If scans look for.
-inline constexpr TextView kGoToKeyword = U"Go to";
-inline constexpr TextView kMessageKeyword = U"Msgbox";
-inline constexpr TextView kIfKeyword = U"If";
-static_assert(kGoToKeyword.size() == cut::kGoToWord && kMessageKeyword.size() == cut::kTagEnd &&
-              kIfKeyword.size() == cut::kBlockHead);
-
-/// The keyword lines, with what the scans count of a line that runs as the
-/// keyword in another letter case.
-struct Keyword {
-  TextView text;
-  Statement runs;
-  const char* scan_rule;  // English (Tr gives the user's); nullptr: no scan counts the line
-};
-inline constexpr Keyword kKeywords[] = {
-    {U"Do", Statement::kDo, TrLater("the loop scans count only a line that is exactly 'Do'")},
-    {U"Loop", Statement::kLoop, TrLater("the loop scans count only a line that is exactly 'Loop'")},
-    {U"Exit Do", Statement::kExitDo, nullptr},
-    {U"Else", Statement::kElse, TrLater("the If scans count only lines that start with 'El'")},
-    {U"End If", Statement::kEndIf, TrLater("the If scans count only lines that start with 'En'")},
-    {U"End", Statement::kEnd, TrLater("the If scans count only lines that start with 'En'")},
-};
+/// The rows of the statements written as a keyword alone ("Do", "End If").
+template <class Each>
+void ForEachKeyword(Each&& each) {
+  for (const StatementRow& row : Rows()) {
+    if (!row.keyword.empty()) each(row);
+  }
+}
 
 }  // namespace lns

@@ -1,5 +1,6 @@
 // The errors pass of lns check: what is certain to stop the run whenever the
-// line runs, found by the program's scans and by trial runs of the line.
+// line runs, found by the statements' partners and cuts and by trial runs of
+// the line, in the words of the statement's row.
 #include <cmath>
 
 #include "base/visible_text.h"
@@ -15,10 +16,10 @@ namespace {
 // in another letter case or with blanks after it, or an assignment without
 // blanks around its equals sign ("A=5").
 Remedy ShortLineRemedy(TextView line) {
-  for (const Keyword& k : kKeywords) {
-    if (line == k.text) continue;
-    if (TrimTrailingBlanks(line) == k.text) return Remedy::kTrailingBlanks;
-    if (SameIgnoringAsciiCase(line, k.text)) return Remedy::kKeywordCase;
+  for (const StatementRow& k : Rows()) {
+    if (k.keyword.empty() || line == k.keyword) continue;
+    if (TrimTrailingBlanks(line) == k.keyword) return Remedy::kTrailingBlanks;
+    if (SameIgnoringAsciiCase(line, k.keyword)) return Remedy::kKeywordCase;
   }
   if (VariableIndexOf(Left(line, cut::kTargetLetter)) >= 0 &&
       WithBlanksAroundEquals(line) != line) {
@@ -31,51 +32,79 @@ Remedy ShortLineRemedy(TextView line) {
 std::string PlainAssignmentHint(TextView line) {
   const TextView trimmed = TrimBlanks(line);
   if (trimmed.empty()) return Tr(" (a line of blanks is not an empty line)");
-  for (const Keyword& k : kKeywords) {
-    if (line == k.text) continue;
-    if (trimmed == k.text) {
-      return Format(Tr(" (the blanks around {1} make it no {2} line)"), Quote(k.text),
-                    VisibleText(k.text));
+  for (const StatementRow& k : Rows()) {
+    if (k.keyword.empty() || line == k.keyword) continue;
+    if (trimmed == k.keyword) {
+      return Format(Tr(" (the blanks around {1} make it no {2} line)"), Quote(k.keyword),
+                    VisibleText(k.keyword));
     }
-    if (SameIgnoringAsciiCase(line, k.text)) {
-      return Format(Tr(" ({1} is not {2}: letter case counts)"), Quote(line), VisibleText(k.text));
+    if (SameIgnoringAsciiCase(line, k.keyword)) {
+      return Format(Tr(" ({1} is not {2}: letter case counts)"), Quote(line),
+                    VisibleText(k.keyword));
     }
   }
   return {};
 }
 
-std::optional<Said> IfError(const CheckContext& c, int index) {
-  if (c.trial.ConditionFailure(index)) {
-    return Said(Format(Tr("an If line needs an operand after character {1}: the operand cut finds "
-                          "nothing (invalid position)"),
-                       cut::kIfHead),
-                cut::kIfHead + 1);
-  }
-  if (c.scans.IfEnd(index) == kNone) {
-    return Tr(
-        "no line below starts with 'En' to end this If block: its scan runs off the end "
-        "of the program (invalid selection)");
+// A Go to target that the blanks after it shift: the note, and its fix.
+void NoteShiftedTarget(TextView line, TextView target, Said& said) {
+  const std::optional<Text> without = TailCut(TrimTrailingBlanks(line), cut::kGoToTail);
+  if (!without || *without == target) return;
+  said.message += Format(Tr("; the blanks after the target shift it: without them it would be {1}"),
+                         Quote(*without));
+  said.remedy = Remedy::kTrailingBlanks;
+}
+
+// What the statement's row says of the line failing with `failure`: the
+// first of its failures that names it and whose operand the line has.
+std::optional<Said> RowFailure(CheckContext& c, int index, Failure failure) {
+  const StatementRow& row = c.RowAt(index);
+  const WideLine line = c.Line(index);
+  const LineCut cut = c.trial.list().CutAt(index);
+  for (const FailureRow& f : row.failures) {
+    if (!f.any_failure && f.failure != failure) continue;
+    const Operand* operand = cut.Find(f.operand);
+    if (!operand) continue;
+    const OperandRow* described = OperandRowOf(row, f.operand);
+    const Text text = operand->TextIn(line);
+    Said said(Format(Tr(f.says), Quote(text), described ? described->count : 0, c.Count() + 1));
+    if (!f.names_failure) said.message += FailureSuffix(failure);
+    said.column = f.column == FailureRow::kOperandColumn ? operand->from + 1 : f.column;
+    c.family = f.family;
+    if (f.operand == OperandRole::kAssignedValue && failure == Failure::kInvalidArgument) {
+      said.message += PlainAssignmentHint(line);
+      said.remedy = ShortLineRemedy(line);
+    }
+    if (f.operand == OperandRole::kGoToTarget && failure != Failure::kInvalidArgument) {
+      NoteShiftedTarget(line, text, said);
+    }
+    return said;
   }
   return std::nullopt;
 }
 
-std::optional<Said> ElseError(const CheckContext& c, int index) {
-  const int if_line = c.scans.ElseIfLine(index);
-  // The Else of an If that the scans do not see ("if" in lower case) runs
-  // only when a block in that If's then-branch took its pending jump over, or
-  // a jump leads to it; otherwise a warning says so.
+// An Else whose If line the scans do not see ("if" in lower case) runs only
+// when a block in that If's then-branch took its pending jump over, or a
+// jump leads to it; otherwise a warning says so.
+bool ElseIsPassedOver(const CheckContext& c, int index) {
   const int owner = c.if_of_else[size_t(index)];
   const int inner = owner == kNone ? kNone : c.next_if_with_else[size_t(owner) + 1];
-  if (if_line == kNone && owner != kNone && (inner == kNone || inner > index) &&
-      !c.jumped_to[size_t(index)]) {
-    return std::nullopt;
+  return c.PartnerOf(index, Partner::kIfLine) == kNone && owner != kNone &&
+         (inner == kNone || inner > index) && !c.jumped_to[size_t(index)];
+}
+
+std::optional<Said> ScanError(CheckContext& c, int index) {
+  const bool is_else = c.StatementAt(index) == Statement::kElse;
+  if (is_else && ElseIsPassedOver(c, index)) return std::nullopt;
+  const Operation& op = c.OperationAt(index);
+  if (op.fails) return RowFailure(c, index, op.failure);
+  for (const PartnerRow& p : c.RowAt(index).partners) {
+    if (!p.reverse && p.runs_off && c.PartnerOf(index, p.partner) == kNone) return Tr(p.runs_off);
   }
-  if (if_line == kNone) {
-    return Tr(
-        "no If line above this Else: its backward scan runs off the start of the program "
-        "(invalid selection)");
-  }
-  if (c.trial.ConditionFailure(if_line)) {
+  if (!is_else) return std::nullopt;
+  // The condition the Else evaluates is that of its If line.
+  const int if_line = c.PartnerOf(index, Partner::kIfLine);
+  if (c.trial.list().ConditionAt(c.OperationAt(if_line).condition).fails) {
     return Format(Tr("the If line {1} that this Else evaluates has no operand after character {2} "
                      "(invalid position)"),
                   LineNumber(if_line), cut::kIfHead);
@@ -83,118 +112,27 @@ std::optional<Said> ElseError(const CheckContext& c, int index) {
   return std::nullopt;
 }
 
-std::optional<Said> ScanError(const CheckContext& c, int index) {
-  switch (c.StatementAt(index)) {
-    case Statement::kIf:
-      return IfError(c, index);
-    case Statement::kElse:
-      return ElseError(c, index);
-    case Statement::kExitDo:
-      if (c.scans.ExitDoTarget(index) != kNone) return std::nullopt;
-      return Tr(
-          "no Loop line below closes this Exit Do: its scan runs off the end of the program "
-          "(invalid selection)");
-    default:
-      if (c.scans.LoopTarget(index) != kNone) return std::nullopt;
-      return Tr(
-          "no Do line above opens this Loop: its scan runs off the start of the program "
-          "(invalid selection)");
-  }
-}
-
-Said StatementFailure(const CheckContext& c, int index, const RunError& e) {
-  const Text line = c.Line(index);
-  const Statement statement = c.StatementAt(index);
-  const Failure failure = e.failure();
-  const std::string name = FailureSuffix(e);
-  if (statement == Statement::kPlainAssignment && failure == Failure::kInvalidArgument) {
-    return Said(Format(Tr("runs as a plain assignment, and its text without blanks at the ends "
-                          "is shorter than {1} characters"),
-                       cut::kAssignmentTail) +
-                    name + PlainAssignmentHint(line),
-                0, ShortLineRemedy(line));
-  }
-  if (statement == Statement::kInput) {
-    return Format(
-               Tr("an input line needs more than {1} characters: nothing is left for the prompt"),
-               cut::kInputHead) +
-           name;
-  }
-  if (statement == Statement::kQuestion) {
-    return Format(Tr("a question line needs more than {1} characters: nothing is left for the "
-                     "prompt"),
-                  cut::kQuestionHead) +
-           name;
-  }
-  if (statement == Statement::kRandomNumber && failure == Failure::kTypeMismatch) {
-    return Said(Format(Tr("the random-number bound {1} at character {2} is not a digit"),
-                       Quote(CharacterAt(line, cut::kRandomBound)), cut::kRandomBound) +
-                    name,
-                cut::kRandomBound);
-  }
-  if (statement == Statement::kArithmetic && failure == Failure::kTypeMismatch) {
-    return Said(Format(Tr("the second operand {1} at character {2} is neither a variable A to D "
-                          "nor a digit"),
-                       Quote(CharacterAt(line, cut::kSecondOperand)), cut::kSecondOperand) +
-                    name,
-                cut::kSecondOperand);
-  }
-  if (statement == Statement::kArithmetic && failure == Failure::kDivisionByZero) {
-    return Said(Tr("division by a second operand that is always 0 (division by zero, or overflow "
-                   "when the first operand is 0 too)"),
-                cut::kSecondOperand);
-  }
-  return Format(Tr("runs as {1} and always stops the run"), RunsAs(statement)) + name;
-}
-
-Said GoToFailure(const CheckContext& c, int index, const RunError& e) {
-  const Text line = c.Line(index);
-  const std::optional<Text> target = TailCut(line, cut::kGoToTail);
-  if (!target) return Tr("a Go to line needs a target after 'Go to'") + FailureSuffix(e);
-  std::string message;
-  if (e.failure() == Failure::kTypeMismatch) {
-    message = Format(Tr("the Go to target {1} is not a number (type mismatch)"), Quote(*target));
-  } else {
-    message =
-        Format(Tr("the Go to target {1} is outside 1 to {2}"), Quote(*target), c.Count() + 1) +
-        FailureSuffix(e);
-  }
-  const std::optional<Text> without = TailCut(TrimTrailingBlanks(line), cut::kGoToTail);
-  const bool blanks_shift = without && *without != *target;
-  if (blanks_shift) {
-    message += Format(Tr("; the blanks after the target shift it: without them it would be {1}"),
-                      Quote(*without));
-  }
-  return Said(message, line.size() - target->size() + 1,
-              blanks_shift ? Remedy::kTrailingBlanks : Remedy::kNone);
-}
-
 std::optional<Said> ErrorOf(CheckContext& c, int index) {
-  switch (c.KindAt(index)) {
-    case StatementKind::kScans:
-      c.family = "scan-runs-off";
-      return ScanError(c, index);
-    case StatementKind::kNothing:
-      return std::nullopt;
-    case StatementKind::kMoves: {
-      if (c.StatementAt(index) == Statement::kEnd) return std::nullopt;
-      c.family = "go-to-target";
-      // The Go to target alone decides; the variables play no part.
-      const LineTrial::Result r = c.trial.Run(index, 1);
-      if (r.failure) return GoToFailure(c, index, *r.failure);
-      return std::nullopt;
-    }
-    case StatementKind::kStores:
-    case StatementKind::kShows:
-      break;
+  const StatementRow& row = c.RowAt(index);
+  if (row.kind == StatementKind::kScans) {
+    c.family = "scan-runs-off";
+    return ScanError(c, index);
+  }
+  // Nothing of a line that runs nothing, or of End, can fail.
+  if (row.kind == StatementKind::kNothing || (row.failures.empty() && row.operands.empty())) {
+    return std::nullopt;
   }
   c.family = "always-stops";
   // Certain only when it fails whatever the variables hold: tried with all
-  // of them 1 and all of them 0 (a division by a variable fails for one).
+  // of them 1 and all of them 0 (a division by a variable fails for one); a
+  // statement that moves the run (Go to) reads no variable.
+  const bool reads_variables = row.kind != StatementKind::kMoves;
   const LineTrial::Result one = c.trial.Run(index, 1);
-  c.stored[size_t(index)] = one.stored;
-  if (!one.failure || !c.trial.Run(index, 0).failure) return std::nullopt;
-  return StatementFailure(c, index, *one.failure);
+  if (reads_variables) c.stored[size_t(index)] = one.stored;
+  if (!one.failure || (reads_variables && !c.trial.Run(index, 0).failure)) return std::nullopt;
+  if (std::optional<Said> said = RowFailure(c, index, one.failure->failure())) return said;
+  return Format(Tr("runs as {1} and always stops the run"), RunsAs(c.StatementAt(index))) +
+         FailureSuffix(*one.failure);
 }
 
 }  // namespace
@@ -207,10 +145,9 @@ void FindErrors(CheckContext& c) {
     }
   }
   for (int i = 0; i < c.Count(); ++i) {
-    if (c.StatementAt(i) == Statement::kGoTo && !c.error[size_t(i)]) {
-      const double target = GoToTarget(c.Line(i));
-      c.fractional_goto |= target != std::floor(target);
-    }
+    if (c.StatementAt(i) != Statement::kGoTo || c.error[size_t(i)]) continue;
+    const double target = *GoToTarget(c, i);
+    c.fractional_goto |= target != std::floor(target);
   }
 }
 

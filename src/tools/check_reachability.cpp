@@ -7,31 +7,23 @@ namespace lns {
 namespace {
 
 // The lines that may run right after the line at `index`, a superset of what
-// any run can do; Count() stands for the end of the run. A line with an error
-// counts as going on to the next line, so that the lines after a mistake are
-// not reported as well.
+// any run can do; a line past the last stands for the end of the run. A line
+// with an error counts as going on to the next line, so that the lines after
+// a mistake are not reported as well.
 std::vector<int> Successors(const CheckContext& c, int index) {
   if (c.error[size_t(index)]) return {index + 1};
-  switch (c.StatementAt(index)) {
-    case Statement::kEnd:
-      return {};
-    case Statement::kGoTo:
-      return {int(GoToTarget(c.Line(index))) - 1};
-    case Statement::kExitDo:
-      return {c.scans.ExitDoTarget(index) + 1};
-    case Statement::kLoop:
-      return {c.scans.LoopTarget(index) + 1};
-    case Statement::kIf:
-      // Then-branch; after the Else (or End If) line on a failing condition;
-      // the End If line when the pending jump fires.
-      return {index + 1, c.scans.IfFailsTo(index) + 1, c.scans.IfEnd(index)};
-    case Statement::kElse: {
-      const int end = c.scans.NextEnd(index);
-      return {index + 1, end == kNone ? c.Count() : end};
-    }
-    default:
-      return {index + 1};
+  // The line after it, unless the statement always moves the run; where the
+  // run goes on from each partner that it follows (for an If: its
+  // then-branch, after its Else line or End If when the condition fails,
+  // its End If line when the pending jump fires).
+  const StatementRow& row = c.RowAt(index);
+  std::vector<int> next;
+  if (row.falls_through) next.push_back(index + 1);
+  for (const PartnerRow& p : row.partners) {
+    if (p.reverse || p.followed == PartnerRow::kNotFollowed) continue;
+    if (const int to = c.PartnerOf(index, p.partner); to != kNone) next.push_back(to + p.followed);
   }
+  return next;
 }
 
 std::vector<bool> Reached(const CheckContext& c) {
@@ -58,13 +50,13 @@ void FindUnreachable(CheckContext& c) {
   const std::vector<bool> reached = Reached(c);
   // One warning for each stretch of unreached lines, empty lines aside.
   for (int i = 0; i < c.Count();) {
-    if (reached[size_t(i)] || c.Line(i).empty()) {
+    if (reached[size_t(i)] || c.StatementAt(i) == Statement::kEmpty) {
       ++i;
       continue;
     }
     int last = i;
     for (int j = i; j < c.Count() && !reached[size_t(j)]; ++j) {
-      if (!c.Line(j).empty()) last = j;
+      if (c.StatementAt(j) != Statement::kEmpty) last = j;
     }
     c.family = "unreachable";
     c.Add(i, Severity::kWarning,

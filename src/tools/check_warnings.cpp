@@ -5,8 +5,6 @@
 
 #include "base/visible_text.h"
 #include "lang/assignment.h"
-#include "lang/dialog_statements.h"
-#include "lang/if_block.h"
 #include "lang/variables.h"
 #include "tools/check_context.h"
 #include "tools/fixes.h"
@@ -22,10 +20,11 @@ std::string CharactersEndingAt(size_t last, size_t count = cut::kTagLength) {
 
 // Keywords at the start of a line, in another letter case.
 bool WarnKeywordHead(CheckContext& c, int index) {
-  const Text line = c.Line(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   const Statement statement = c.StatementAt(index);
   const TextView go_to = Left(line, cut::kGoToWord);
-  if (SameIgnoringAsciiCase(go_to, kGoToKeyword) && go_to != kGoToKeyword) {
+  if (SameIgnoringAsciiCase(go_to, kGoToWord) && go_to != kGoToWord) {
     c.Add(index, Severity::kWarning,
           Format(Tr("{1} is not Go to: letter case counts; the line runs as {2}"), Quote(go_to),
                  RunsAs(statement)),
@@ -33,7 +32,7 @@ bool WarnKeywordHead(CheckContext& c, int index) {
     return true;
   }
   const TextView msgbox = Left(line, cut::kTagEnd);  // "Msgbox": its tag "box" ends it
-  if (SameIgnoringAsciiCase(msgbox, kMessageKeyword) && statement != Statement::kMessage) {
+  if (SameIgnoringAsciiCase(msgbox, kMessageWord) && statement != Statement::kMessage) {
     c.Add(index, Severity::kWarning,
           Format(Tr("{1} shows no message: only 'box' in lower case at {2} does; the line runs "
                     "as {3}"),
@@ -43,7 +42,7 @@ bool WarnKeywordHead(CheckContext& c, int index) {
   }
   const TextView if_word = Left(line, cut::kBlockHead);
   const bool word_ends = line.size() == cut::kBlockHead || line[cut::kBlockHead] == U' ';
-  if (SameIgnoringAsciiCase(if_word, kIfKeyword) && if_word != kIfKeyword && word_ends) {
+  if (SameIgnoringAsciiCase(if_word, kIfWord) && if_word != kIfWord && word_ends) {
     if (statement == Statement::kIf) {
       c.Add(index, Severity::kWarning,
             Format(Tr("{1} runs as If, but the If scans count only lines that start with 'If'"),
@@ -61,20 +60,23 @@ bool WarnKeywordHead(CheckContext& c, int index) {
 }
 
 bool WarnKeywordCase(CheckContext& c, int index) {
-  const Text line = c.Line(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   const Statement statement = c.StatementAt(index);
-  for (const Keyword& k : kKeywords) {
-    if (line == k.text || !SameIgnoringAsciiCase(TextView(line), k.text)) continue;
-    if (statement == k.runs) {
-      if (!k.scan_rule) return false;
-      c.Add(
-          index, Severity::kWarning,
-          Format(Tr("{1} runs as {2}, but {3}"), Quote(line), VisibleText(k.text), Tr(k.scan_rule)),
-          1, Remedy::kKeywordCase);
+  for (const StatementRow& k : Rows()) {
+    if (k.keyword.empty() || line == k.keyword || !SameIgnoringAsciiCase(line, k.keyword)) {
+      continue;
+    }
+    if (statement == k.statement) {
+      if (!k.keyword_scan_rule) return false;
+      c.Add(index, Severity::kWarning,
+            Format(Tr("{1} runs as {2}, but {3}"), Quote(line), VisibleText(k.keyword),
+                   Tr(k.keyword_scan_rule)),
+            1, Remedy::kKeywordCase);
     } else {
       c.Add(index, Severity::kWarning,
             Format(Tr("{1} is not {2}: letter case counts; it runs as {3}"), Quote(line),
-                   VisibleText(k.text), RunsAs(statement)),
+                   VisibleText(k.keyword), RunsAs(statement)),
             1, Remedy::kKeywordCase);
     }
     return true;
@@ -104,6 +106,14 @@ TextView SkipBlanks(TextView text) {
   size_t i = 0;
   while (i < text.size() && text[i] == U' ') ++i;
   return text.substr(i);
+}
+
+// What the line's statement reads of it.
+LineCut CutOf(TextView line) {
+  LineCut cut;
+  Operation op;
+  DecodeLine(line, cut, op);
+  return cut;
 }
 
 // What a plain assignment line stores where: "the text 'X' in A"; nothing
@@ -229,12 +239,14 @@ std::optional<Text> MeantLine(TextView line) {
   for (char32_t ch : TrimBlanks(t)) {
     if (ch != U' ') squeezed.push_back(ch);
   }
-  for (const Keyword& k : kKeywords) {
+  for (const StatementRow& k : Rows()) {
     Text key;
-    for (char32_t ch : k.text) {
+    for (char32_t ch : k.keyword) {
       if (ch != U' ') key.push_back(ch);
     }
-    if (SameIgnoringAsciiCase(TextView(squeezed), TextView(key))) return Text(k.text);
+    if (!key.empty() && SameIgnoringAsciiCase(TextView(squeezed), TextView(key))) {
+      return Text(k.keyword);
+    }
   }
   return Text(t);
 }
@@ -327,21 +339,22 @@ std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement) {
 // variable or number written after the operator.
 std::optional<Said> ArithmeticOperandWarning(TextView line, Statement statement) {
   if (statement != Statement::kArithmetic) return std::nullopt;
-  const ArithmeticCuts cuts = CutArithmetic(line);
-  if (!cuts.op || line.size() < cut::kOperator) return std::nullopt;
+  const LineCut cut = CutOf(line);
+  const Operand* op = cut.Find(OperandRole::kOperator);
+  if (op->read_as != ReadAs::kOperator || line.size() < cut::kOperator) return std::nullopt;
   const TextView written = TrimBlanks(line.substr(cut::kOperator));
   std::string read;
-  if (cuts.literal_form) {
-    if (!cuts.literal_reads) return std::nullopt;
-    if (written == TextOfNumber(cuts.literal)) return std::nullopt;
+  if (const Operand* literal = cut.Find(OperandRole::kLiteral)) {
+    if (!literal->reads) return std::nullopt;
+    if (written == TextOfNumber(literal->number)) return std::nullopt;
     try {
-      if (StrictNumberOf(written) == cuts.literal) return std::nullopt;
+      if (StrictNumberOf(written) == literal->number) return std::nullopt;
     } catch (const RunError&) {
     }
     read = Format(Tr("the number {1}, read from character {2} on"),
-                  VisibleText(TextOfNumber(cuts.literal)), cut::kLiteralHead + 1);
+                  VisibleText(TextOfNumber(literal->number)), cut::kLiteralHead + 1);
   } else {
-    const Text second(1, cuts.second.character);
+    const Text second = cut.Find(OperandRole::kSecondOperand)->TextIn(line);
     if (written == second) return std::nullopt;
     read = Format(Tr("{1}, the single character {2} (the line ends in no digit)"), Quote(second),
                   cut::kSecondOperand);
@@ -383,45 +396,27 @@ std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
                                                 : added_at + 1);
 }
 
-struct DialogCut {
-  Statement statement;
-  size_t head;
-  size_t tail_mark;  // the question's mark of its own last characters; 0 for none
-  size_t last = 0;   // the input box loses its last character too
-};
-constexpr DialogCut kDialogCuts[] = {
-    {Statement::kInput, cut::kInputHead, 0, 1},
-    {Statement::kQuestion, cut::kQuestionHead, cut::kQuestionTail},
-    {Statement::kMessage, cut::kMessageHead, 0},
-};
+// The operand a dialog shows, as its statement's row describes it: the
+// prompt of an input box or a question, the message; nullptr for a statement
+// that shows none.
+const OperandRow* DialogOperandOf(Statement statement) {
+  for (const OperandRow& o : RowOf(statement).operands) {
+    if (o.cut_rule) return &o;
+  }
+  return nullptr;
+}
 
 // How the statement cuts its text out of the line, in words.
-std::string CutRule(const DialogCut& d) {
-  if (d.tail_mark) {
-    return Format(Tr("the prompt is the line less its first {1} characters and the first place "
-                     "where its own last {2} occur"),
-                  d.head, d.tail_mark);
-  }
-  if (d.last) {
-    return Format(Tr("the prompt is the line less its first {1} characters and its last"), d.head);
-  }
-  return Format(d.statement == Statement::kMessage
-                    ? Tr("the message is the line less its first {1} characters")
-                    : Tr("the prompt is the line less its first {1} characters"),
-                d.head);
+std::string CutRule(const OperandRow& dialog) {
+  return Format(Tr(dialog.cut_rule), dialog.count, dialog.tail);
 }
 
 // The text a dialog shows, cut by the statement's own cut; nothing when the cut fails.
-std::optional<Text> ShownText(TextView line, Statement statement) {
-  EditBuffer buffer;
-  try {
-    if (statement == Statement::kInput) CutInputPrompt(buffer, line);
-    if (statement == Statement::kQuestion) CutQuestionPrompt(buffer, line);
-    if (statement == Statement::kMessage) CutMessageText(buffer, line);
-  } catch (const RunError&) {
-    return std::nullopt;
-  }
-  return buffer.text();
+std::optional<Text> ShownText(TextView line, OperandRole role) {
+  const LineCut cut = CutOf(line);
+  const Operand* shown = cut.Find(role);
+  if (cut.fails || !shown) return std::nullopt;
+  return shown->TextIn(line);
 }
 
 TextView WithoutQuotes(TextView text) {
@@ -441,22 +436,19 @@ bool LooksLikeArgument(TextView text) {
 }
 
 std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
-  const DialogCut* dialog = nullptr;
-  for (const DialogCut& d : kDialogCuts) {
-    if (d.statement == statement) dialog = &d;
-  }
+  const OperandRow* dialog = DialogOperandOf(statement);
   if (!dialog) return std::nullopt;
   // Only a dialog that opens its parentheses at its keyword.
   const size_t open = line.find(U'(');
-  if (open == TextView::npos || open > dialog->head) return std::nullopt;
-  const std::optional<Text> shown = ShownText(line, statement);
+  if (open == TextView::npos || open > dialog->count) return std::nullopt;
+  const std::optional<Text> shown = ShownText(line, dialog->role);
   if (!shown) return std::nullopt;
   const size_t close = line.rfind(U')');
   const TextView inside = line.substr(
       open + 1, close == TextView::npos || close < open ? TextView::npos : close - open - 1);
   // A message's parentheses are its own only when the keyword takes them in,
   // or when they hold a quoted text.
-  if (statement == Statement::kMessage && open >= dialog->head &&
+  if (dialog->role == OperandRole::kMessage && open >= dialog->count &&
       !TrimBlanks(inside).starts_with(U"\"")) {
     return std::nullopt;
   }
@@ -488,13 +480,13 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
 // A message of a variable letter with more text after it shows the letter.
 std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
   if (statement != Statement::kMessage) return std::nullopt;
-  const std::optional<Text> message = ShownText(line, statement);
+  const std::optional<Text> message = ShownText(line, OperandRole::kMessage);
   if (!message) return std::nullopt;
   const TextView trimmed = TrimBlanks(*message);
   if (trimmed.empty() || VariableIndexOf(trimmed[0]) < 0) return std::nullopt;
   if (trimmed == *message && trimmed.size() == 1) return std::nullopt;
   if (trimmed.size() > 1 && IsAsciiLetter(trimmed[1])) return std::nullopt;
-  const size_t letter = cut::kMessageHead + size_t(message->find(trimmed[0])) + 1;
+  const size_t letter = line.size() - message->size() + message->find(trimmed[0]) + 1;
   return Said(Format(Tr("the message {1} is shown as it stands: only a text that is exactly one "
                         "of the letters A to D shows the value of a variable"),
                      Quote(*message)),
@@ -502,7 +494,8 @@ std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
 }
 
 bool WarnLooks(CheckContext& c, int index) {
-  const Text line = c.Line(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   const Statement statement = c.StatementAt(index);
   using Rule = std::optional<Said> (*)(TextView line, Statement statement);
   static constexpr std::pair<std::string_view, Rule> kRules[] = {
@@ -525,10 +518,11 @@ bool WarnLooks(CheckContext& c, int index) {
 }
 
 bool WarnBlockLine(CheckContext& c, int index) {
-  const Text line = c.Line(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   const Statement statement = c.StatementAt(index);
   const char* counted = nullptr;
-  switch (c.trial.list().KindsAt(index).block) {
+  switch (c.OperationAt(index).block) {
     case BlockLine::kIf:
       if (statement != Statement::kIf) {
         counted =
@@ -559,18 +553,21 @@ bool WarnBlockLine(CheckContext& c, int index) {
 }
 
 bool WarnTrailingBlanks(CheckContext& c, int index) {
-  const Text line = c.Line(index);
-  const Statement statement = c.StatementAt(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   if (line.empty() || line.back() != U' ') return false;
-  const size_t tail = statement == Statement::kGoTo              ? cut::kGoToTail
-                      : statement == Statement::kPlainAssignment ? cut::kAssignmentTail
-                                                                 : 0;
-  if (tail == 0) return false;
+  // The operands that a tail cut takes from the line's end.
+  const LineCut cut = c.trial.list().CutAt(index);
+  const OperandRole role =
+      cut.Find(OperandRole::kGoToTarget) ? OperandRole::kGoToTarget : OperandRole::kAssignedValue;
+  const OperandRow* tail_cut = cut.Find(role) ? OperandRowOf(c.RowAt(index), role) : nullptr;
+  if (!tail_cut) return false;
+  const size_t tail = tail_cut->count;
   const std::optional<Text> read = TailCut(line, tail),
                             meant = TailCut(TrimTrailingBlanks(line), tail);
   if (!read || !meant || *read == *meant) return false;
   const size_t blanks = TrimTrailingBlanks(line).size() + 1;
-  if (statement == Statement::kGoTo) {
+  if (role == OperandRole::kGoToTarget) {
     c.Add(index, Severity::kWarning,
           Format(Tr("the blanks after the Go to target shift it: the runner reads {1} and goes "
                     "to line {2}, not {3}"),
@@ -586,9 +583,10 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
 }
 
 bool WarnLoopLine(CheckContext& c, int index) {
-  const Text line = c.Line(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   const Statement statement = c.StatementAt(index);
-  if (c.trial.list().KindsAt(index).loop != LoopLine::kOther) return false;
+  if (c.OperationAt(index).loop != LoopLine::kOther) return false;
   const TextView trimmed = TrimBlanks(line);
   const char* word = nullptr;
   if (trimmed == U"Do" || line.starts_with(U"Do ")) word = "Do";
@@ -607,22 +605,25 @@ bool WarnLoopLine(CheckContext& c, int index) {
 }
 
 bool WarnOperand(CheckContext& c, int index) {
-  const Text line = c.Line(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kIf && !line.ends_with(U" Then")) {
-    EditBuffer operand;
-    CutIfOperand(operand, line);
+    const LineCut line_cut = c.trial.list().CutAt(index);
+    const Operand* operand = line_cut.Find(OperandRole::kComparedText);
+    const OperandRow& cut = *OperandRowOf(c.RowAt(index), OperandRole::kComparedText);
     c.Add(index, Severity::kWarning,
           Format(Tr("the If line does not end in ' Then': its operand is what is left without "
                     "the first {1} characters and its own last {2}, here {3}"),
-                 cut::kIfHead, cut::kIfTail, Quote(operand.text())));
+                 cut.count, cut.tail, Quote(operand->TextIn(line))));
     return true;
   }
   return false;
 }
 
 bool WarnOther(CheckContext& c, int index) {
-  const Text line = c.Line(index);
+  const WideLine wide = c.Line(index);
+  const TextView line = wide;
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kInputOther) {
     c.Add(index, Severity::kWarning,
@@ -634,7 +635,7 @@ bool WarnOther(CheckContext& c, int index) {
     return true;
   }
   if (statement == Statement::kGoTo) {
-    const double target = GoToTarget(line);
+    const double target = *GoToTarget(c, index);
     if (target != std::floor(target)) {
       c.Add(index, Severity::kWarning,
             Format(Tr("the Go to target {1} is no whole number: the counter keeps the fraction "
@@ -687,7 +688,8 @@ void WarnIfBlocks(CheckContext& c) {
   std::vector<bool> two_deep_told(size_t(c.Count()), false), end_told(size_t(c.Count()), false);
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kIf || c.error[size_t(i)]) continue;
-    const int end = c.scans.IfEnd(i), else_line = c.scans.IfElse(i), deep = c.scans.IfTwoDeep(i);
+    const int end = c.PartnerOf(i, Partner::kIfEnd), else_line = c.PartnerOf(i, Partner::kIfElse),
+              deep = c.PartnerOf(i, Partner::kIfTwoDeep);
     if (deep != kNone && !two_deep_told[size_t(deep)]) {
       two_deep_told[size_t(deep)] = true;
       c.Add(deep, Severity::kWarning,
@@ -700,7 +702,7 @@ void WarnIfBlocks(CheckContext& c) {
     // the End If right after it is where the run goes on all the same.
     const bool end_if_follows = end + 1 < c.Count() &&
                                 c.StatementAt(end + 1) == Statement::kEndIf &&
-                                c.trial.list().KindsAt(end + 1).block == BlockLine::kEnd;
+                                c.OperationAt(end + 1).block == BlockLine::kEnd;
     if (c.StatementAt(end) == Statement::kEnd && !end_told[size_t(end)] && !end_if_follows) {
       end_told[size_t(end)] = true;
       c.Add(end, Severity::kWarning,
@@ -709,9 +711,10 @@ void WarnIfBlocks(CheckContext& c) {
                    LineNumber(i)));
     }
     if (else_line == kNone) continue;
-    const int fallback_end = c.scans.NextEnd(else_line);
+    // The Else line's fallback (a line that runs as another statement has none).
+    const int fallback_end = c.PartnerOf(else_line, Partner::kElseEnd);
     const int inner = c.next_if_with_else[size_t(i) + 1];
-    if (fallback_end < end && inner != kNone && inner < else_line) {
+    if (fallback_end != kNone && fallback_end < end && inner != kNone && inner < else_line) {
       c.Add(else_line, Severity::kWarning,
             Format(Tr("after the block nested in the then-branch at line {1} has run, this Else "
                       "line runs its fallback, which stops at line {2} in the else-branch, so "
@@ -725,21 +728,22 @@ void WarnElseLines(CheckContext& c) {
   c.family = "else-line";
   for (int i = 0; i < c.Count(); ++i) {
     if (c.StatementAt(i) != Statement::kElse || c.error[size_t(i)]) continue;
-    if (c.scans.ElseIfLine(i) == kNone) {
+    const int if_line = c.PartnerOf(i, Partner::kIfLine);
+    if (if_line == kNone) {
       const int owner = c.if_of_else[size_t(i)];
       c.Add(i, Severity::kWarning,
             Format(Tr("the If of line {1} passes over this Else line, so it does not run; were "
                       "it to run, its scan back would not count line {1} ({2} is not 'If') and "
                       "would stop the run (invalid selection)"),
-                   LineNumber(owner), Quote(Left(c.Line(owner), cut::kBlockHead))));
+                   LineNumber(owner), Quote(Left(c.Line(owner).view(), cut::kBlockHead))));
       continue;
     }
-    if (c.scans.NextEnd(i) != kNone) continue;
+    if (c.PartnerOf(i, Partner::kElseEnd) != kNone) continue;
     c.Add(i, Severity::kWarning,
           Format(Tr("no line at or below this Else starts with 'En': when the condition of line "
                     "{1} holds here, the Else scan runs off the end of the program (invalid "
                     "selection)"),
-                 LineNumber(c.scans.ElseIfLine(i))));
+                 LineNumber(if_line)));
   }
 }
 

@@ -6,8 +6,7 @@
 
 #include "base/failure.h"
 #include "base/visible_text.h"
-#include "lang/dialog_statements.h"
-#include "lang/operand_cuts.h"
+#include "lang/operation.h"
 #include "tools/check_context.h"
 
 namespace lns {
@@ -18,6 +17,17 @@ namespace {
 // takes off after the prompt (the 4 is not read; the buttons are Yes and No).
 constexpr TextView kQuestionEnd = U", 4)";
 static_assert(kQuestionEnd.size() == cut::kQuestionTail);
+
+// What a question line asks, cut as the runner cuts it; nothing when the
+// line is no question or its cut fails.
+std::optional<Text> QuestionAsks(TextView line) {
+  LineCut cut;
+  Operation op;
+  DecodeLine(line, cut, op);
+  const Operand* prompt = cut.Find(OperandRole::kPrompt);
+  if (cut.statement != Statement::kQuestion || cut.fails || !prompt) return std::nullopt;
+  return prompt->TextIn(line);
+}
 
 LineEdit Replacing(size_t column, size_t length, TextView text) {
   return {column, length, Text(text)};
@@ -31,12 +41,12 @@ std::optional<LineEdit> TrailingBlanksFix(TextView line) {
 
 // A keyword line, or a word at the start of a line, in the letter case the runner needs.
 std::optional<LineEdit> KeywordCaseFix(TextView line) {
-  for (const Keyword& k : kKeywords) {
-    if (line != k.text && SameIgnoringAsciiCase(line, k.text)) {
-      return Replacing(1, line.size(), k.text);
+  for (const StatementRow& k : Rows()) {
+    if (!k.keyword.empty() && line != k.keyword && SameIgnoringAsciiCase(line, k.keyword)) {
+      return Replacing(1, line.size(), k.keyword);
     }
   }
-  for (TextView word : {kGoToKeyword, kMessageKeyword, kIfKeyword}) {
+  for (TextView word : {kGoToWord, kMessageWord, kIfWord}) {
     const TextView head = Left(line, word.size());
     if (head != word && SameIgnoringAsciiCase(head, word)) {
       return Replacing(1, word.size(), word);
@@ -68,13 +78,7 @@ std::optional<LineEdit> QuestionTailFix(TextView line, size_t column) {
   const Text prompt = WrittenPrompt(line, column);
   if (prompt.empty()) return std::nullopt;
   LineEdit edit = Replacing(column, line.size() - (column - 1), prompt + Text(kQuestionEnd));
-  EditBuffer shown;
-  try {
-    CutQuestionPrompt(shown, Applied(line, edit));
-  } catch (const RunError&) {
-    return std::nullopt;
-  }
-  if (shown.text() != prompt) return std::nullopt;
+  if (QuestionAsks(Applied(line, edit)) != prompt) return std::nullopt;
   return edit;
 }
 
@@ -128,12 +132,9 @@ std::string FixTitle(const Finding& finding, TextView line, const LineEdit& edit
       return "Remove the blanks at the end of the line";
     case Remedy::kKeywordCase:
       return "Write '" + VisibleText(edit.text) + "'";
-    case Remedy::kQuestionTail: {
-      EditBuffer shown;
-      CutQuestionPrompt(shown, Applied(line, edit));
+    case Remedy::kQuestionTail:
       return "End the question with '" + VisibleText(kQuestionEnd) + "', so that it asks '" +
-             VisibleText(shown.text()) + "'";
-    }
+             VisibleText(QuestionAsks(Applied(line, edit)).value_or(Text())) + "'";
     case Remedy::kBlanksAroundEquals:
       return "Write '" + VisibleText(Applied(line, edit)) + "'";
   }

@@ -1,9 +1,7 @@
 // Running single lines for the checker.
 #include "tools/line_trial.h"
 
-#include "lang/if_block.h"
 #include "lang/run_loop.h"
-#include "lang/statements.h"
 
 namespace lns {
 
@@ -15,9 +13,8 @@ LineTrial::Result LineTrial::Run(int index, int fill) {
   Machine& m = machine_;
   // A kind that no statement stores, so that any store shows.
   for (Value& v : m.state.vars) v = Value::Integer32(fill);
-  m.state.ProgramCounter = Value::Integer16(int16_t(index));
+  m.state.ProgramCounter = Counter::Line(index);
   m.form.List1.SelectLine(index);
-  m.state.CurrentLine = m.form.List1.LineAt(index);
   Result result;
   try {
     ExecuteLine(m);
@@ -29,15 +26,6 @@ LineTrial::Result LineTrial::Run(int index, int fill) {
   m.dialog.reset();
   for (const Value& v : m.state.vars) result.stored |= v.kind() != Kind::kInteger32;
   return result;
-}
-
-std::optional<RunError> LineTrial::ConditionFailure(int index) const {
-  try {
-    ConditionHolds(machine_, index);
-  } catch (const RunError& e) {
-    return e;
-  }
-  return std::nullopt;
 }
 
 }  // namespace lns

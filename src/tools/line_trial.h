@@ -25,9 +25,6 @@ class LineTrial {
   /// statement scans no other line (not If, Else, Exit Do or Loop).
   Result Run(int index, int fill);
 
-  /// The failure of evaluating the condition of the If line at `index`, if it has one.
-  std::optional<RunError> ConditionFailure(int index) const;
-
   /// The program as the runner holds it.
   const ProgramList& list() const { return machine_.form.List1; }
 

@@ -33,24 +33,24 @@ LineMap Unmoved(int lines_before, int lines_after) {
   return map;
 }
 
-// The Go to target as the runner cuts it; nothing when the cut fails.
-std::optional<Text> TargetOf(TextView line) {
-  OperandCell cell(line);
-  try {
-    cell.TrimmedTail(cut::kGoToTail);
-  } catch (const RunError&) {
-    return std::nullopt;
-  }
-  return cell.text();
-}
+// A Go to line's target as the runner cuts and reads it: its text (nothing
+// when the line is no Go to line or the cut fails) and its number (nothing
+// when it is no number).
+struct Target {
+  std::optional<Text> text;
+  std::optional<double> number;
+};
 
-// The target's number; nothing when it is no number.
-std::optional<double> TargetNumber(TextView target) {
-  try {
-    return StrictNumberOf(target);
-  } catch (const RunError&) {
-    return std::nullopt;
+Target TargetOf(TextView line) {
+  LineCut cut;
+  Operation op;
+  DecodeLine(line, cut, op);
+  const Operand* target = cut.Find(OperandRole::kGoToTarget);
+  if (!target || (cut.fails && cut.failing == OperandRole::kGoToTarget &&
+                  cut.failure == Failure::kInvalidArgument)) {
+    return {};
   }
+  return {target->TextIn(line), target->reads ? std::optional(target->number) : std::nullopt};
 }
 
 // The line with its target `target` (its last characters) rewritten as
@@ -68,9 +68,7 @@ TargetChange Rewritten(TextView line, int index, TextView target, int old_number
 
 // Whether the runner reads the rewritten line as a Go to `number`.
 bool ReadsAs(TextView line, int number) {
-  if (Recognize(line) != Statement::kGoTo) return false;
-  const std::optional<Text> target = TargetOf(line);
-  const std::optional<double> read = target ? TargetNumber(*target) : std::nullopt;
+  const std::optional<double> read = TargetOf(line).number;
   return read && *read == number;
 }
 
@@ -212,10 +210,9 @@ Renumbering Renumber(const std::vector<Text>& after, const TargetFollower& follo
   Renumbering result;
   for (int i = 0; i < int(after.size()); ++i) {
     const Text& line = after[size_t(i)];
-    if (Recognize(line) != Statement::kGoTo || !follower.renumbered(i)) continue;
-    const std::optional<Text> target = TargetOf(line);
-    const std::optional<double> number = target ? TargetNumber(*target) : std::nullopt;
-    if (!number) continue;  // check reports a target that is no number
+    if (!follower.renumbered(i)) continue;
+    const auto [target, number] = TargetOf(line);
+    if (!number) continue;  // no Go to line, or check reports a target that is no number
     if (*number != std::floor(*number)) {
       result.lost.push_back({i, *target, LostReason::kNotWhole});
       continue;
@@ -242,9 +239,7 @@ Renumbering Renumber(const std::vector<Text>& after, const TargetFollower& follo
 }
 
 std::optional<int> WholeTarget(TextView line) {
-  if (Recognize(line) != Statement::kGoTo) return std::nullopt;
-  const std::optional<Text> target = TargetOf(line);
-  const std::optional<double> number = target ? TargetNumber(*target) : std::nullopt;
+  const std::optional<double> number = TargetOf(line).number;
   if (!number || *number != std::floor(*number) || std::abs(*number) > double(INT32_MAX)) {
     return std::nullopt;
   }

@@ -2,6 +2,10 @@
 // their documented order.
 #include "ui/transcript.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "ui/checked_output.h"
@@ -37,7 +41,15 @@ void Transcript::Write(std::string record, bool flush) {
 }
 
 void Transcript::LineStarts(int number) {
-  Write(Dump(Json{{"line", number}}), false);
+  // The record of every line of a trace, {"line":N}, written straight to the
+  // stream: the same bytes as the JSON writer makes of it.
+  static constexpr std::string_view kHead = "{\"line\":";
+  char record[kHead.size() + 16];
+  std::memcpy(record, kHead.data(), kHead.size());
+  char* end = std::to_chars(record + kHead.size(), record + sizeof record - 2, number).ptr;
+  *end++ = '}';
+  *end++ = '\n';
+  WriteOut(out_, std::string_view(record, size_t(end - record)));
 }
 
 void Transcript::Message(const Text& caption, const Text& prompt) {

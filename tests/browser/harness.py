@@ -13,6 +13,10 @@ Referer, and no flag turns them all off), which go to `browser_requests`.
         site.add("Hello.LNS", packed_bytes)
         site.add("page.html", "<lns-script src=Hello.LNS></lns-script>...")
         driver = site.open("page.html")
+
+`Site(headers={...})` sends those headers with every file (a site's
+Content-Security-Policy, say); `site.down = True` makes the server drop every
+request of the origin unanswered, as a network that has gone away does.
 """
 import http.server
 import os
@@ -38,7 +42,8 @@ BROWSER_SERVICES = {"accounts.google.com", "clients2.google.com", "update.google
 
 TYPES = {".js": "text/javascript", ".mjs": "text/javascript", ".wasm": "application/wasm",
          ".html": "text/html; charset=utf-8", ".css": "text/css", ".LNS": "application/octet-stream",
-         ".txt": "text/plain; charset=utf-8", ".png": "image/png", ".svg": "image/svg+xml"}
+         ".txt": "text/plain; charset=utf-8", ".png": "image/png", ".svg": "image/svg+xml",
+         ".json": "application/json", ".webmanifest": "application/manifest+json"}
 
 
 class _Handler(http.server.BaseHTTPRequestHandler):
@@ -56,8 +61,14 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         if target.scheme and target.netloc != site.host:
             self.refuse(f"{self.command} {self.path}", target.netloc)
             return
+        if site.down:
+            site.unanswered.append(target.path)
+            self.close_connection = True
+            return
         site.requests.append(target.path)
         relative = os.path.normpath(urllib.parse.unquote(target.path).lstrip("/"))
+        if relative == ".":
+            relative = "index.html"
         path = site.folder / relative
         if relative.startswith("..") or not path.is_file():
             self.send_error(404)
@@ -67,6 +78,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", TYPES.get(path.suffix, "application/octet-stream"))
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-store")
+        for name, value in site.headers.items():
+            self.send_header(name, value)
         self.end_headers()
         self.wfile.write(body)
 
@@ -86,8 +99,12 @@ class Site:
     """A scratch folder with the built site's files, served on 127.0.0.1, and
     a headless Chromium that uses the server as its proxy."""
 
-    def __init__(self, width=900, height=700):
+    def __init__(self, width=900, height=700, headers=None, language="en-US"):
         self.size = (width, height)
+        self.headers = headers or {}
+        self.language = language
+        self.down = False  # the origin answers nothing
+        self.unanswered = []  # paths asked while it was down
         self.requests = []  # paths asked of the origin, in order
         self.foreign_requests = []  # every request for anything else
         self.browser_requests = []  # the browser's own calls home
@@ -121,7 +138,7 @@ class Site:
                          f"--window-size={self.size[0]},{self.size[1]}",
                          f"--proxy-server=http://{self.host}", "--proxy-bypass-list=<-loopback>",
                          "--no-first-run", "--disable-background-networking",
-                         "--disable-component-update", "--disable-sync", "--lang=en-US",
+                         "--disable-component-update", "--disable-sync", f"--lang={self.language}",
                          # the browser's own calls home, which no page makes
                          "--disable-features=NetworkTimeServiceQuerying,ChromeWhatsNewUI",
                          "--disable-default-apps", "--disable-domain-reliability",
@@ -130,6 +147,7 @@ class Site:
                          "--allow-pre-commit-input", "--password-store=basic",
                          "--use-mock-keychain", "--disable-extensions"):
             options.add_argument(argument)
+        options.add_experimental_option("prefs", {"intl.accept_languages": self.language})
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium's sandbox refuses root
         return webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
@@ -148,6 +166,10 @@ class Site:
 
     def wait(self, condition, timeout=15):
         return WebDriverWait(self.driver, timeout, poll_frequency=0.02).until(condition)
+
+    def shadow(self, host_id):
+        """The shadow root of the element `host_id` (the page's script view)."""
+        return self.driver.find_element(By.ID, host_id).shadow_root
 
     def open_dialog(self, timeout=15):
         """The modal box that is open (the still-running notice is not modal)."""

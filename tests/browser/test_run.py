@@ -3,6 +3,7 @@ transcripts of run() against the native lns run --ui=batch, the HTML boxes
 answered with real key presses and clicks, a runaway script stopped, texts
 shown as text, check() against lns check, and no request for another origin."""
 import base64
+import json
 import re
 import subprocess
 import tempfile
@@ -151,6 +152,7 @@ class Browser(unittest.TestCase):
         driver.execute_script("document.addEventListener('lns-end', (e) => window.ended = e.detail)")
         play = self.site.wait(lambda d: d.find_element(By.CSS_SELECTOR, "lns-script button"))
         self.assertEqual(play.text, "Play")
+        self.assertEqual(play.accessible_name, "Play Hello")
         clicked = time.monotonic()
         play.click()
         box = self.site.open_dialog()
@@ -164,11 +166,11 @@ class Browser(unittest.TestCase):
         entry.send_keys("Taro 太郎", Keys.ENTER)
         for prompt, key in (("Play again?", Keys.ENTER), ("Sure?", Keys.ESCAPE)):
             box = self.site.wait(lambda d: self._box_with(prompt))
-            buttons = [b.text for b in box.find_elements(By.TAG_NAME, "button")]
+            buttons = [b.text for b in box.find_elements(By.CSS_SELECTOR, ".lns-buttons button")]
             self.assertEqual(buttons, ["Yes", "No"])
             driver.switch_to.active_element.send_keys(key)
         box = self.site.wait(lambda d: self._box_with("Taro 太郎"))
-        box.find_element(By.TAG_NAME, "button").click()
+        box.find_element(By.CSS_SELECTOR, ".lns-buttons button").click()
         box = self.site.wait(lambda d: self._box_with("Anything?"))
         box.find_element(By.CLASS_NAME, "lns-entry").send_keys("typed", Keys.ESCAPE)
         end = self.site.wait(lambda d: d.execute_script("return window.ended"))
@@ -178,6 +180,69 @@ class Browser(unittest.TestCase):
         self.assertEqual(driver.find_element(By.CSS_SELECTOR, "lns-script output").text,
                          "finished")
         self.assertFalse(driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+
+    # The element's events and stop(): lns-start, a lns-record for each
+    # record (the transcript), lns-end; stop() ends the run at its box; a src
+    # that cannot be fetched fires lns-error. Each Play is named after its script.
+    def test_element_events_and_stop(self):
+        self.site.add("Ask.LNS", packed(b"Msgbox One\nMsgbox Two\n", self.scratch, "Ask.LNS"))
+        self.site.add("events.html", page(
+            "<lns-script id=ask src=Ask.LNS></lns-script>"
+            "<lns-script id=gone src=Missing.LNS></lns-script>"))
+        driver = self.site.open("events.html")
+        driver.execute_script("""
+            window.heard = [];
+            for (const type of ['lns-start', 'lns-record', 'lns-end', 'lns-error']) {
+              document.addEventListener(type, (e) => window.heard.push(
+                  [e.target.id, type, e.detail?.text ?? e.detail?.end ?? e.detail?.message ?? e.detail?.name]));
+            }""")
+        buttons = self.site.wait(lambda d: d.find_elements(By.CSS_SELECTOR, "lns-script button"))
+        self.assertEqual([b.accessible_name for b in buttons], ["Play Ask", "Play Missing"])
+        buttons[0].click()
+        box = self.site.wait(lambda d: self._box_with("One"))
+        driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.site.wait(lambda d: self._box_with("Two"))
+        driver.execute_script("document.getElementById('ask').stop()")
+        self.site.wait(lambda d: any(h[1] == "lns-end" for h in d.execute_script("return window.heard")))
+        buttons[1].click()
+        self.site.wait(lambda d: any(h[1] == "lns-error" for h in d.execute_script("return window.heard")))
+        heard = driver.execute_script("return window.heard")
+        (self.scratch / "answers").write_bytes(b"")
+        expected = native("run", "--ui=batch", "--max-steps=1", "Ask.LNS", cwd=self.scratch).stdout
+        records = [h[2] for h in heard if h[1] == "lns-record"]
+        self.assertEqual(heard[0], ["ask", "lns-start", "Ask.LNS"])
+        self.assertEqual(records[0].encode(), expected.splitlines()[0])  # the first box's record
+        end = json.loads(records[-1])
+        self.assertEqual((end["error"], end["line"]), ("interrupted", 2))
+        self.assertEqual(heard[-2], ["ask", "lns-end", "error"])
+        self.assertEqual(heard[-1][:2], ["gone", "lns-error"])
+        self.assertIn("cannot fetch Missing.LNS: 404", heard[-1][2])
+        self.assertFalse(driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+
+    # The core is loaded once: run after run and check after check use the
+    # same worker, and the WebAssembly is fetched once. A dialog function that
+    # throws rejects run() and stops the run; the next run goes on as usual.
+    def test_the_core_is_loaded_once_and_a_throwing_dialog_rejects(self):
+        self.site.open("empty.html")
+        before = self.site.requests.count("/lns-core.wasm")
+        got = self.site.driver.execute_async_script(async_script("""
+            const { run, check } = await import('./lns.js');
+            const quiet = { message: async () => {}, question: async () => true, input: async () => 'x' };
+            const ends = [];
+            for (let i = 0; i < 3; i += 1) ends.push((await run('Msgbox A\\n', { dialogs: quiet })).end);
+            await check('Msgbox A\\n');
+            const throwing = { ...quiet, question: () => { throw new Error('no answer here'); } };
+            const rejected = await run('A = MsgBox(Sure?, 4)\\nMsgbox never\\n', { dialogs: throwing })
+              .then(() => 'resolved', (e) => e.message);
+            const failingRecord = await run('Msgbox A\\n', { dialogs: quiet, onRecord: () => {
+              throw new Error('record refused'); } }).then(() => 'resolved', (e) => e.message);
+            const after = await run('B = 2\\n', { dialogs: quiet });
+            done({ ends, rejected, failingRecord, after: after.vars.B.text });"""))
+        self.assertEqual(got["ends"], ["finished"] * 3)
+        self.assertEqual(got["rejected"], "no answer here")
+        self.assertEqual(got["failingRecord"], "record refused")
+        self.assertEqual(got["after"], "2")
+        self.assertEqual(self.site.requests.count("/lns-core.wasm") - before, 1)
 
     def _box_with(self, prompt):
         box = self.site.open_dialog()

@@ -295,11 +295,13 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   check "$name exit status" "$?" "$status"
   check "$name end record" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" "$record"
 }
-still_running_case Stopped stop 130 '{"end":"error","error":"interrupted","message":"Stopped: interrupted"'
-check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted"
+still_running_case Stopped stop 130 \
+  '{"end":"error","error":"interrupted","line":1,"message":"Stopped: interrupted at line 1: Go to 1"'
+check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted at line 1: Go to 1"
 if [ "$CLOSE_WINDOW" != none ]; then
-  still_running_case Closed close 130 '{"end":"error","error":"interrupted","message":"Closed: interrupted"'
-  check "Closed standard error" "$(cat "$WORK/Closed/err.txt")" "Closed: interrupted"
+  still_running_case Closed close 130 \
+    '{"end":"error","error":"interrupted","line":1,"message":"Closed: interrupted at line 1: Go to 1"'
+  check "Closed standard error" "$(cat "$WORK/Closed/err.txt")" "Closed: interrupted at line 1: Go to 1"
 fi
 
 # The first Ctrl+C (SIGINT) while a box is open ends the run at once, the box
@@ -357,10 +359,19 @@ japanese_box_case() {
     '{"end":"error","error":"type-mismatch","line":2,"message":"Japanese: type mismatch at line 2: B = A + x\nthe second operand '"'x'"' at character 9 is neither a variable A to D nor a digit (type mismatch)"'
 }
 if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then japanese_box_case; fi
-# 60 million lines take more than 3 s (about 17 million lines a second here).
+# Enough lines of the same loop to run for some 8 s, well past the 3 s after
+# which the window shows, at the rate this build runs them (measured in batch).
+mkdir -p "$WORK/rate"
+printf 'Go to 1\n' >"$WORK/rate/rate.txt"
+"$PACK" "$WORK/rate/rate.txt" "$WORK/rate/Rate.LNS"
+rate_start=$(date +%s%N)
+"$LNS" --ui=batch --max-steps=20000000 "$WORK/rate/Rate.LNS" >/dev/null 2>&1
+rate_ms=$(ms_since "$rate_start")
+steps=$((20000000 * 8000 / (rate_ms > 0 ? rate_ms : 1)))
+[ "$steps" -lt 60000000 ] && steps=60000000
 still_running_case Limited box 1 \
-  '{"end":"error","error":"step-limit","message":"Limited: step limit reached (60000000 lines run)"' \
-  --max-steps=60000000
+  '{"end":"error","error":"step-limit","line":1,"message":"Limited: step limit reached at line 1: Go to 1 ('"$steps"' lines run)"' \
+  --max-steps="$steps"
 
 # No script named and none by the name rule (lns.LNS): the file chooser,
 # titled lns, opens in the current directory. KEYS choose in it (ctrl+l

@@ -94,13 +94,13 @@ TEST_F(Messages, WhatTheUserReadsFollowsTheLocaleAndTheTranscriptDoesNot) {
        false,
        "Jump.txt:1: warning: the Go to target '2' named one of the deleted lines; left as it is\n",
        "Jump.txt:1: warning: Go to の飛び先 '2' は削除された行を指していた。そのままにした\n"},
-      {"a failure of the run loop, with its detail",
+      {"a stop of the run loop before a line, with the line and its detail",
        {"run", "--ui=batch", "--max-steps=0", "Bad.txt"},
        "",
        1,
        false,
-       "Bad: step limit reached (0 lines run)\n",
-       "Bad: ステップ数の上限（0 行を実行）\n"},
+       "Bad: step limit reached at line 1: A = 1 (0 lines run)\n",
+       "Bad: 1 行目でステップ数の上限: A = 1（0 行を実行）\n"},
   };
   for (const std::vector<std::string>& japanese : JapaneseSettings()) {
     const std::string in = japanese.back();

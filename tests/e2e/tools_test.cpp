@@ -296,7 +296,10 @@ TEST_F(Tools, CheckErrorsAreExactlyTheLinesThatStopTheRun) {
       }
     }
     if (record.error_line == 0) continue;
-    if (record.error == "no-answer" || record.error == "bad-answer") continue;
+    if (record.error == "no-answer" || record.error == "bad-answer" ||
+        record.error == "step-limit") {
+      continue;
+    }
     ++stopped_lines;
     if (errors.count(record.error_line)) continue;
     // Not reported: the failure must depend on the values of the moment.

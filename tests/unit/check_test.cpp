@@ -437,7 +437,7 @@ TEST(Check, ScanErrorsAgreeWithTheRunner) {
       if (kind != Statement::kIf && kind != Statement::kExitDo && kind != Statement::kLoop)
         continue;
       testing::FakeRun run(lines);
-      run.machine.state.ProgramCounter = Value::Integer16(int16_t(i) - 1);
+      run.machine.state.ProgramCounter = Counter::Line(int(i) - 1);
       const bool fails = testing::FailureOf([&] { StepProgram(run.machine); }).has_value();
       std::string shown;
       for (const Text& l : lines) shown += testing::U8(l) + " / ";
@@ -476,9 +476,9 @@ TEST(Check, UnreachableLinesNeverRun) {
     for (int fill = 0; fill < 2; ++fill) {
       testing::FakeRun run(lines);
       for (Value& v : run.machine.state.vars) v = Value::Number(fill);
-      run.machine.state.ProgramCounter = Value::Integer16(-1);
-      run.machine.state.JumpArmed = Value::Integer16(0);
-      run.machine.state.NestFlag = Value::Integer16(0);
+      run.machine.state.ProgramCounter = Counter::Line(-1);
+      run.machine.state.JumpArmed = false;
+      run.machine.state.NestFlag = 0;
       run.machine.max_steps = 200;
       run.Run();
       std::string shown;

@@ -35,8 +35,8 @@ class ScriptedDialogs : public DialogFacility {
 class FixedGenerator : public RandomGenerator {
  public:
   float value = 0.5f;
-  int reseeds = 0;
-  void Reseed(uint64_t) override { ++reseeds; }
+  std::vector<uint64_t> reseeded_at;  // the lines run, as each reseed was told
+  void Reseed(uint64_t lines_run) override { reseeded_at.push_back(lines_run); }
   float Next() override { return value; }
 };
 
@@ -44,7 +44,7 @@ class FixedGenerator : public RandomGenerator {
 class LineLog : public RunObserver {
  public:
   std::vector<int> lines;
-  void LineStarts(int number, const Text&) override { lines.push_back(number); }
+  void LineStarts(int number, const Machine&) override { lines.push_back(number); }
 };
 
 struct FakeRun {

@@ -1,10 +1,9 @@
-// Runs whose lines take the shortcuts worked out at load (arithmetic and If
-// lines cut at load, whole numbers compared as numbers, the scans over loop and
-// block kinds) next to the cases that must leave them: each row gives what
-// the run must end with, as the text forms and kinds of A to D.
-#include "lang/line_cache.h"
+// Runs of lines decoded once at load (their operands cut and read, their
+// partners found) next to the cases whose outcome depends on the run's
+// state: each row gives what the run must end with, as the text forms and
+// kinds of A to D.
+#include "lang/operation.h"
 
-#include "lang/if_block.h"
 #include "lang/statements.h"
 #include "unit/fake_machine.h"
 #include "unit/test_util.h"
@@ -199,15 +198,14 @@ const RunCase kRuns[] = {
 };
 
 // Every case three times: with the counter a 16-bit integer, as start-up
-// makes it; held as a double, whose whole values the scans take as line
-// indexes; and held as a single, which the scans step as any value. All
-// three must end the same.
+// makes it, held as a double and held as a single. All three must end the
+// same.
 TEST(FastPath, RunsEndAsTheLanguageSays) {
   for (const RunCase& c : kRuns) {
     for (const Value& counter : {Value::Integer16(-1), Value::Number(-1), Value::Single(-1)}) {
       SCOPED_TRACE("counter held as " + std::string(KindName(counter.kind())));
       FakeRun run(c.lines);
-      run.machine.state.ProgramCounter = counter;
+      run.machine.state.ProgramCounter = Counter::Of(counter);
       for (const auto& in : c.inputs) run.dialogs.inputs.push_back(in);
       const Outcome out = run.Run();
       if (c.failure) {
@@ -222,8 +220,8 @@ TEST(FastPath, RunsEndAsTheLanguageSays) {
   }
 }
 
-// The facts kept for each line are those that the line's text gives, also
-// for lines that only look like statements.
+// What is decoded of each line is what the line's text gives, also for
+// lines that only look like statements.
 TEST(FastPath, FactsAreThoseOfTheText) {
   const std::u32string lines[] = {U"",           U" ",
                                   U"Do",         U"Do ",
@@ -241,41 +239,41 @@ TEST(FastPath, FactsAreThoseOfTheText) {
   for (const auto& l : lines) list.AddLine(l, list.CountLines());
   for (int i = 0; i < list.CountLines(); ++i) {
     const Text line = list.LineAt(i);
-    const LineKinds& k = list.KindsAt(i);
+    const Operation& k = list.OperationAt(i);
     EXPECT_EQ(k.statement, Recognize(line)) << i;
     EXPECT_EQ(k.block, BlockLineOf(line)) << i;
     EXPECT_EQ(k.loop == LoopLine::kDo, line == U"Do") << i;
     EXPECT_EQ(k.loop == LoopLine::kLoop, line == U"Loop") << i;
     EXPECT_EQ(list.BlockAt(i), k.block) << i;
+    EXPECT_EQ(k.condition != kNoCondition,
+              k.block == BlockLine::kIf || k.statement == Statement::kIf)
+        << i;
   }
 }
 
-TEST(FastPath, IfShapeIsTheOperandCut) {
+TEST(FastPath, IfConditionIsTheOperandCut) {
   const struct {
     const char32_t* line;
     const char32_t* operand;  // nullptr: the cut fails when the line runs
-    bool whole;
+    int compared;             // the variable an operand of one letter names
   } cases[] = {
-      {U"If A = 1000000 Then", U"1000000", true},
-      {U"If A = -12 Then", U"-12", true},
-      {U"If A = 0.5 Then", U"0.5", false},
-      {U"If A = 007 Then", U"007", false},
-      {U"If A = B Then", U"B", false},
-      {U"If A = Then Then", U"Then", false},
-      {U"If A = x", U"", false},
-      {U"If A =", nullptr, false},
+      {U"If A = 1000000 Then", U"1000000", -1},
+      {U"If A = -12 Then", U"-12", -1},
+      {U"If A = 0.5 Then", U"0.5", -1},
+      {U"If A = B Then", U"B", 1},
+      {U"If A = Then Then", U"Then", -1},
+      {U"If A = x", U"", -1},
+      {U"If A =", nullptr, -1},
+      {U"Ifx", nullptr, -1},
   };
   for (const auto& c : cases) {
     ProgramList list;
     list.AddLine(c.line, 0);
-    const IfCuts* shape = list.IfAt(0);
-    if (!c.operand) {
-      EXPECT_EQ(shape, nullptr) << testing::U8(c.line);
-      continue;
-    }
-    ASSERT_NE(shape, nullptr) << testing::U8(c.line);
-    EXPECT_EQ(shape->operand, c.operand) << testing::U8(c.line);
-    EXPECT_EQ(shape->is_whole, c.whole) << testing::U8(c.line);
+    const Condition& condition = list.ConditionAt(list.OperationAt(0).condition);
+    EXPECT_EQ(condition.fails, c.operand == nullptr) << testing::U8(c.line);
+    if (!c.operand) continue;
+    EXPECT_EQ(condition.operand.text, c.operand) << testing::U8(c.line);
+    EXPECT_EQ(condition.compared, c.compared) << testing::U8(c.line);
   }
 }
 

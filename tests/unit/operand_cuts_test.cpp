@@ -8,26 +8,25 @@
 namespace lns {
 namespace {
 
-using testing::FailureOf;
 using testing::U8;
 
 TEST(EditBuffer, CutHead) {
-  EditBuffer b;
-  b.SetText(U"Msgbox Hello");
-  b.CutHead(7);
-  EXPECT_EQ(b.text(), U"Hello");
-  b.CutHead(50);
-  EXPECT_EQ(b.text(), U"");
-  b.CutHead(3);
-  EXPECT_EQ(b.text(), U"");
+  const TextView line = U"Msgbox Hello";
+  TextSpan held = WholeLine(line);
+  CutHead(held, 7);
+  EXPECT_EQ(HeldText(line, held), U"Hello");
+  CutHead(held, 50);
+  EXPECT_EQ(HeldText(line, held), U"");
+  CutHead(held, 3);
+  EXPECT_EQ(HeldText(line, held), U"");
 }
 
 TEST(EditBuffer, CutLastChar) {
-  EditBuffer b;
-  b.SetText(U"x");
-  b.CutLastChar();
-  EXPECT_EQ(b.text(), U"");
-  EXPECT_EQ(FailureOf([&] { b.CutLastChar(); }), Failure::kInvalidPosition);
+  const TextView line = U"x";
+  TextSpan held = WholeLine(line);
+  EXPECT_TRUE(CutLastChar(held));
+  EXPECT_EQ(HeldText(line, held), U"");
+  EXPECT_FALSE(CutLastChar(held));  // invalid position
 }
 
 TEST(EditBuffer, CutTailMarkRemovesFirstOccurrence) {
@@ -45,13 +44,17 @@ TEST(EditBuffer, CutTailMarkRemovesFirstOccurrence) {
       {U"Continue?, 4)", 4, U"Continue?"},
   };
   for (const auto& c : cases) {
-    EditBuffer b;
-    b.SetText(c.text);
-    b.CutTailMark(c.k);
-    EXPECT_EQ(U8(b.text()), U8(c.left)) << U8(c.text);
+    // After a head cut, as the statements make it: the mark is searched for
+    // in what the head cut left.
+    const Text line = U"head" + Text(c.text);
+    TextSpan held = WholeLine(line);
+    CutHead(held, 4);
+    EXPECT_TRUE(CutTailMark(held, line, c.k)) << U8(c.text);
+    EXPECT_EQ(U8(HeldText(line, held)), U8(c.left)) << U8(c.text);
   }
-  EditBuffer empty;
-  EXPECT_EQ(FailureOf([&] { empty.CutTailMark(3); }), Failure::kInvalidPosition);
+  TextSpan empty = WholeLine(U"head");
+  CutHead(empty, 4);
+  EXPECT_FALSE(CutTailMark(empty, U"head", 3));  // invalid position
 }
 
 TEST(OperandCell, TrimmedTailCountsTrimmedTakesUntrimmed) {
@@ -66,15 +69,13 @@ TEST(OperandCell, TrimmedTailCountsTrimmedTakesUntrimmed) {
       {U"A =\tx", 4, U"x"},
   };
   for (const auto& c : cases) {
-    OperandCell cell;
-    cell.SetText(c.text);
-    cell.TrimmedTail(c.n);
-    EXPECT_EQ(U8(cell.text()), U8(c.left)) << U8(c.text);
+    TextSpan held;
+    EXPECT_TRUE(TrimmedTail(held, c.text, c.n)) << U8(c.text);
+    EXPECT_EQ(U8(HeldText(c.text, held)), U8(c.left)) << U8(c.text);
   }
   for (const char32_t* text : {U"abcde", U"Go to", U"Go to   ", U"      "}) {
-    OperandCell cell;
-    cell.SetText(text);
-    EXPECT_EQ(FailureOf([&] { cell.TrimmedTail(6); }), Failure::kInvalidArgument) << U8(text);
+    TextSpan held;
+    EXPECT_FALSE(TrimmedTail(held, text, 6)) << U8(text);  // invalid argument
   }
 }
 

@@ -15,41 +15,43 @@ TEST(RunLoop, EmptyProgramEndsAtFirstStep) {
   const Outcome out = run.Run();
   EXPECT_EQ(out.ending, Ending::kFinished);
   EXPECT_TRUE(run.log.lines.empty());
-  EXPECT_EQ(run.generator.reseeds, 0);
+  EXPECT_TRUE(run.generator.reseeded_at.empty());
 }
 
-TEST(RunLoop, EveryLineRunsOnceAndIsReseeded) {
-  FakeRun run({U"A = 1", U"", U"B = 2"});
+// A draw comes right after the reseed of its own line, which counts the
+// lines run with its own.
+TEST(RunLoop, EveryLineRunsOnceAndEachDrawIsReseededByItsLine) {
+  FakeRun run({U"A = 1", U"", U"B = Int((6 * Rnd) + 1)", U"C = Int((6 * Rnd) + 1)"});
   EXPECT_EQ(run.Run().ending, Ending::kFinished);
-  EXPECT_EQ(run.log.lines, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(run.generator.reseeds, 3);
-  EXPECT_EQ(run.machine.form.List1.selection(), 2);
+  EXPECT_EQ(run.log.lines, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(run.generator.reseeded_at, (std::vector<uint64_t>{3, 4}));
+  EXPECT_EQ(run.machine.form.List1.selection(), 3);
 }
 
 TEST(RunLoop, PendingJumpFiresOnRaisedCounter) {
   FakeRun run({U"A = 1", U"A = 2", U"A = 3", U"A = 4"});
   RunState& s = run.machine.state;
-  s.JumpArmed = Value::Integer16(1);
-  s.JumpFrom = Value::Number(1);
-  s.JumpTo = Value::Integer16(3);
+  s.JumpArmed = true;
+  s.JumpFrom = Counter::Of(Value::Number(1));
+  s.JumpTo = Counter::Of(Value::Integer16(3));
   EXPECT_EQ(run.Run().ending, Ending::kFinished);
   // Line 2 (index 1) is replaced by line 4 (index 3), and the jump is disarmed.
   EXPECT_EQ(run.log.lines, (std::vector<int>{1, 4}));
-  EXPECT_TRUE(EqualsNumber(s.JumpArmed, 0));
-  EXPECT_TRUE(EqualsNumber(s.JumpFrom, 1));
+  EXPECT_FALSE(s.JumpArmed);
+  EXPECT_TRUE(s.JumpFrom == 1);
 }
 
 TEST(RunLoop, CounterComparedAsNumberAfterItBecomesDouble) {
   FakeRun run({U"A = 1", U"A = 2", U"A = 3"});
-  run.machine.state.ProgramCounter = Value::Number(0);
+  run.machine.state.ProgramCounter = Counter::Of(Value::Number(0));
   EXPECT_EQ(run.Run().ending, Ending::kFinished);
   EXPECT_EQ(run.log.lines, (std::vector<int>{2, 3}));
-  EXPECT_EQ(run.machine.state.ProgramCounter.kind(), Kind::kNumber);
+  EXPECT_TRUE(run.machine.state.ProgramCounter == 3);
 }
 
 TEST(RunLoop, CounterPastTheEndIsInvalidSelectionWithoutLine) {
   FakeRun run({U"A = 1"});
-  run.machine.state.ProgramCounter = Value::Number(0.5);  // never equals the count
+  run.machine.state.ProgramCounter = Counter::Number(0.5);  // never equals the count
   const Outcome out = run.Run();
   EXPECT_EQ(out.ending, Ending::kError);
   EXPECT_EQ(out.failure, Failure::kInvalidSelection);
@@ -64,12 +66,14 @@ TEST(RunLoop, FailureInsideLineNamesIt) {
   EXPECT_EQ(out.message, "Sample: division by zero at line 2: B = A / 0");
 }
 
+// The report names the line that would have started, and the count.
 TEST(RunLoop, StepLimitEndsBeforeTheNextLine) {
   FakeRun run({U"A = A + 1", U"Go to 1"});
   run.machine.max_steps = 5;
   const Outcome out = run.Run();
   EXPECT_EQ(out.failure, Failure::kStepLimit);
-  EXPECT_EQ(out.line, 0);
+  EXPECT_EQ(out.line, 2);
+  EXPECT_EQ(out.message, "Sample: step limit reached at line 2: Go to 1 (5 lines run)");
   EXPECT_EQ(run.log.lines.size(), 5u);
   EXPECT_EQ(run.Var('A'), "3");
 }
@@ -109,16 +113,25 @@ TEST(ResumableRun, PausesAtEachDialogAndStoresTheHandedAnswer) {
 }
 
 // A run without dialogs pauses after the lines it was given; a stop ends it
-// as a stop request does, inside the waiting dialog's line or between lines.
+// as a stop request does, inside the waiting dialog's line or between lines,
+// naming the line that would have run next (none when the run would end).
 TEST(ResumableRun, PausesAfterItsLinesAndStops) {
   FakeRun loop({U"A = A + 1", U"Go to 1"});
   EXPECT_FALSE(ContinueProgram(loop.machine, nullptr, 7));
   EXPECT_FALSE(loop.machine.dialog);
   EXPECT_EQ(loop.log.lines.size(), 7u);
+  EXPECT_EQ(NextLineIndex(loop.machine), 1);
   const Outcome stopped = StopProgram(loop.machine);
   EXPECT_EQ(stopped.failure, Failure::kInterrupted);
-  EXPECT_EQ(stopped.line, 0);
-  EXPECT_EQ(stopped.message, "Sample: interrupted");
+  EXPECT_EQ(stopped.line, 2);
+  EXPECT_EQ(stopped.message, "Sample: interrupted at line 2: Go to 1");
+
+  FakeRun done({U"A = 1"});
+  EXPECT_FALSE(ContinueProgram(done.machine, nullptr, 1));
+  EXPECT_EQ(NextLineIndex(done.machine), -1);
+  const Outcome at_end = StopProgram(done.machine);
+  EXPECT_EQ(at_end.line, 0);
+  EXPECT_EQ(at_end.message, "Sample: interrupted");
 
   FakeRun asking({U"A = 1", U"Msgbox A"});
   EXPECT_FALSE(ContinueProgram(asking.machine, nullptr, 1000));

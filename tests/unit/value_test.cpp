@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "lang/counter.h"
 #include "unit/test_util.h"
 
 namespace lns {
@@ -108,14 +109,38 @@ TEST(TextOf, ReadsBackAsFifteenDigits) {
 }
 
 TEST(Equality, TextFormsAndNumbers) {
-  EXPECT_TRUE(EqualsText(Value::Number(5), U"5"));
-  EXPECT_FALSE(EqualsText(Value::OfText(U"5.0"), U"5"));
-  EXPECT_FALSE(EqualsText(Value::OfText(U"A "), U"A"));
-  EXPECT_FALSE(EqualsText(Value::OfText(U"a"), U"A"));
-  EXPECT_TRUE(EqualsText(Value(), U""));
-  EXPECT_TRUE(EqualsNumber(Value(), 0));
-  EXPECT_TRUE(EqualsValue(Value::Number(3), Value::Integer16(3)));
-  EXPECT_TRUE(EqualsValue(Value(), Value::Integer16(0)));
+  const struct {
+    Value value;
+    const char32_t* text;
+    bool equal;
+  } cases[] = {
+      {Value::Number(5), U"5", true},
+      {Value::OfText(U"5.0"), U"5", false},
+      {Value::OfText(U"A "), U"A", false},
+      {Value::OfText(U"a"), U"A", false},
+      {Value(), U"", true},
+      {Value::Number(5), U"05", false},
+      {Value::Number(-0.0), U"0", true},
+      {Value::Number(0), U"-0", false},
+      {Value::Integer16(-3), U"-3", true},
+      {Value::Integer32(70000), U"70000", true},
+      {Value::Number(5.5), U"5.5", true},
+      {Value::Number(1e15), U"1E+15", true},
+      {Value::Number(999999999999999), U"999999999999999", true},
+      {Value::Single(3), U"3", true},
+      {Value::Number(1.0 / 3), U"0.333333333333333", true},
+      {Value::Number(1000000.0000000001), U"1000000", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EqualsText(c.value, ComparedText(c.text)), c.equal)
+        << U8(TextOf(c.value)) << " against " << U8(c.text);
+  }
+  // The counters are compared as numbers, whatever kind made them; empty is 0.
+  EXPECT_TRUE(Counter::Of(Value()) == 0);
+  EXPECT_TRUE(Counter::Of(Value::Number(3)) == Counter::Of(Value::Integer16(3)));
+  EXPECT_TRUE(Counter::Of(Value()) == Counter::Of(Value::Integer16(0)));
+  EXPECT_TRUE(Counter::Of(Value::Single(2.5f)) == Counter::Number(2.5));
+  EXPECT_FALSE(Counter::Number(2.5) == 2);
 }
 
 TEST(LineIndexOf, HalvesToEvenAndRange) {
@@ -125,17 +150,33 @@ TEST(LineIndexOf, HalvesToEvenAndRange) {
   } cases[] = {{0.5, 0},       {1.5, 2},         {2.5, 2},         {3.5, 4},
                {-0.5, 0},      {-1.5, -2},       {2.4999, 2},      {2.5001, 3},
                {32767, 32767}, {-32768, -32768}, {32767.4, 32767}, {-32768.5, -32768}};
-  for (const auto& c : cases) EXPECT_EQ(LineIndexOf(Value::Number(c.value)), c.index) << c.value;
-  EXPECT_EQ(LineIndexOf(Value()), 0);
+  for (const auto& c : cases) EXPECT_EQ(Counter::Number(c.value).Index(), c.index) << c.value;
+  EXPECT_EQ(Counter::Of(Value()).Index(), 0);
   for (double x : {32767.5, 40000.0, -32768.6, 1e300}) {
-    EXPECT_EQ(FailureOf([&] { LineIndexOf(Value::Number(x)); }), Failure::kOverflow) << x;
+    EXPECT_EQ(FailureOf([&] { Counter::Number(x).Index(); }), Failure::kOverflow) << x;
   }
 }
 
-TEST(AddKeepingKind, KeepsKindAndChecksRange) {
-  EXPECT_EQ(AddKeepingKind(Value::Integer16(-1), 1).kind(), Kind::kInteger16);
-  EXPECT_EQ(AddKeepingKind(Value::Number(2.5), 1).AsNumber(), 3.5);
-  EXPECT_EQ(FailureOf([] { AddKeepingKind(Value::Integer16(32767), 1); }), Failure::kOverflow);
+// A whole number of the 16-bit range is held as a line position whatever
+// kind made it, and adds as the 16-bit integer does; any other adds in its
+// own precision.
+TEST(Counter, AddsAsItsKindAndChecksRange) {
+  for (const Value& v : {Value::Integer16(-1), Value::Number(-1), Value::Single(-1)}) {
+    Counter c = Counter::Of(v);
+    EXPECT_TRUE(c.IsLine()) << KindName(v.kind());
+    c.Add(1);
+    EXPECT_EQ(c.line(), 0);
+  }
+  Counter half = Counter::Number(2.5);
+  half.Add(1);
+  EXPECT_EQ(half.number(), 3.5);
+  EXPECT_TRUE(half.Half() && half.Exact());
+  Counter last = Counter::Line(32767);
+  EXPECT_EQ(FailureOf([&] { last.Add(1); }), Failure::kOverflow);
+  // A fraction too fine to step exactly is walked as it adds.
+  EXPECT_FALSE(Counter::Number(0.1).Exact());
+  EXPECT_TRUE(Counter::Number(0.25).Exact());
+  EXPECT_EQ(Counter::Number(0.25).Moved(3).number(), 3.25);
 }
 
 }  // namespace

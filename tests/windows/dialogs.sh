@@ -194,9 +194,9 @@ printf 'Go to 1\n' | pack > "$run_dir/Sample.LNS"
 run stopped press_stop 1 --transcript=stopped.jsonl
 check "stopped: Stop pressed" "$boxes" 1
 check "stopped: exit status" "$status" 130
-check "stopped: standard error" "$(cat "$work/stopped.err")" "Sample: 中断"
+check "stopped: standard error" "$(cat "$work/stopped.err")" "Sample: 1 行目で中断: Go to 1"
 check "stopped: end record" "$(sed 's/,"vars".*//' "$run_dir/stopped.jsonl")" \
-  '{"end":"error","error":"interrupted","message":"Sample: interrupted"'
+  '{"end":"error","error":"interrupted","line":1,"message":"Sample: interrupted at line 1: Go to 1"'
 
 # Closing the window (WM_DELETE_WINDOW, as a window manager's close button
 # sends it) acts as Stop.
@@ -210,7 +210,7 @@ if [ -x "${LNS_CLOSE_WINDOW:-}" ]; then
   check "closed: window closed" "$boxes" 1
   check "closed: exit status" "$status" 130
   check "closed: end record" "$(sed 's/,"vars".*//' "$run_dir/closed.jsonl")" \
-    '{"end":"error","error":"interrupted","message":"Sample: interrupted"'
+    '{"end":"error","error":"interrupted","line":1,"message":"Sample: interrupted at line 1: Go to 1"'
 fi
 
 if [ -n "$shots" ]; then
