@@ -10,6 +10,7 @@
 #include "base/path_text.h"
 #include "language_server/block_outline.h"
 #include "language_server/code_actions.h"
+#include "language_server/completion.h"
 #include "language_server/line_partners.h"
 #include "language_server/semantic_tokens.h"
 #include "tools/text_source.h"
@@ -66,6 +67,10 @@ const DocumentRequest kDocumentRequests[] = {
     {"textDocument/hover", Written<Hover>, Needs::kPosition, "hoverProvider", Yes},
     {"textDocument/inlayHint", Written<InlayHints>, Needs::kRange, "inlayHintProvider", Yes},
     {"textDocument/definition", Written<Definition>, Needs::kPosition, "definitionProvider", Yes},
+    {"textDocument/completion", Written<Completion>, Needs::kPosition, "completionProvider",
+     [] {
+       return json{{"triggerCharacters", {" "}}, {"resolveProvider", false}};
+     }},
     {"textDocument/documentHighlight", Written<DocumentHighlights>, Needs::kPosition,
      "documentHighlightProvider", Yes},
     {"textDocument/references", Written<References>, Needs::kPosition, "referencesProvider", Yes},
@@ -334,6 +339,9 @@ json LanguageServer::Initialize(const json& params) {
   if (const json* options = FindMember(params, "initializationOptions")) TakeSettings(*options);
   const json* refresh = FindMember(params, "capabilities.workspace.inlayHint.refreshSupport");
   client_refreshes_inlay_hints_ = refresh && refresh->is_boolean() && refresh->get<bool>();
+  const json* snippets =
+      FindMember(params, "capabilities.textDocument.completion.completionItem.snippetSupport");
+  settings_.client_snippets = snippets && snippets->is_boolean() && snippets->get<bool>();
   state_ = State::kRunning;
   json capabilities = {{"positionEncoding", "utf-16"},
                        {"textDocumentSync", {{"openClose", true}, {"change", 2}}}};

@@ -14,6 +14,8 @@ struct ServerSettings {
   std::string encoding = kDefaultEncoding;
   /// Whether the inlay hints show each line's number (the Go to hints stay).
   bool line_number_hints = true;
+  /// Whether the client takes completions as snippets (from its capabilities).
+  bool client_snippets = false;
 };
 
 }  // namespace lns

@@ -180,5 +180,78 @@ TEST_F(LanguageServerAuthoring, BlocksAndJumpsLightUp) {
   EXPECT_EQ(s.Result(1)[1]["uri"], kUri);
 }
 
+// Completion offers the statements as snippets whose placeholders stand
+// where the runner reads the operands, and the lines as a Go to's target.
+TEST_F(LanguageServerAuthoring, Completion) {
+  const json snippets = {
+      {"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}};
+  const auto complete = [](LspSession& s, int id, int line, int character) {
+    s.Request(id, "textDocument/completion",
+              {{"textDocument", Doc()}, {"position", At(line, character)}});
+  };
+  std::string long_text;
+  for (int i = 0; i < 250; ++i) long_text += "Msgbox " + std::to_string(i + 1) + "\n";
+  LspSession s;
+  s.Request(0, "initialize", {{"capabilities", snippets}})
+      .Notify("textDocument/didOpen", Open(kUri, "Msgbox a\nDo\nLoop\n\nGo to \nGo to 1\n"));
+  complete(s, 1, 3, 0);
+  complete(s, 2, 4, 6);
+  complete(s, 3, 5, 7);
+  s.Notify("textDocument/didChange", Edit(2, At(3, 0), At(3, 0), "A = M"));
+  complete(s, 4, 3, 5);
+  s.Notify("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 3}}},
+                                      {"contentChanges", {{{"text", long_text + "Go to "}}}}});
+  complete(s, 5, 250, 6);
+  s.Stop().Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  EXPECT_EQ(s.Result(0)["capabilities"]["completionProvider"]["triggerCharacters"],
+            json::array({" "}));
+  const auto labels = [](const json& result) {
+    std::vector<std::string> out;
+    for (const json& item : result["items"]) out.push_back(item["label"]);
+    return out;
+  };
+  // Where a line starts: every statement.
+  const json& at_start = s.Result(1);
+  EXPECT_EQ(
+      labels(at_start),
+      (std::vector<std::string>{"Msgbox Hello", "A = MsgBox(Go on?, 4)", "A = InputBox(Your name?)",
+                                "A = Int((6 * Rnd) + 1)", "A = B + C", "A = B + 10", "A = Hello",
+                                "If A = 5 Then … Else … End If", "If A = 5 Then … End If",
+                                "Do … Loop", "Exit Do", "Go to 1", "End"}));
+  const json& question = at_start["items"][1];
+  EXPECT_EQ(question["textEdit"], json({{"range", Range(At(3, 0), At(3, 0))},
+                                        {"newText", "${1|A,B,C,D|} = MsgBox(${2:Go on?}, 4)$0"}}));
+  EXPECT_EQ(question["insertTextFormat"], 2);
+  EXPECT_EQ(question["detail"], "question");
+  EXPECT_EQ(at_start["items"][7]["textEdit"]["newText"],
+            "If ${1|A,B,C,D|} = ${2:5} Then\n$0\nElse\n\nEnd If");
+  // After what begins one: those that it begins.
+  EXPECT_EQ(labels(s.Result(4)), (std::vector<std::string>{"A = MsgBox(Go on?, 4)"}));
+  EXPECT_EQ(s.Result(4)["items"][0]["textEdit"]["range"], Range(At(3, 0), At(3, 5)));
+  // A Go to's target: the lines, by their numbers and texts.
+  EXPECT_EQ(labels(s.Result(2)), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(s.Result(2)["items"][0]["labelDetails"]["description"], "Msgbox a");
+  EXPECT_EQ(s.Result(2)["items"][6]["labelDetails"]["description"],
+            "the end of the program: the run ends");
+  EXPECT_EQ(s.Result(2)["items"][0]["textEdit"],
+            json({{"range", Range(At(4, 6), At(4, 6))}, {"newText", "1"}}));
+  EXPECT_EQ(labels(s.Result(3)), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(s.Result(3)["items"][0]["textEdit"]["range"], Range(At(5, 6), At(5, 7)));
+  EXPECT_FALSE(s.Result(3)["isIncomplete"]);
+  // A long program: the first lines, and more to come as digits are typed.
+  EXPECT_EQ(s.Result(5)["items"].size(), 200u);
+  EXPECT_TRUE(s.Result(5)["isIncomplete"]);
+
+  // A client without snippets gets the examples as they stand.
+  LspSession plain;
+  plain.Start().Notify("textDocument/didOpen", Open(kUri, "\n"));
+  complete(plain, 1, 0, 0);
+  plain.Stop().Run(dir_);
+  ASSERT_EQ(plain.status(), 0) << plain.err();
+  EXPECT_EQ(plain.Result(1)["items"][1]["textEdit"]["newText"], "A = MsgBox(Go on?, 4)");
+  EXPECT_EQ(plain.Result(1)["items"][1]["insertTextFormat"], 1);
+}
+
 }  // namespace
 }  // namespace lns::testing
