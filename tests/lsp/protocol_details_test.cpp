@@ -218,28 +218,39 @@ TEST_F(LanguageServerDetails, SemanticTokensByRangeAndDelta) {
   EXPECT_EQ(Absolute(s.Result(5)["data"]), lines_1_and_2);
 }
 
-// A client whose user reads Japanese gets the diagnostics and the hovers'
-// texts in Japanese, and a client that says English gets English whatever
-// the server's own settings.
+// A client whose user reads Japanese gets the diagnostics and the hovers in
+// Japanese, and a client that says English gets English whatever the
+// server's own settings.
 TEST_F(LanguageServerDetails, TheClientsLanguage) {
   const std::string text = "A = MsgBox(続けますか?,4)\nGo to 9\n";
-  const auto diagnostics = [&](const char* locale) {
+  // The diagnostics, and the hover of the first line.
+  const auto session = [&](const char* locale) {
     LspSession s;
     s.Request(0, "initialize", Initialize({{"locale", locale}}))
         .Notify("textDocument/didOpen", Open(kUri, text))
+        .Request(1, "textDocument/hover", Hover(kUri, 0))
         .Stop()
         .Run(dir_);
     EXPECT_EQ(s.status(), 0) << s.err();
     const std::vector<json> published = s.Notifications("textDocument/publishDiagnostics");
-    return published.empty() ? json() : published[0]["diagnostics"];
+    return std::pair(published.empty() ? json() : published[0]["diagnostics"],
+                     s.Result(1)["contents"]["value"].get<std::string>());
   };
-  const json japanese = diagnostics("ja-JP");
-  const json english = diagnostics("en");
+  const auto [japanese, japanese_hover] = session("ja-JP");
+  const auto [english, english_hover] = session("en");
   ASSERT_EQ(japanese.size(), 2u);
   ASSERT_EQ(english.size(), 2u);
   EXPECT_EQ(english[1]["message"], "the Go to target '9' is outside 1 to 3 (invalid selection)");
   EXPECT_EQ(japanese[1]["message"], "Go to の飛び先 '9' は 1～3 の範囲外 (無効な選択)");
   EXPECT_EQ(Summary(japanese), Summary(english));
+  EXPECT_EQ(
+      english_hover,
+      "**Line 1 runs as question**\n\nThe box shows '続けますか' with the buttons Yes and No; "
+      "the answer goes to variable A: 1 for Yes, 2 for No.");
+  EXPECT_EQ(
+      japanese_hover,
+      "**1 行目は question として実行される**\n\nボックスは '続けますか' を「はい」「いいえ」の"
+      "ボタンとともに表示する。答えは 変数 A に入る: はいなら 1、いいえなら 2。");
 }
 
 // The line numbers among the inlay hints can be turned off, the Go to hints
