@@ -103,6 +103,30 @@ if #fix_all == 1 then vim.lsp.util.apply_workspace_edit(fix_all[1].edit, "utf-16
 check("the fixed lines", vim.deep_equal(vim.api.nvim_buf_get_lines(0, 0, 2, false), { "A = Hello", "Go to 1" }),
   vim.api.nvim_buf_get_lines(0, 0, -1, false))
 
+-- Completion as Neovim asks for it (without snippets): the statements where
+-- a line starts, and the lines as a Go to's target.
+local function completion(line, character)
+  local reply = vim.lsp.buf_request_sync(0, "textDocument/completion", {
+    textDocument = { uri = uri }, position = { line = line, character = character } }, 5000)
+  local result = reply and reply[id] and reply[id].result or {}
+  return result.items or result
+end
+vim.api.nvim_buf_set_lines(0, 0, 0, false, { "", "Go to " })
+local statements, targets = {}, {}
+vim.wait(10000, function()
+  statements, targets = completion(0, 0), completion(1, 6)
+  return #statements > 0 and #targets > 0
+end, 50)
+local question
+for _, item in ipairs(statements) do
+  if item.label == "A = MsgBox(Go on?, 4)" then question = item end
+end
+check("a question offered where a line starts, as it stands",
+  question ~= nil and question.textEdit.newText == "A = MsgBox(Go on?, 4)", statements)
+check("the lines offered as a Go to's target, by their numbers and texts",
+  #targets >= 2 and targets[2].label == "2" and targets[2].labelDetails.description == "Go to ",
+  targets)
+
 vim.lsp.stop_client(id)
 vim.wait(3000, function() return vim.lsp.get_client_by_id(id) == nil end, 50)
 end
