@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: demo test build deps sanitize fuzz-smoke clean windows windows-test web web-test \
+.PHONY: demo test build deps install sanitize fuzz-smoke clean windows windows-test web web-test \
 	web-serve browser-test dist dist-windows editors editors-test
 
 deps:
@@ -20,6 +20,22 @@ demo:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS) --target lns >/dev/null
 	cd examples && ../build/release/lns --ui=tty Dice.LNS
+
+## Builds the release preset with everything an install ships (lns, the GTK module, the
+## Japanese catalogue) and installs it stripped under PREFIX, below DESTDIR when that is given;
+## an install on this machine (no DESTDIR) also updates the desktop's MIME and entry caches.
+PREFIX ?= /usr/local
+install:
+	LNS_FOR_INSTALL=1 scripts/install-deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) >/dev/null
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)" --strip >/dev/null
+	@if [ -z "$(DESTDIR)" ]; then \
+	  ! command -v update-mime-database >/dev/null || update-mime-database "$(PREFIX)/share/mime"; \
+	  ! command -v update-desktop-database >/dev/null || \
+	    update-desktop-database "$(PREFIX)/share/applications"; \
+	fi
+	@echo "install: lns is in $(DESTDIR)$(PREFIX)/bin"
 
 ## Builds and runs the whole test suite.
 test: build

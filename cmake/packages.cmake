@@ -73,7 +73,12 @@ set(CPACK_DEBIAN_GTK_PACKAGE_NAME lns-gtk)
 set(CPACK_DEBIAN_LNS_PACKAGE_RECOMMENDS "lns-gtk (= ${PROJECT_VERSION}), libedit2")
 set(CPACK_DEBIAN_GTK_PACKAGE_DEPENDS "lns (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_GTK_PACKAGE_SECTION x11)
-set(CPACK_COMPONENT_LNS_DESCRIPTION "runner for .LNS scripts, with check, pack and unpack
+# Each package's description: its first line is the short one that apt show
+# and package lists give, so that lns and lns-gtk tell themselves apart.
+# CPack would put the project's one summary before both (a false constant
+# such as IGNORE keeps it from doing so).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY IGNORE)
+set(CPACK_DEBIAN_LNS_DESCRIPTION "runner for .LNS scripts, with check, pack and unpack
 lns runs .LNS scripts: scripts in a small line-oriented language that talk
 to their user only through message, question and input boxes. It shows them
 in the terminal or, with lns-gtk, as desktop dialogs; a batch mode answers
@@ -81,7 +86,7 @@ them from a file and writes a JSON Lines transcript.
 .
 lns check reports the lines that will stop a run or run other than they
 look; lns pack and lns unpack turn text files into script files and back.")
-set(CPACK_COMPONENT_GTK_DESCRIPTION "desktop dialogs for lns (GTK 3)
+set(CPACK_DEBIAN_GTK_DESCRIPTION "desktop dialogs for lns (GTK 3)
 The module that lns loads to show a script's message, question and input
 boxes as GTK 3 dialogs on a Linux desktop, with the file chooser and the
 still-running window. lns runs in the terminal and in batch mode without it.")

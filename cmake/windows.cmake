@@ -20,5 +20,5 @@ function(lns_windows_program target subsystem)
     $<$<STREQUAL:${subsystem},console>:LNS_CONSOLE_PROGRAM>)
   target_link_options(${target} PRIVATE -m${subsystem} -static -static-libgcc -static-libstdc++
     -Wl,--no-insert-timestamp $<$<CONFIG:Release,MinSizeRel>:-s>)
-  target_link_libraries(${target} PRIVATE comctl32 comdlg32 shell32)
+  target_link_libraries(${target} PRIVATE comctl32 comdlg32 shell32 advapi32)
 endfunction()

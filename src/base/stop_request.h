@@ -8,6 +8,12 @@
 
 namespace lns {
 
+/// How long a run that was asked to stop may take to end and write its end
+/// record: a second signal that comes sooner is ignored (one that comes later
+/// ends the program at once), and an output that takes nothing for so long
+/// after the stop is given up.
+inline constexpr int kStopGraceMilliseconds = 2000;
+
 /// The signal number of the request; 0 while none came. Only through the
 /// functions below.
 extern std::atomic<int> requested_stop;

@@ -19,6 +19,9 @@
 #include "base/path_text.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#ifdef _WIN32
+#include "cli/file_association.h"
+#endif
 #include "cli/near_miss.h"
 #include "cli/platform.h"
 #include "cli/usage_error.h"
@@ -213,12 +216,13 @@ std::string UsageMessageOf(const CLI::ParseError& e, const CLI::App& app) {
 int ShowHelp(const CLI::App& app, const std::string& topic) {
   const CLI::FormatterBase& help = *app.get_formatter();
   if (topic.empty()) {
-    lns::WriteOut(stdout, help.make_help(&app, "lns", CLI::AppFormatMode::Normal));
+    lns::WriteOut(stdout, help.make_help(&app, app.get_name(), CLI::AppFormatMode::Normal));
     return 0;
   }
   for (const CLI::App* command : app.get_subcommands({})) {
     if (command->get_name() != topic) continue;
-    lns::WriteOut(stdout, help.make_help(command, "lns " + topic, CLI::AppFormatMode::Normal));
+    lns::WriteOut(
+        stdout, help.make_help(command, app.get_name() + " " + topic, CLI::AppFormatMode::Normal));
     return 0;
   }
   return lns::UsageError(Format(Tr("unknown command '{1}'"), topic) +
@@ -249,8 +253,7 @@ lns::CommandRun AddVersionCommand(CLI::App&, const lns::CommandContext& context)
 
 int RunParsedCommand(std::vector<std::string> args, const std::string& program_name) {
   if (const std::string* arg = OptionWithoutValue(args)) {
-    lns::WriteToStandardError("lns: " + Format(Tr("{1} needs a value after the '='"), *arg) + "\n");
-    return 2;
+    return lns::UsageError(Format(Tr("{1} needs a value after the '='"), *arg));
   }
   CLI::App app{
       std::string(Tr(
@@ -271,10 +274,12 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
                "the dialogs without a console window. lnsc.exe is the same program for cmd and "
                "PowerShell, which wait for it and show what it writes: use it for check, pack, "
                "unpack, "
-               "--help, --ui=batch and --ui=tty.\n")
+               "--help, --ui=batch and --ui=tty.\n") +
+          Tr("lnsc.exe --register makes .LNS files open with lns.exe when double-clicked, for "
+             "you alone (no administrator needed); lnsc.exe --unregister undoes it.\n")
 #endif
           ,
-      "lns"};
+      lns::CommandName()};
   const std::string version =
       std::string("lns ") + LNS_VERSION + "\n" + LNS_COPYRIGHT + "; " + LNS_LICENSE;
   auto help_format = std::make_shared<Help>();
@@ -329,6 +334,17 @@ int lns::RunCommandLine(int argc, char** argv) {
 
   // "lns" alone and "lns SCRIPT" (or run options first) are the run command.
   std::vector<std::string> args = lns::ProgramArguments(argc, argv);
+#ifdef _WIN32
+  // The file association, for set-ups that script it; each takes nothing more.
+  for (const char* option : {"--register", "--unregister"}) {
+    if (args.empty() || args.front() != option) continue;
+    if (args.size() > 1) {
+      return lns::UsageError(
+          Format(Tr("unexpected argument '{1}' ({2} takes no argument)"), args[1], option));
+    }
+    return args.front() == "--register" ? lns::RegisterScriptFiles() : lns::UnregisterScriptFiles();
+  }
+#endif
   if (!args.empty() && !IsCommandOrTopOption(args.front())) {
     if (std::optional<std::string> command = MistypedCommand(args.front())) {
       return lns::UsageError(Format(Tr("unknown command '{1}'"), args.front()) +
@@ -349,10 +365,20 @@ int lns::RunCommandLine(int argc, char** argv) {
 }
 
 int lns::CloseStandardOutput(int status) {
+  if (std::ferror(stdout)) {
+    // Reported where it failed; what is left in the buffer goes nowhere.
+    lns::DiscardBuffered(stdout);
+    std::fclose(stdout);
+    return status == 0 ? 1 : status;
+  }
   const bool flushed = std::fflush(stdout) == 0;
   int error = errno;
   const bool closed = std::fclose(stdout) == 0;
   if (flushed && closed) return status;
+  // A standard output that leads nowhere (closed by the starter, or none at
+  // all for a program started from Explorer) fails to close; when everything
+  // was written that is no failure: nothing was written to it.
+  if (flushed && errno == EBADF) return status;
   if (flushed) error = errno;
   SayCannotWriteStandardOutput(error);
   return 1;

@@ -13,6 +13,10 @@ namespace lns {
 /// was invoked as (`argv0`) on Unix, the running executable's file on Windows.
 std::string ProgramBaseName(const char* argv0);
 
+/// The program as its usage names it: lns on Unix; on Windows the
+/// executable's own file (lns.exe, lnsc.exe, or the name it was given).
+std::string CommandName();
+
 /// The arguments after the program's own name, as UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
@@ -37,6 +41,19 @@ void StopOnSignals();
 /// a desktop program started from a console, connects the ones that lead
 /// nowhere to that console.
 void PrepareStandardStreams();
+
+/// True when the user sees what the program writes to standard error. On
+/// Unix, when it is a terminal: a program started from the desktop writes to
+/// the session's log or nowhere. On Windows, when it leads to a console or
+/// where its starter redirected it: a program started from Explorer or a
+/// shortcut has no standard error at all. Only after PrepareStandardStreams.
+bool UserSeesStandardError();
+
+/// Shows `report` in a box of the system's own when the user does not see
+/// standard error and the system has such a box without a front end (on
+/// Windows); elsewhere does nothing. For the reports that come before any
+/// front end is chosen, such as a wrong command line.
+void ShowUnseenReport(const std::string& report);
 
 /// Where the message catalogues are read from: share/locale beside the
 /// running program's bin directory (wherever the install was put), or

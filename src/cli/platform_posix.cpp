@@ -1,9 +1,11 @@
 // The command's operating system pieces on Unix: all of them plain C and C++.
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -18,6 +20,10 @@ namespace lns {
 
 std::string ProgramBaseName(const char* argv0) {
   return std::filesystem::path(argv0 ? argv0 : "lns").stem().string();
+}
+
+std::string CommandName() {
+  return "lns";
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -57,6 +63,12 @@ bool IsStandardInput(const std::string& path) {
 
 namespace {
 
+// Whether `signal_number` is ignored now.
+bool IgnoredNow(int signal_number) {
+  struct sigaction now {};
+  return sigaction(signal_number, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
 // The file that a signal removes: a fixed buffer, as the handler may use no
 // allocation.
 char file_removed_on_signal[4096];
@@ -66,24 +78,46 @@ void RemoveFileAndExit(int signal_number) {
   _exit(128 + signal_number);
 }
 
+// When the first stop was asked for (CLOCK_MONOTONIC), and whether one was:
+// touched only by the handler, which runs with the stop signals held back.
+struct timespec first_stop_at;
+bool first_stop_seen = false;
+
 void StopHandler(int signal_number) {
-  if (StopRequested() != 0) {
-    // The run did not stop for the first one (a desktop dialog waits): now the signal acts.
-    signal(signal_number, SIG_DFL);
-    raise(signal_number);
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (StopRequested() == 0 || !first_stop_seen) {
+    // The first (or the first signal after a Stop button): the run stops and
+    // writes its end record, however many more come while it does.
+    first_stop_at = now;
+    first_stop_seen = true;
+    if (StopRequested() == 0) RequestStop(signal_number);
     return;
   }
-  RequestStop(signal_number);
+  const int64_t waited_ms = int64_t(now.tv_sec - first_stop_at.tv_sec) * 1000 +
+                            (now.tv_nsec - first_stop_at.tv_nsec) / 1000000;
+  if (waited_ms < kStopGraceMilliseconds) return;
+  // The run did not stop for the first one (a desktop dialog waits): now the signal acts.
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
 }
 
-// Hands SIGINT, SIGTERM and SIGHUP to `handler`, without SA_RESTART: a read
-// waiting for an answer returns EINTR.
+// Hands SIGINT, SIGTERM and SIGHUP to `handler`, without SA_RESTART (a read
+// waiting for an answer returns EINTR), each held back while it runs. A
+// signal that was ignored when the program started (nohup, a background job
+// of a shell) stays ignored.
 void HandleStopSignals(void (*handler)(int)) {
+  static const bool ignored_at_start[] = {IgnoredNow(SIGINT), IgnoredNow(SIGTERM),
+                                          IgnoredNow(SIGHUP)};
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal_number);
   action.sa_flags = 0;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  int i = 0;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    if (!ignored_at_start[i++]) sigaction(signal_number, &action, nullptr);
+  }
 }
 
 }  // namespace
@@ -104,7 +138,17 @@ void StopOnSignals() {
   HandleStopSignals(StopHandler);
 }
 
-void PrepareStandardStreams() {}
+void PrepareStandardStreams() {
+  // A closed pipe is a write error (EPIPE) that the command reports with the
+  // stream's name and ends with status 1, not a silent death.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+bool UserSeesStandardError() {
+  return isatty(STDERR_FILENO) != 0;
+}
+
+void ShowUnseenReport(const std::string&) {}  // no box without the desktop module
 
 std::string MessageCatalogueDir() {
 #ifdef __EMSCRIPTEN__

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
@@ -79,6 +80,10 @@ std::string ProgramBaseName(const char*) {
   return Utf8Of(std::filesystem::path(ModulePath()).stem());
 }
 
+std::string CommandName() {
+  return Utf8Of(std::filesystem::path(ModulePath()).filename());
+}
+
 std::vector<std::string> ProgramArguments(int, char**) {
   // The C runtime's argv is in the ANSI code page; the wide command line
   // carries every file name exactly.
@@ -120,13 +125,25 @@ void RemoveFileAndExit(int signal_number) {
   _exit(128 + signal_number);
 }
 
+// When the first Ctrl+C or Ctrl+Break came (GetTickCount64), 0 before.
+std::atomic<ULONGLONG> first_stop_at{0};
+
 // Runs on a thread of its own that the console starts.
 BOOL WINAPI StopHandler(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  if (StopRequested() != 0) return FALSE;  // the second one ends the program
-  RequestStop(SIGINT);
-  return TRUE;
+  const ULONGLONG now = GetTickCount64();
+  ULONGLONG first = 0;
+  if (first_stop_at.compare_exchange_strong(first, now)) {
+    // The first: the run stops and writes its end record, however many more come while it does.
+    if (StopRequested() == 0) RequestStop(SIGINT);
+    return TRUE;
+  }
+  // One that comes after the grace ends the program: the run did not stop.
+  return now - first < ULONGLONG(kStopGraceMilliseconds) ? TRUE : FALSE;
 }
+
+// Whether standard error leads to a console or where the starter put it.
+bool standard_error_seen = true;
 
 }  // namespace
 
@@ -150,6 +167,7 @@ void PrepareStandardStreams() {
   const bool out = LeadsSomewhere(STD_OUTPUT_HANDLE);
   const bool err = LeadsSomewhere(STD_ERROR_HANDLE);
   const bool attached = (!in || !out || !err) && AttachConsole(ATTACH_PARENT_PROCESS);
+  standard_error_seen = err || attached;
   if (attached) {
     if (!in) std::freopen("CONIN$", "r", stdin);
     if (!out) std::freopen("CONOUT$", "w", stdout);
@@ -160,6 +178,18 @@ void PrepareStandardStreams() {
   for (std::FILE* stream : {stdin, stdout, stderr}) {
     if (const int fd = _fileno(stream); fd >= 0) _setmode(fd, _O_BINARY);
   }
+}
+
+bool UserSeesStandardError() {
+  return standard_error_seen;
+}
+
+void ShowUnseenReport(const std::string& report) {
+  if (standard_error_seen) return;
+  // Captioned with the program's name, as its dialogs are.
+  MessageBoxW(nullptr, WideOfUtf8(report).c_str(),
+              std::filesystem::path(ModulePath()).stem().wstring().c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 std::string MessageCatalogueDir() {

@@ -1,7 +1,9 @@
 // lns renumber: the Go to targets of a text source rewritten after lines
 // were inserted or deleted, so that each still names the same line.
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "base/path_text.h"
 #include "cli/commands.h"
 #include "cli/file_replacement.h"
+#include "cli/rereadable_text.h"
 #include "cli/text_file.h"
 #include "cli/tool_command.h"
 #include "cli/usage_error.h"
@@ -37,55 +40,94 @@ struct RenumberOptions {
   std::string since;
 };
 
-// A text read whole: its bytes, its lines as the runner reads them and the
-// bytes of each line (without its line feed and carriage return).
-struct TextLines {
-  std::string bytes;
-  std::vector<Text> lines;
-  std::vector<std::string_view> raw;
-  bool last_line_feed = false;
-};
-
 bool IsUtf16(const std::string& name) {
   return SameIgnoringAsciiCase(std::string_view(name).substr(0, 6), std::string_view("UTF-16"));
 }
 
-// Reads the text source at `path` for renumbering, reporting on standard
-// error what keeps it from being read; false then.
-bool ReadForRenumber(const RenumberOptions& o, Codec& codec, const std::string& path,
-                     TextLines& text) {
-  TextFile file;
-  std::optional<Bilingual> why = file.Open(path);
-  if (!why) why = file.ReadAll(text.bytes);
-  if (why) {
+// What renumbering keeps of a text from its first reading: the digest of
+// each line as the runner reads it, and the target numbers of the Go to
+// lines; never the lines themselves.
+struct TextFacts {
+  std::vector<LineDigest> digests;
+  std::vector<std::pair<int, double>> go_to_targets;  // line index, target number
+};
+
+// Reads the text source that `source` gives (at `path`, whose reading
+// stops with `read_problem`) for renumbering, reporting on standard error
+// what keeps it from being read; false then.
+bool ReadFacts(const RenumberOptions& o, Codec& codec, const std::string& path,
+               const TextSource& source,
+               const std::function<std::optional<Bilingual>()>& read_problem, TextFacts& facts) {
+  std::string start;  // the first two bytes, for a UTF-16 byte-order mark
+  const TextSource watched = [&](char* out, size_t n) {
+    const size_t got = source(out, n);
+    if (start.size() < 2) start.append(out, std::min(got, 2 - start.size()));
+    return got;
+  };
+  const std::vector<LineProblem> problems =
+      ReadTextSource(watched, codec, o.encoding, o.from, [&](Text line) {
+        const int index = int(facts.digests.size());
+        facts.digests.push_back(DigestOf(line));
+        if (const std::optional<double> target = GoToTargetNumber(line)) {
+          facts.go_to_targets.push_back({index, *target});
+        }
+      });
+  if (std::optional<Bilingual> why = read_problem()) {
     Refusal(why->shown);
     return false;
   }
-  const std::string_view bytes = text.bytes;
-  if (IsUtf16(o.from) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+  if (IsUtf16(o.from) || start == "\xFF\xFE" || start == "\xFE\xFF") {
     Refusal(Format(Tr("cannot renumber {1}: renumber rewrites texts in UTF-8 or a code page that "
                       "writes ASCII as single bytes, not UTF-16"),
                    path));
     return false;
   }
-  const std::vector<LineProblem> problems =
-      ReadTextSource(SourceOfBytes(bytes), codec, o.encoding, o.from,
-                     [&](Text line) { text.lines.push_back(std::move(line)); });
   ReportLineProblems(path, problems);
-  if (!problems.empty()) return false;
-  for (size_t start = 0; start < bytes.size();) {
-    size_t end = bytes.find('\n', start);
-    text.last_line_feed = end != std::string_view::npos;
-    if (!text.last_line_feed) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    text.raw.push_back(line);
-    start = end + 1;
-  }
-  if (text.raw.size() == text.lines.size()) return true;
-  Refusal(Format(Tr("cannot renumber {1}: its lines cannot be told apart"), path));
-  return false;
+  return problems.empty();
 }
+
+// The lines of a text's bytes as they stand, one at a time: each line's
+// bytes without its line end, and the line end (LF, CR LF, or after a last
+// line without a line feed nothing or a lone CR, which packing drops too).
+class RawLines {
+ public:
+  explicit RawLines(TextSource source) : source_(std::move(source)) {}
+
+  // The next line; false at the end of the bytes, or at a line longer than
+  // packing reads (which the bytes that packing read cannot hold).
+  bool Next(std::string& line, std::string& end) {
+    line.clear();
+    end.clear();
+    for (;;) {
+      if (at_ == buffer_.size() && !Refill()) {
+        if (line.empty()) return false;
+        if (line.back() == '\r') line.pop_back(), end = "\r";
+        return true;
+      }
+      const size_t feed = buffer_.find('\n', at_);
+      const size_t stop = feed == std::string::npos ? buffer_.size() : feed;
+      line.append(buffer_, at_, stop - at_);
+      at_ = feed == std::string::npos ? stop : stop + 1;
+      if (line.size() > kMaxTextLineBytes) return false;
+      if (feed == std::string::npos) continue;
+      end = "\n";
+      if (!line.empty() && line.back() == '\r') line.pop_back(), end = "\r\n";
+      return true;
+    }
+  }
+
+ private:
+  bool Refill() {
+    buffer_.resize(1 << 16);
+    buffer_.resize(source_(buffer_.data(), buffer_.size()));
+    at_ = 0;
+    return !buffer_.empty();
+  }
+
+  TextSource source_;
+  std::string buffer_;
+  size_t at_ = 0;
+};
 
 // N[,COUNT] as the option gave it: the first line and the count of lines.
 struct LineSpan {
@@ -119,10 +161,10 @@ std::optional<LineSpan> SpanOf(const char* name, const std::string& value, int& 
 // Where the lines went, from the one of --inserted, --deleted and --since that
 // the command line gave; the exit status when it cannot be told.
 std::variant<LineMap, int> RenumberMap(const RenumberOptions& o, Codec& codec,
-                                       const TextLines& text) {
+                                       const TextFacts& text) {
   const int given = !o.inserted.empty() + !o.deleted.empty() + !o.since.empty();
   if (given != 1) return UsageError(Tr("renumber needs one of --inserted, --deleted and --since"));
-  const int count = int(text.lines.size());
+  const int count = int(text.digests.size());
   const std::string name = ForTerminal(o.text);
   int status = 0;
   if (!o.inserted.empty()) {
@@ -144,35 +186,112 @@ std::variant<LineMap, int> RenumberMap(const RenumberOptions& o, Codec& codec,
     }
     return MapDeletion(count + span->count, span->first - 1, span->count);
   }
-  TextLines old;
-  if (!ReadForRenumber(o, codec, o.since, old)) return 1;
-  return MapEdit(old.lines, text.lines);
+  TextFile old_file;
+  if (std::optional<Bilingual> why = old_file.Open(o.since)) return Refusal(why->shown);
+  TextFacts old;
+  if (!ReadFacts(
+          o, codec, o.since, old_file.Source(), [&] { return old_file.ReadProblem(); }, old)) {
+    return 1;
+  }
+  return MapEdit(old.digests, text.digests);
 }
 
-// The text with each change's digits in place of the old ones, every other
-// byte as it was.
-std::string RenumberedBytes(const TextLines& text, const std::vector<TargetChange>& changes) {
-  std::vector<std::string> replaced(text.raw.size());
-  std::vector<bool> changed(text.raw.size(), false);
-  for (const TargetChange& c : changes) {
-    // From the digits on, the line is ASCII (digits and blanks): as many bytes as characters.
-    const size_t tail = text.lines[size_t(c.line)].size() - (c.column - 1);
-    const std::string_view raw = text.raw[size_t(c.line)];
-    replaced[size_t(c.line)] = std::string(raw.substr(0, raw.size() - tail)) +
-                               ToUtf8(TextView(c.new_line).substr(c.column - 1));
-    changed[size_t(c.line)] = true;
-  }
-  std::string out;
-  for (size_t i = 0; i < text.raw.size(); ++i) {
-    const std::string_view raw = text.raw[i];
-    out += changed[i] ? std::string_view(replaced[i]) : raw;
-    // The line's own ending: CR LF or LF, none after a last line without one.
-    const size_t end = size_t(raw.data() - text.bytes.data()) + raw.size();
-    if (i + 1 < text.raw.size() || text.last_line_feed) {
-      out += text.bytes[end] == '\r' ? "\r\n" : "\n";
+// Where the renumbered text goes: OUT through a replacement, standard
+// output, or nowhere (a file that nothing renumbers is left as it was).
+class RenumberedText {
+ public:
+  explicit RenumberedText(const std::string& out_name) {
+    if (out_name == "-") {
+      BinaryStdout();
+    } else {
+      replacement_.emplace(PathFromUtf8(out_name));
     }
   }
-  return out;
+
+  bool Open(std::string& why) { return !replacement_ || replacement_->Open(why); }
+
+  void Write(std::string_view bytes) {
+    if (!replacement_) {
+      WriteOut(stdout, bytes);
+    } else if (why_.empty()) {
+      replacement_->Write(bytes, why_);
+    }
+  }
+
+  bool Commit(std::string& why) {
+    if (!replacement_) return true;
+    if (!why_.empty()) {
+      why = why_;
+      return false;
+    }
+    return replacement_->Commit(why);
+  }
+
+ private:
+  std::optional<FileReplacement> replacement_;
+  std::string why_;  // the first write that failed
+};
+
+// The second reading of the text: each line's bytes as they stand, or with
+// its target rewritten, to `out` (when there is one), each target left told
+// on standard error; the targets rewritten in `changes`. The text is read as
+// the runner reads it and, beside it, as bytes, one line of each at a time;
+// only the Go to lines that move or are left (`touched`, in order) are
+// renumbered. False, reported, when the text is not the one the first
+// reading read (it changed meanwhile).
+bool RenumberedLines(const RenumberOptions& o, Codec& codec, RereadableText& text,
+                     const TextFacts& facts, const std::vector<int>& touched, const LineMap& map,
+                     RenumberedText* out, std::vector<TargetChange>& changes) {
+  const std::string name = ForTerminal(o.text);
+  RawLines raw(text.Reading());
+  std::string bytes, end;
+  auto next_touched = touched.begin();
+  size_t index = 0;
+  bool same = true, apart = true;
+  const std::vector<LineProblem> problems =
+      ReadTextSource(text.Reading(), codec, o.encoding, o.from, [&](Text line) {
+        if (!same || !apart) return;
+        if (index >= facts.digests.size() || DigestOf(line) != facts.digests[index]) {
+          same = false;
+          return;
+        }
+        if (!raw.Next(bytes, end)) {
+          apart = false;
+          return;
+        }
+        if (next_touched != touched.end() && size_t(*next_touched) == index) {
+          ++next_touched;
+          auto renumbered = RenumberLine(line, int(index), map);
+          if (const LostTarget* lost = std::get_if<LostTarget>(&renumbered)) {
+            WriteToStandardError(name + ":" + std::to_string(lost->line + 1) +
+                                 ": warning: " + LostTargetMessage(*lost) + "\n");
+          } else if (TargetChange* change = std::get_if<TargetChange>(&renumbered)) {
+            // From the digits on, the line is ASCII (digits and blanks): as many
+            // bytes as characters, the same in the bytes as in the line.
+            const std::string tail = ToUtf8(TextView(line).substr(change->column - 1));
+            if (!std::string_view(bytes).ends_with(tail)) {
+              apart = false;
+              return;
+            }
+            bytes.resize(bytes.size() - tail.size());
+            bytes += ToUtf8(TextView(change->new_line).substr(change->column - 1));
+            change->new_line.clear();
+            changes.push_back(std::move(*change));
+          }
+        }
+        if (out) out->Write(bytes + end);
+        ++index;
+      });
+  if (std::optional<Bilingual> why = text.ReadProblem()) {
+    Refusal(why->shown);
+    return false;
+  }
+  if (same && apart && problems.empty() && index == facts.digests.size() && !raw.Next(bytes, end)) {
+    return true;
+  }
+  Refusal(apart ? Format(Tr("cannot renumber {1}: it changed while renumber read it"), o.text)
+                : Format(Tr("cannot renumber {1}: its lines cannot be told apart"), o.text));
+  return false;
 }
 
 int RenumberFile(const RenumberOptions& o, Codec& codec) {
@@ -189,34 +308,49 @@ int RenumberFile(const RenumberOptions& o, Codec& codec) {
         Format(Tr("renumber would write over the older copy {1} that it compares with"),
                ForTerminal(o.since)));
   }
-  TextLines text;
-  if (!ReadForRenumber(o, codec, o.text, text)) return 1;
-  std::variant<LineMap, int> map = RenumberMap(o, codec, text);
-  if (const int* status = std::get_if<int>(&map)) return *status;
-  const Renumbering result = Renumber(text.lines, std::get<LineMap>(map));
-  const std::string name = ForTerminal(o.text);
-  for (const LostTarget& lost : result.lost) {
-    WriteToStandardError(name + ":" + std::to_string(lost.line + 1) +
-                         ": warning: " + LostTargetMessage(lost) + "\n");
+  // What OUT is before FILE is read: one that changes meanwhile is not replaced.
+  RenumberedText renumbered(out_name);
+  RereadableText text;
+  if (std::optional<Bilingual> why = text.Open(o.text)) return Refusal(why->shown);
+  TextFacts facts;
+  if (!ReadFacts(
+          o, codec, o.text, text.Reading(), [&] { return text.ReadProblem(); }, facts)) {
+    return 1;
   }
-  const bool to_stdout = out_name == "-";
-  if (!to_stdout) {
-    for (const TargetChange& c : result.changes) {
+  std::variant<LineMap, int> found = RenumberMap(o, codec, facts);
+  if (const int* status = std::get_if<int>(&found)) return *status;
+  const LineMap& map = std::get<LineMap>(found);
+  // Which targets move or are left, from the numbers alone.
+  std::vector<int> touched;
+  bool moves = false, left = false;
+  for (const auto& [index, number] : facts.go_to_targets) {
+    if (const auto fate = TargetFate(number, index, map)) {
+      (std::holds_alternative<int>(*fate) ? moves : left) = true;
+      touched.push_back(index);
+    }
+  }
+  const bool written = moves || !o.out.empty() || out_name == "-";
+  if (!written && !left) return 0;  // left as it was
+  std::string why;
+  if (written && !renumbered.Open(why)) return Refusal(why);
+  std::vector<TargetChange> changes;
+  if (!RenumberedLines(o, codec, text, facts, touched, map, written ? &renumbered : nullptr,
+                       changes)) {
+    return 1;
+  }
+  const int status = left ? 1 : 0;
+  // A file whose targets all stay (none of them fits its new number) is left as it was.
+  if (!written || (changes.empty() && o.out.empty() && out_name != "-")) return status;
+  text.Close();
+  if (!renumbered.Commit(why)) return Refusal(why);
+  if (out_name != "-") {
+    const std::string name = ForTerminal(o.text);
+    for (const TargetChange& c : changes) {
       WriteOut(stdout, name + ":" + std::to_string(c.line + 1) + ": " +
                            Format(Tr("Go to {1} is now Go to {2}"), c.old_target, c.new_target) +
                            "\n");
     }
   }
-  const int status = result.lost.empty() ? 0 : 1;
-  if (result.changes.empty() && o.out.empty() && !to_stdout) return status;  // left as it was
-  const std::string bytes = RenumberedBytes(text, result.changes);
-  if (to_stdout) {
-    BinaryStdout();
-    WriteOut(stdout, bytes);
-    return status;
-  }
-  std::string why;
-  if (!WriteWhole(PathFromUtf8(out_name), bytes, why)) return Refusal(why);
   return status;
 }
 

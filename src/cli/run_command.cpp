@@ -9,15 +9,21 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "base/codec.h"
 #include "base/messages.h"
 #include "base/path_text.h"
 #include "base/stop_request.h"
+#include "base/text.h"
 #include "base/visible_text.h"
 #include "cli/commands.h"
+#ifdef _WIN32
+#include "cli/file_association.h"
+#endif
 #include "cli/front_ends.h"
 #include "cli/near_miss.h"
+#include "cli/peeked_source.h"
 #include "cli/platform.h"
 #include "cli/still_running_watch.h"
 #include "cli/text_file.h"
@@ -124,16 +130,36 @@ std::string Joined(const std::string& first, const std::vector<std::string>& mor
 // The report of how the run ended, on standard error (and in an error box on
 // the desktop), and the exit status that goes with it. The first line is the
 // outcome's message, made safe for the terminal; the explanation's lines are
-// safe already.
+// safe already. `loaded` says whether the script loaded (and so ran).
 int Report(const Outcome& outcome, const std::vector<std::string>& explanation, const Text& caption,
-           FrontEnd& dialogs) {
+           FrontEnd& dialogs, bool loaded) {
   if (outcome.ending != Ending::kError) return 0;
   WriteToStandardError(VisibleText(FromUtf8(outcome.shown)) + "\n");
   for (const std::string& line : explanation) WriteToStandardError(line + "\n");
   // The user who stopped the run has no need of a box saying so.
   if (outcome.failure == Failure::kInterrupted) return 128 + StopRequested();
+  // A script that never ran has shown no box: a user at a terminal reads why
+  // there, and only one who started it from the desktop needs a box.
+  if (!loaded && UserSeesStandardError()) return 1;
   dialogs.ShowErrorReport(caption, Joined(outcome.shown, explanation));
   return 1;
+}
+
+// Tells the user, where they will see it, that the script of the name rule
+// is not in `folder`: a program renamed for its script is meant to run it.
+// A program under its own name has no script of its own to miss.
+void SayNameRuleScriptMissing(const std::string& program_name, const fs::path& folder,
+                              const Text& caption, FrontEnd& front_end) {
+  for (std::string_view own : {"lns", "lnsc"}) {
+    if (SameIgnoringAsciiCase(std::string_view(program_name), own)) return;
+  }
+  const std::string note = Format(Tr("{1}.LNS was not found in {2}; choose the script to run"),
+                                  program_name, Utf8Of(folder));
+  if (UserSeesStandardError()) {
+    WriteToStandardError("lns: " + VisibleText(FromUtf8(note)) + "\n");
+  } else {
+    front_end.ShowErrorReport(caption, note);
+  }
 }
 
 // A text source that cannot be read or that packing refuses ends the run as a
@@ -169,8 +195,13 @@ void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path
                   const RunOptions& o, std::optional<Outcome>& load_failure,
                   std::vector<Bilingual>& more) {
   std::vector<LineProblem> problems;
+  // A long text stops loading as soon as the run is asked to stop.
+  const TextSource stoppable = [&](char* out, size_t n) {
+    StopWhenRequested();
+    return source(out, n);
+  };
   load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
-    problems = ReadTextSource(source, codec, o.encoding, o.from, add);
+    problems = ReadTextSource(stoppable, codec, o.encoding, o.from, add);
   });
   const std::optional<Bilingual> unreadable = text ? text->ReadProblem() : std::nullopt;
   if (unreadable || !problems.empty()) {
@@ -192,17 +223,37 @@ void LoadText(Machine& machine, const Text& caption, const std::string& path, Co
                more);
 }
 
-// Loads the script given as "-": standard input, read whole, as LoadBytes does.
+// Loads the script given as "-": standard input, read as a stream, told
+// apart as LoadBytes tells bytes apart (by the second byte).
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
                        std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
   TextFile in;
   in.Open("-");
-  std::string bytes;
-  if (std::optional<Bilingual> unreadable = in.ReadAll(bytes)) {
-    load_failure = TextRefusal("standard input", unreadable, {}, more);
+  std::string head = Peek(in.Source(), 2);
+  const bool script_file = IsScriptFile(std::nullopt, head);
+  const TextSource source = AfterPeek(std::move(head), in.Source());
+  if (!script_file) {
+    LoadTextFrom(machine, caption, "standard input", &in, source, 0, codec, o, load_failure, more);
     return;
   }
-  LoadBytes(machine, caption, bytes, std::nullopt, codec, o, load_failure, more);
+  load_failure = LoadLines(machine, caption, 0,
+                           [&](const auto& add) { ReadScriptStream(source, codec, add); });
+  // A read error ends the records early: it is the reason, not the end that came too soon.
+  if (std::optional<Bilingual> unreadable = in.ReadProblem()) {
+    load_failure = TextRefusal("standard input", unreadable, {}, more);
+  }
+}
+
+// What a failed write of the run's outputs says: the stream and the reason.
+std::string WriteFailureText(const WriteError& e, const std::string& transcript) {
+  const std::string reason =
+      e.error_number() == ETIMEDOUT && StopRequested() != 0
+          ? Format(Tr("nothing took it for {1} seconds after the run was asked to stop"),
+                   kStopGraceMilliseconds / 1000)
+          : Format("{1}", SystemReason{e.error_number()});
+  return e.stream() == stdout
+             ? Format(Tr("cannot write standard output: {1}"), reason)
+             : Format(Tr("cannot write transcript file {1}: {2}"), transcript, reason);
 }
 
 // A whole number in decimal digits that a uint64_t holds; CLI11 alone would
@@ -382,7 +433,16 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   // On the desktop, no script by the name rule lets the user choose one.
   std::error_code ec;
   if (by_name_rule && choice.ui == Ui::kGui && !fs::exists(script, ec)) {
-    std::optional<std::string> chosen = choice.front_end->ChooseScript(caption);
+    SayNameRuleScriptMissing(program_name, script.parent_path(), caption, *choice.front_end);
+#ifdef _WIN32
+    // lns.exe itself double-clicked: the moment to offer opening scripts with it.
+    if (!UserSeesStandardError() &&
+        SameIgnoringAsciiCase(std::string_view(program_name), std::string_view("lns"))) {
+      OfferScriptFiles();
+    }
+#endif
+    const Text title = FromUtf8(Format(Tr("{1}: choose a script to run"), ToUtf8(caption)));
+    std::optional<std::string> chosen = choice.front_end->ChooseScript(title);
     if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
     by_name_rule = false;
     name_script(*chosen);
@@ -420,6 +480,12 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
   } else {
     LoadText(machine, caption, named, *codec, o, load_failure, refusal_lines);
   }
+  if (load_failure && StopRequested() != 0 && load_failure->failure != Failure::kInterrupted) {
+    // A stop that came while the script loaded (a FIFO that no one opened, a
+    // read that the signal interrupted) is why the loading ended.
+    load_failure = LoadLines(machine, caption, 0, [](const auto&) { StopNow(); });
+    refusal_lines.clear();
+  }
   File transcript_file;
   std::FILE* transcript_out = recorded ? stdout : nullptr;
   if (!o.transcript.empty()) {
@@ -428,51 +494,66 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     const bool script_missing = load_failure && load_failure->failure == Failure::kCannotOpen;
     if (!script_missing) transcript_file.reset(OpenFile(o.transcript, "wb"));
     if (!script_missing && !transcript_file) {
-      return UsageError(
-          Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno}));
+      // An output that cannot be written, as for a full disk.
+      WriteToStandardError(
+          "lns: " +
+          Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno}) +
+          "\n");
+      return 1;
     }
     transcript_out = transcript_file.get();
   }
   transcript = Transcript(transcript_out);
 
-  std::optional<Outcome> outcome;
-  std::vector<std::string> explanation;
+  // An output that cannot be written stops the run where it is, as a stop
+  // request does; the outputs that still can take the end record get it.
+  std::optional<WriteError> failed_write;
+  Outcome outcome;
   try {
     outcome = load_failure ? *load_failure : RunProgram(machine);
-    watch.RunEnded();
-    if (by_name_rule) ExplainNameRule(*outcome, program_name);
-    std::vector<std::string> in_english;
-    for (const Bilingual& line : refusal_lines) {
-      explanation.push_back(line.shown);
-      in_english.push_back(line.english);
-    }
-    if (!load_failure) explanation = ExplanationOf(*outcome, machine.form.List1);
+  } catch (const WriteError& e) {
+    failed_write = e;
+    outcome = StopProgram(machine);
+  }
+  watch.RunEnded();
+  if (by_name_rule) ExplainNameRule(outcome, program_name);
+  std::vector<std::string> explanation, in_english;
+  for (const Bilingual& line : refusal_lines) {
+    explanation.push_back(line.shown);
+    in_english.push_back(line.english);
+  }
+  if (!load_failure) {
+    explanation = ExplanationOf(outcome, machine.form.List1);
     if (transcript_out) {
+      InEnglish english;
+      in_english = ExplanationOf(outcome, machine.form.List1);
+    }
+  }
+  try {
+    if (transcript_out && !(failed_write && failed_write->stream() == transcript_out)) {
       // The transcript's message holds the whole report in English, its lines joined.
-      if (!load_failure) {
+      std::vector<std::string> lines = in_english;
+      if (failed_write) {
         InEnglish english;
-        in_english = ExplanationOf(*outcome, machine.form.List1);
+        lines.push_back("lns: " + WriteFailureText(*failed_write, o.transcript));
       }
-      Outcome recorded_outcome = *outcome;
-      recorded_outcome.message = WholeReport(*outcome, in_english);
+      Outcome recorded_outcome = outcome;
+      recorded_outcome.message = WholeReport(outcome, lines);
       transcript.End(recorded_outcome, machine.state);
     }
     if (transcript_file && std::fclose(transcript_file.release()) != 0) {
-      throw WriteError(nullptr, errno);
+      throw WriteError(transcript_out, errno);
     }
-    FlushOut(stdout);
+    if (!(failed_write && failed_write->stream() == stdout)) FlushOut(stdout);
   } catch (const WriteError& e) {
-    // The end record is not written: the report goes to standard error alone.
-    const std::string report =
-        e.stream() == stdout
-            ? Format(Tr("cannot write standard output: {1}"), SystemReason{e.error_number()})
-            : Format(Tr("cannot write transcript file {1}: {2}"), o.transcript,
-                     SystemReason{e.error_number()});
-    WriteToStandardError("lns: " + report + "\n");
-    if (outcome) Report(*outcome, explanation, caption, *dialogs);
-    return 1;
+    if (!failed_write) failed_write = e;
   }
-  return Report(*outcome, explanation, caption, *dialogs);
+  if (failed_write) {
+    WriteToStandardError("lns: " + WriteFailureText(*failed_write, o.transcript) + "\n");
+  }
+  const int status = Report(outcome, explanation, caption, *dialogs, !load_failure);
+  if (!failed_write) return status;
+  return StopRequested() != 0 ? 128 + StopRequested() : 1;
 }
 
 CommandRun AddRunCommand(CLI::App& command, const CommandContext& context) {

@@ -1,5 +1,6 @@
 // lns unpack: the lines of a script file as UTF-8 text, with the lines that
 // packing would not give back as they are.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/text_file.h"
 #include "cli/tool_command.h"
+#include "lang/program_list.h"
 #include "tools/pack.h"
 #include "tools/script_load.h"
 #include "ui/checked_output.h"
@@ -63,15 +65,28 @@ std::string VisibleLines(const std::string& text) {
   return shown;
 }
 
+// The most bytes a script file can take up to its end record: as many lines
+// as a program holds, each in the longest text record, then the end record.
+constexpr uint64_t kLargestScript = uint64_t(kMaxLines) * (4 + 0xFFFF) + 8;
+
+// The bytes after the end record of a stream: counted, not kept, as far as a
+// whole script could reach, so that an endless stream ends too.
+std::optional<LineProblem> BytesAfterEndOfStream(const TextSource& source) {
+  char chunk[1 << 16];
+  uint64_t count = 0;
+  for (size_t got; count <= kLargestScript && (got = source(chunk, sizeof chunk)) > 0;) {
+    count += got;
+  }
+  if (count <= kLargestScript) return BytesAfterEndProblem(0, count);
+  return LineProblem{
+      0, Translated("more than {1} bytes after the end record are not kept", kLargestScript)};
+}
+
 int Unpack(const UnpackOptions& o, Codec& codec) {
   const bool from_stdin = o.script == "-";
   const std::string name = from_stdin ? "standard input" : o.script;
-  std::string bytes;  // standard input's, read whole
-  if (from_stdin) {
-    TextFile in;
-    in.Open(o.script);
-    if (std::optional<Bilingual> why = in.ReadAll(bytes)) return Refusal(why->shown);
-  }
+  TextFile in;  // standard input's, read as a stream
+  if (from_stdin) in.Open(o.script);
   // A terminal gets no control characters; a pipe or file gets the lines as they are.
   BinaryStdout();
   const bool terminal = StdoutIsTerminal();
@@ -82,13 +97,20 @@ int Unpack(const UnpackOptions& o, Codec& codec) {
         UnpackLine(++number, line, record, codec, o.encoding, o.numbered, problems);
     WriteOut(stdout, terminal ? VisibleLines(text) : text);
   };
-  const LoadEnd end = from_stdin ? StreamScriptBytes(bytes, codec, print)
+  const LoadEnd end = from_stdin ? StreamScriptSource(in.Source(), codec, print)
                                  : StreamScriptFile(o.script, codec, print);
   if (!end.failure && problems.empty()) {
     std::error_code ec;
-    const uint64_t size = from_stdin ? bytes.size() : fs::file_size(PathFromUtf8(o.script), ec);
-    if (auto p = BytesAfterEndProblem(end.end_offset, ec ? 0 : size)) problems.push_back(*p);
+    std::optional<LineProblem> after;
+    if (from_stdin) {
+      after = BytesAfterEndOfStream(in.Source());
+    } else {
+      const uint64_t size = fs::file_size(PathFromUtf8(o.script), ec);
+      after = BytesAfterEndProblem(end.end_offset, ec ? 0 : size);
+    }
+    if (after) problems.push_back(*after);
   }
+  if (std::optional<Bilingual> why = in.ReadProblem()) return Refusal(why->shown);
   ReportLineProblems(name, problems);
   if (end.failure) {
     WriteToStandardError(ForTerminal(name) +

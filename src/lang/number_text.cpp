@@ -99,7 +99,12 @@ size_t FormatGeneralTo(double value, int precision, char* out) {
   return size_t(res.ptr - out);
 #else
   // A standard library without to_chars for a precision (libc++ 14 in the web
-  // build): the C library's, exactly rounded there too (musl).
+  // build): the C library's, exactly rounded there too (musl); what is no
+  // number written as to_chars writes it ("inf", "-nan"), not "INF".
+  if (!std::isfinite(value)) {
+    const char* form = std::isnan(value) ? "nan" : "inf";
+    return size_t(std::snprintf(out, kNumberTextMax, "%s%s", std::signbit(value) ? "-" : "", form));
+  }
   return size_t(std::snprintf(out, kNumberTextMax, "%.*G", precision, value));
 #endif
 }

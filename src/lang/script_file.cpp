@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "base/path_text.h"
+#include "base/stop_request.h"
 #include "lang/value.h"
 
 namespace lns {
@@ -137,8 +138,10 @@ void ReadRecords(RecordReader& in, Codec& codec, const std::function<void(Text)>
 }
 
 // Raises cannot-open with the path and the system's reason for the last
-// failed open or read.
+// failed open or read; `interrupted` when a stop request interrupted it (a
+// FIFO that no one opens, a read that waits).
 [[noreturn]] void CannotRead(const fs::path& path) {
+  StopWhenRequested();
   FailWith(Failure::kCannotOpen, " {1}: {2}", Utf8Of(path), SystemReason{errno});
 }
 
@@ -181,6 +184,7 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
   if (!file) CannotRead(path);
   std::setvbuf(file.get(), buffer.get(), _IOFBF, 1 << 16);
   RecordReader in([&](char* out, size_t n) {
+    StopWhenRequested();  // a huge file stops loading as soon as it is asked to
     const size_t got = std::fread(out, 1, n, file.get());
     if (got < n && std::ferror(file.get())) CannotRead(path);
     return got;
@@ -192,12 +196,20 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
 uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
                          const std::function<void(Text)>& add) {
   size_t next = 0;
-  RecordReader in([&](char* out, size_t n) {
-    const std::string_view got = bytes.substr(next, n);
-    if (!got.empty()) std::memcpy(out, got.data(), got.size());  // an empty view may have no data
-    next += got.size();
-    return got.size();
-  });
+  return ReadScriptStream(
+      [&](char* out, size_t n) {
+        const std::string_view got = bytes.substr(next, n);
+        // An empty view may have no data.
+        if (!got.empty()) std::memcpy(out, got.data(), got.size());
+        next += got.size();
+        return got.size();
+      },
+      codec, add);
+}
+
+uint64_t ReadScriptStream(const std::function<size_t(char* out, size_t n)>& source, Codec& codec,
+                          const std::function<void(Text)>& add) {
+  RecordReader in(source);
   ReadRecords(in, codec, add);
   return in.offset();
 }

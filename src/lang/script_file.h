@@ -43,6 +43,13 @@ uint64_t ReadScriptFile(const std::filesystem::path& path, Codec& codec,
 uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
                          const std::function<void(Text)>& add);
 
+/// Reads records from a stream (standard input, a pipe), with the same rules:
+/// `source` reads up to n bytes into `out` and gives how many, fewer only at
+/// its end, and raises what stops the reading. No read reaches past the
+/// record being read, so what follows the end record is left in the stream.
+uint64_t ReadScriptStream(const std::function<size_t(char* out, size_t n)>& source, Codec& codec,
+                          const std::function<void(Text)>& add);
+
 /// The bytes of one text record.
 std::string TextRecord(std::string_view encoded);
 

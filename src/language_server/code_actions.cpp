@@ -172,12 +172,15 @@ void AddRenumbering(const OpenDocument& d, const std::string& uri, json& actions
   const int count = d.analysis.program.CountLines();
   lines.reserve(size_t(count));
   for (int i = 0; i < count; ++i) lines.emplace_back(d.analysis.program.LineAt(i));
-  const Renumbering r = Renumber(
-      lines, TargetFollower{[&](int i) { return moved[size_t(i)] != FollowedLines::kNotFollowed; },
-                            [&](int i, int) {
-                              return moved[size_t(i)] == FollowedLines::kDeleted ? kTargetDeleted
-                                                                                 : moved[size_t(i)];
-                            }});
+  // Each Go to line's target follows the line it named when it was written.
+  const Renumbering r =
+      Renumber(lines, [&](double number, int i) -> std::optional<std::variant<int, LostReason>> {
+        const int now = moved[size_t(i)];
+        if (now == FollowedLines::kNotFollowed) return std::nullopt;
+        if (now == FollowedLines::kDeleted) return LostReason::kDeleted;
+        if (number == now + 1) return std::nullopt;
+        return now + 1;
+      });
   if (r.changes.empty()) return;
   json edits = json::array();
   for (const TargetChange& c : r.changes) {

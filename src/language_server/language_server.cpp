@@ -1,13 +1,11 @@
 // The server: the lifecycle, the document store and the table of requests.
 #include "language_server/language_server.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "base/failure.h"
 #include "base/path_text.h"
+#include "base/regular_file.h"
 #include "language_server/block_outline.h"
 #include "language_server/code_actions.h"
 #include "language_server/completion.h"
@@ -29,6 +27,10 @@ constexpr int kInvalidParams = -32602;
 constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestCancelled = -32800;
+
+// The deepest nesting of arrays and objects that a message may have; the
+// protocol's own go a dozen levels deep.
+constexpr int kMaxNesting = 64;
 
 // The types of window/showMessage and window/logMessage.
 constexpr int kErrorMessage = 1;
@@ -126,14 +128,14 @@ std::string PathOfUri(const std::string& uri) {
   return path;
 }
 
-// The bytes of the file at `path`, or why they cannot be read.
+// The bytes of the script file at `path`, or why they cannot be read: only a
+// regular file, and no larger than a message the server takes, so that a
+// link to a device or a FIFO neither floods the server nor stops it.
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) return "cannot read " + path + ": " + std::strerror(errno);
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return "cannot read " + path + ": " + std::strerror(errno);
-  bytes = std::move(all).str();
+  if (std::optional<std::string> why =
+          ReadRegularFile(PathFromUtf8(path), kMaxMessageBytes, bytes)) {
+    return "cannot read " + path + ": " + *why;
+  }
   return std::nullopt;
 }
 
@@ -191,12 +193,22 @@ void LanguageServer::Handle(std::string_view body) {
 
 void LanguageServer::HandleTogether(const std::vector<Frame>& frames) {
   std::vector<json> messages(frames.size());
+  std::vector<bool> too_deep(frames.size(), false);
   // A request is cancelled when a later message among these cancels its id.
   std::vector<bool> cancelled(frames.size(), false);
   std::map<json, size_t> request_at;
   for (size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].status != Frame::Status::kMessage) continue;
-    messages[i] = json::parse(frames[i].body, nullptr, false);
+    // What is nested deeper than any message of the protocol is dropped as
+    // it is parsed (the parser itself keeps its depth in a list, not on the
+    // stack), so that no copy or walk of the message runs out of stack.
+    const json::parser_callback_t bounded = [&](int depth, json::parse_event_t, json&) {
+      if (depth <= kMaxNesting) return true;
+      too_deep[i] = true;
+      return false;
+    };
+    messages[i] = json::parse(frames[i].body, bounded, false);
+    if (too_deep[i]) continue;
     const json& m = messages[i];
     if (const json id = RequestId(m); !id.is_null()) request_at[id] = i;
     if (m.is_object() && m.value("method", json()) == "$/cancelRequest" && !m.contains("id")) {
@@ -213,6 +225,12 @@ void LanguageServer::HandleTogether(const std::vector<Frame>& frames) {
       case Frame::Status::kMessage:
         if (messages[i].is_discarded()) {
           ReplyError(nullptr, kParseError, "the message is no JSON");
+        } else if (too_deep[i]) {
+          const json& m = messages[i];
+          const json* id = m.is_object() && m.contains("id") ? &m["id"] : nullptr;
+          ReplyError(
+              id && IsValidId(*id) ? *id : json(nullptr), kInvalidRequest,
+              "the message is nested deeper than " + std::to_string(kMaxNesting) + " levels");
         } else {
           Dispatch(messages[i], cancelled[i]);
         }
@@ -376,7 +394,7 @@ void LanguageServer::Notified(const std::string& method, const json& params) {
   if (method == "textDocument/didChange") return Change(params);
   if (method == "textDocument/didClose") {
     const std::string uri = TextMember(params, "textDocument.uri");
-    changed_.erase(uri);
+    TakeChanged(uri);
     if (documents_.erase(uri) > 0) {
       Send({{"jsonrpc", "2.0"},
             {"method", "textDocument/publishDiagnostics"},
@@ -389,7 +407,7 @@ void LanguageServer::Notified(const std::string& method, const json& params) {
     if (settings_.encoding != before.encoding) {
       for (auto& [uri, d] : documents_) {
         d.packed.Clear();  // packed in the code page before
-        changed_.insert(uri);
+        Changed(uri);
       }
     }
     if (settings_.line_number_hints != before.line_number_hints && client_refreshes_inlay_hints_) {
@@ -418,7 +436,7 @@ void LanguageServer::Open(const json& params) {
   d.followed = FollowedLines(d.text.lines());
   documents_.erase(uri);
   documents_.emplace(uri, std::move(d));
-  changed_.insert(uri);
+  Changed(uri);
 }
 
 void LanguageServer::Change(const json& params) {
@@ -455,7 +473,18 @@ void LanguageServer::Change(const json& params) {
     }
   }
   d.version = version;
-  changed_.insert(uri);
+  Changed(uri);
+}
+
+void LanguageServer::Changed(const std::string& uri) {
+  if (std::find(changed_.begin(), changed_.end(), uri) == changed_.end()) changed_.push_back(uri);
+}
+
+bool LanguageServer::TakeChanged(const std::string& uri) {
+  const auto found = std::find(changed_.begin(), changed_.end(), uri);
+  if (found == changed_.end()) return false;
+  changed_.erase(found);
+  return true;
 }
 
 OpenDocument& LanguageServer::Fresh(const std::string& uri) {
@@ -463,12 +492,12 @@ OpenDocument& LanguageServer::Fresh(const std::string& uri) {
   if (found == documents_.end()) {
     throw RequestError{kInvalidParams, "the document " + uri + " is not open"};
   }
-  if (changed_.erase(uri) > 0) Analyze(uri, found->second);
+  if (TakeChanged(uri)) Analyze(uri, found->second);
   return found->second;
 }
 
 void LanguageServer::AnalyzeChanged() {
-  while (!changed_.empty()) Fresh(std::string(*changed_.begin()));
+  while (!changed_.empty()) Fresh(std::string(changed_.front()));
 }
 
 void LanguageServer::Analyze(const std::string& uri, OpenDocument& d) {

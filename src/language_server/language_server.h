@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +82,12 @@ class LanguageServer {
   bool client_refreshes_inlay_hints_ = false;
   int requests_sent_ = 0;
   std::map<std::string, OpenDocument> documents_;
-  std::set<std::string> changed_;  // the documents changed since their last analysis
+  /// The documents changed since their last analysis, in the order of their
+  /// first change since.
+  std::vector<std::string> changed_;
+  void Changed(const std::string& uri);
+  /// Whether the document was on the list (it is not any more).
+  bool TakeChanged(const std::string& uri);
 };
 
 /// Whether more of the input can be read at once, without waiting.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <utility>
 
 #include "base/failure.h"
@@ -124,8 +125,9 @@ std::vector<std::pair<int, int>> Backtracked(const std::vector<std::vector<int>>
 // between the two ranges keeps (Myers's greedy walk: a longest common
 // subsequence), in order; none when more than kMostDifferences lines would
 // be inserted or deleted.
-std::vector<std::pair<int, int>> CommonLines(const std::vector<Text>& before, int b0, int b1,
-                                             const std::vector<Text>& after, int a0, int a1) {
+template <class Line>
+std::vector<std::pair<int, int>> CommonLines(const std::vector<Line>& before, int b0, int b1,
+                                             const std::vector<Line>& after, int a0, int a1) {
   const int n = b1 - b0, m = a1 - a0;
   const int most = std::min(n + m, kMostDifferences);
   // reach[k]: the furthest index into `before` on diagonal k (x - y), offset by most + 1.
@@ -163,7 +165,8 @@ void MapGap(LineMap& map, int before_at, int after_at, int deleted, int inserted
 
 }  // namespace
 
-LineMap MapEdit(const std::vector<Text>& before, const std::vector<Text>& after) {
+template <class Line>
+LineMap MapEdit(const std::vector<Line>& before, const std::vector<Line>& after) {
   const int old_count = int(before.size()), new_count = int(after.size());
   int head = 0;
   while (head < std::min(old_count, new_count) && before[size_t(head)] == after[size_t(head)]) {
@@ -195,51 +198,112 @@ LineMap MapEdit(const std::vector<Text>& before, const std::vector<Text>& after)
   return map;
 }
 
-Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
-  const int old_end = int(map.after_of_before.size());  // one past "the line after the last"
-  return Renumber(after, TargetFollower{[&](int index) { return bool(map.kept[size_t(index)]); },
-                                        [&](int, int number) {
-                                          if (number < 1 || number > old_end) {
-                                            return kTargetNamedNoLine;
-                                          }
-                                          return map.after_of_before[size_t(number - 1)];
-                                        }});
+template LineMap MapEdit(const std::vector<Text>&, const std::vector<Text>&);
+template LineMap MapEdit(const std::vector<LineDigest>&, const std::vector<LineDigest>&);
+
+namespace {
+
+// The modulus of the digests' hashes, a Mersenne prime: (a * b) mod it in
+// two additions of the 128-bit product's halves.
+constexpr uint64_t kDigestModulus = (uint64_t(1) << 61) - 1;
+
+__extension__ typedef unsigned __int128
+    Product;  // GCC's and Clang's, on every target lns builds for
+
+uint64_t TimesModulo(uint64_t a, uint64_t b) {
+  const Product product = Product(a) * b;
+  uint64_t r = uint64_t(product & kDigestModulus) + uint64_t(product >> 61);
+  if (r >= kDigestModulus) r -= kDigestModulus;
+  return r;
 }
 
-Renumbering Renumber(const std::vector<Text>& after, const TargetFollower& follower) {
+// The two bases of this run's digests, drawn once.
+const std::pair<uint64_t, uint64_t>& DigestBases() {
+  static const std::pair<uint64_t, uint64_t> bases = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    std::mt19937_64 generator(seed);
+    std::uniform_int_distribution<uint64_t> pick(uint64_t(1) << 32, kDigestModulus - 1);
+    const uint64_t first = pick(generator);
+    return std::pair{first, pick(generator)};
+  }();
+  return bases;
+}
+
+}  // namespace
+
+LineDigest DigestOf(TextView line) {
+  const auto [first_base, second_base] = DigestBases();
+  LineDigest digest;
+  digest.length = line.size();
+  for (const char32_t c : line) {
+    // Every character at least 1, so that none adds nothing.
+    digest.first = TimesModulo(digest.first, first_base) + uint64_t(c) + 1;
+    digest.second = TimesModulo(digest.second, second_base) + uint64_t(c) + 1;
+    if (digest.first >= kDigestModulus) digest.first -= kDigestModulus;
+    if (digest.second >= kDigestModulus) digest.second -= kDigestModulus;
+  }
+  return digest;
+}
+
+std::optional<double> GoToTargetNumber(TextView line) {
+  return TargetOf(line).number;
+}
+
+std::optional<std::variant<int, LostReason>> TargetFate(double number, int index,
+                                                        const LineMap& map) {
+  if (!map.kept[size_t(index)]) return std::nullopt;
+  if (number != std::floor(number)) return LostReason::kNotWhole;
+  const int old_end = int(map.after_of_before.size());  // one past "the line after the last"
+  if (number < 1 || number > old_end) return LostReason::kNamesNoLine;
+  const int old_number = int(number);
+  const int moved_to = map.after_of_before[size_t(old_number - 1)];
+  if (moved_to < 0) return LostReason::kDeleted;
+  if (moved_to + 1 == old_number) return std::nullopt;
+  return moved_to + 1;
+}
+
+std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
+                                                                    const TargetFates& fates) {
+  const auto [target_text, number] = TargetOf(line);
+  const auto fate = number ? fates(*number, index) : std::nullopt;
+  if (!fate) return std::monostate();
+  const Text& target = *target_text;
+  if (const LostReason* lost = std::get_if<LostReason>(&*fate)) {
+    return LostTarget{index, target, *lost};
+  }
+  TargetChange change = Rewritten(line, index, target, int(*number), std::get<int>(*fate));
+  if (!ReadsAs(change.new_line, change.new_target)) {
+    return LostTarget{index, target, LostReason::kDoesNotFit};
+  }
+  return change;
+}
+
+std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
+                                                                    const LineMap& map) {
+  return RenumberLine(line, index,
+                      [&](double number, int at) { return TargetFate(number, at, map); });
+}
+
+Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
+  return Renumber(after, [&](double number, int at) { return TargetFate(number, at, map); });
+}
+
+Renumbering Renumber(const std::vector<Text>& after, const TargetFates& fates) {
   Renumbering result;
   for (int i = 0; i < int(after.size()); ++i) {
-    const Text& line = after[size_t(i)];
-    if (!follower.renumbered(i)) continue;
-    const auto [target, number] = TargetOf(line);
-    if (!number) continue;  // no Go to line, or check reports a target that is no number
-    if (*number != std::floor(*number)) {
-      result.lost.push_back({i, *target, LostReason::kNotWhole});
-      continue;
+    auto renumbered = RenumberLine(after[size_t(i)], i, fates);
+    if (TargetChange* change = std::get_if<TargetChange>(&renumbered)) {
+      result.changes.push_back(std::move(*change));
+    } else if (LostTarget* lost = std::get_if<LostTarget>(&renumbered)) {
+      result.lost.push_back(std::move(*lost));
     }
-    const int old_number = std::abs(*number) <= double(INT32_MAX) ? int(*number) : 0;
-    const int moved_to = old_number == 0 ? kTargetNamedNoLine : follower.moved_to(i, old_number);
-    if (moved_to == kTargetNamedNoLine) {
-      result.lost.push_back({i, *target, LostReason::kNamesNoLine});
-      continue;
-    }
-    if (moved_to == kTargetDeleted) {
-      result.lost.push_back({i, *target, LostReason::kDeleted});
-      continue;
-    }
-    if (moved_to + 1 == old_number) continue;
-    TargetChange change = Rewritten(line, i, *target, old_number, moved_to + 1);
-    if (!ReadsAs(change.new_line, change.new_target)) {
-      result.lost.push_back({i, *target, LostReason::kDoesNotFit});
-      continue;
-    }
-    result.changes.push_back(std::move(change));
   }
   return result;
 }
 
 std::optional<int> WholeTarget(TextView line) {
-  const std::optional<double> number = TargetOf(line).number;
+  const std::optional<double> number = GoToTargetNumber(line);
   if (!number || *number != std::floor(*number) || std::abs(*number) > double(INT32_MAX)) {
     return std::nullopt;
   }

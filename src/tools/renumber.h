@@ -3,9 +3,11 @@
 // the targets that cannot be kept are told.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/text.h"
@@ -31,14 +33,32 @@ LineMap MapInsertion(int lines_before, int at, int count);
 /// The `count` lines from the line at `at` (of `lines_before` lines) deleted.
 LineMap MapDeletion(int lines_before, int at, int count);
 
-/// The map between two texts of a script: the lines they share (the longest
+/// A line told apart from other lines without its text: two polynomial
+/// hashes of its characters, modulo 2^61-1 at bases drawn at random for
+/// each run, and its length. Two different lines of at most 65535
+/// characters get the same digest with a chance below 2^-90, whoever wrote
+/// them.
+struct LineDigest {
+  uint64_t first = 0;
+  uint64_t second = 0;
+  size_t length = 0;
+
+  bool operator==(const LineDigest&) const = default;
+};
+
+/// The digest of `line`.
+LineDigest DigestOf(TextView line);
+
+/// The map between two texts of a script (their lines, or the lines'
+/// digests, which tell the same lines apart): the lines they share (the longest
 /// common subsequence) are kept; in each gap between two kept lines, as many
 /// lines as both texts have there are taken as edited in place (targets that
 /// name them follow them; their own are not renumbered), and the rest
 /// as inserted (when `after` has more) or deleted (when it has fewer) after
 /// them. When more than 1024 lines were inserted or deleted between the
 /// first and the last line that differ, that whole stretch is one gap.
-LineMap MapEdit(const std::vector<Text>& before, const std::vector<Text>& after);
+template <class Line>
+LineMap MapEdit(const std::vector<Line>& before, const std::vector<Line>& after);
 
 /// A Go to line whose target is rewritten.
 struct TargetChange {
@@ -70,30 +90,38 @@ struct Renumbering {
   std::vector<LostTarget> lost;
 };
 
-/// The targets of the Go to lines in `after` (the lines the edit kept) that
-/// `map` moves, rewritten; the ones that cannot be.
+/// The number that a Go to line's target reads as; nothing for another
+/// line, or for a target that is no number (check reports it).
+std::optional<double> GoToTargetNumber(TextView line);
+
+/// Where `map` takes the Go to target `number` of the line at `index`
+/// (after the edit): the line number it names after the edit, or why it
+/// stays as it is; nothing when it is no line's to renumber (an inserted or
+/// edited line counts anew) or when it names the same line number still.
+std::optional<std::variant<int, LostReason>> TargetFate(double number, int index,
+                                                        const LineMap& map);
+
+/// Where a renumbering takes the Go to target `number` of the line at
+/// `index` (after the edit), as TargetFate says it for a map: for the
+/// language server, which follows each line through the editor's edits
+/// instead.
+using TargetFates =
+    std::function<std::optional<std::variant<int, LostReason>>(double number, int index)>;
+
+/// What renumbering does with the line at `index` (after the edit): nothing,
+/// its target rewritten, or its target left as it is.
+std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
+                                                                    const TargetFates& fates);
+std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
+                                                                    const LineMap& map);
+
+/// RenumberLine of each line of `after`.
+Renumbering Renumber(const std::vector<Text>& after, const TargetFates& fates);
 Renumbering Renumber(const std::vector<Text>& after, const LineMap& map);
-
-/// What renumbering asks of each Go to line of the text after an edit.
-struct TargetFollower {
-  /// Whether the Go to line at `index` has its target renumbered.
-  std::function<bool(int index)> renumbered;
-  /// Where the line that the whole target `number` of the Go to line at
-  /// `index` named has gone: its index after the edit (the count of lines
-  /// for "the line after the last"); kTargetDeleted when it was deleted,
-  /// kTargetNamedNoLine when the number named no line.
-  std::function<int(int index, int number)> moved_to;
-};
-inline constexpr int kTargetDeleted = -1;
-inline constexpr int kTargetNamedNoLine = -2;
-
-/// The targets of the Go to lines in `after` that `follower` renumbers and
-/// moves, rewritten; the ones that cannot be.
-Renumbering Renumber(const std::vector<Text>& after, const TargetFollower& follower);
 
 /// The line number (from 1) that a line's Go to target names, as the runner
 /// reads it: nothing for a line that is no Go to or whose target is no whole
-/// number.
+/// number that fits an int.
 std::optional<int> WholeTarget(TextView line);
 
 /// Why a target is left as it is: "the Go to target '12' named one of the

@@ -70,6 +70,16 @@ LoadEnd StreamScriptBytes(std::string_view bytes, Codec& codec, const ScriptLine
       sink);
 }
 
+LoadEnd StreamScriptSource(const std::function<size_t(char* out, size_t n)>& source, Codec& codec,
+                           const ScriptLineSink& sink) {
+  return Stream(
+      codec,
+      [&](Codec& c, const std::function<void(Text)>& add) {
+        return ReadScriptStream(source, c, add);
+      },
+      sink);
+}
+
 LoadedScript LoadScriptBytes(std::string_view bytes, Codec& codec) {
   LoadedScript script;
   script.failure =

@@ -34,6 +34,12 @@ LoadEnd StreamScriptFile(const std::string& path, Codec& codec, const ScriptLine
 /// StreamScriptFile for a file's bytes, all at once.
 LoadEnd StreamScriptBytes(std::string_view bytes, Codec& codec, const ScriptLineSink& sink);
 
+/// StreamScriptFile for a stream (standard input): `source` reads up to n
+/// bytes and gives how many, fewer only at its end. What follows the end
+/// record is left in the stream.
+LoadEnd StreamScriptSource(const std::function<size_t(char* out, size_t n)>& source, Codec& codec,
+                           const ScriptLineSink& sink);
+
 struct LoadedScript {
   std::vector<Text> lines;
   /// Per line, the record's text bytes; nothing for a line that came from a

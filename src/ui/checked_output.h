@@ -10,11 +10,17 @@
 
 namespace lns {
 
-/// Writes all of `bytes` to `out`.
+/// Writes all of `bytes` to `out`. Once the run has been asked to stop, a
+/// stream that takes nothing for kStopGraceMilliseconds (a pipe that no one
+/// reads) is given up: WriteError with ETIMEDOUT.
 void WriteOut(std::FILE* out, std::string_view bytes);
 
 /// Writes everything `out` holds in its buffer.
 void FlushOut(std::FILE* out);
+
+/// Drops what `out` holds in its buffer, unwritten: for a stream that failed
+/// or was given up, so that closing it neither fails again nor waits.
+void DiscardBuffered(std::FILE* out);
 
 /// Writes `text` to standard error, where failures are reported: one of its
 /// own has nowhere to go, so it is not raised.

@@ -33,11 +33,11 @@ class FrontEnd : public DialogFacility {
   virtual void HideStillRunning() {}
 
   /// Lets the user choose a script (or a text source) to run, in the
-  /// platform's own file chooser captioned `caption`; its path as UTF-8, or
+  /// platform's own file chooser titled `title`; its path as UTF-8, or
   /// nothing when the user cancelled. Only the desktop front ends have a
   /// chooser; the others return nothing at once.
-  virtual std::optional<std::string> ChooseScript(const Text& caption) {
-    (void)caption;
+  virtual std::optional<std::string> ChooseScript(const Text& title) {
+    (void)title;
     return std::nullopt;
   }
 };

@@ -18,8 +18,10 @@ start_xvfb "$WORK"
 T_ALL=$(date +%s%N)
 
 # Does what one box line says: KEYS ;; SHOWN. KEYS are steps split at " + ":
-# an xdotool key name, type:TEXT, or shot:NAME (a screenshot into SHOTS, for
-# the README).
+# an xdotool key name, type:TEXT, shot:NAME (a screenshot into SHOTS, for
+# the README), click:stop (a click on the box's Stop script button, the
+# leftmost in its bottom row) or close (the title bar's close, as a window
+# manager sends it).
 # Leaves the box's window id in BOX_ID.
 answer_box() {  # answer_box CASE N OLDID LINE
   local name=$1 n=$2 old=$3 keys=${4%% ;; *} want=${4#* ;; } id step
@@ -37,9 +39,15 @@ answer_box() {  # answer_box CASE N OLDID LINE
     case $step in
       shot:*) /usr/bin/import -window "$id" "$SHOTS/${step#shot:}.png" ;;
       type:*) LC_ALL=C.UTF-8 xdotool type --delay 50 "${step#type:}" ;;
+      click:stop)
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        xdotool mousemove --window "$id" 40 $((HEIGHT - 20)) click 1
+        ;;
+      close) "$CLOSE_WINDOW" "$id" ;;
       *) xdotool key "$step" ;;
     esac
   done < <(sed 's/ + /\n/g' <<<"$keys")
+  ANSWERED_AT=$(date +%s%N)
   gone "$id" || check "$name box $n closes after $keys" "still open" "closed"
 }
 
@@ -47,7 +55,7 @@ answer_box() {  # answer_box CASE N OLDID LINE
 # per box, in order; lines starting with # are comments), "--- transcript",
 # "--- stderr". The script runs as CASE.LNS, so CASE is every box's caption.
 run_case() {  # run_case CASE STATUS
-  local name=$1 status=$2 dir=$WORK/$1 t0 pid rc old=none n=0 line BOX_ID FIRST_MS=-
+  local name=$1 status=$2 dir=$WORK/$1 t0 pid rc old=none n=0 line BOX_ID FIRST_MS=- ANSWERED_AT
   mkdir -p "$dir"
   awk -v d="$dir" '/^--- /{f=d "/" $2 ".txt"; printf "" > f; next} f && !/^#/{print > f}'
   "$PACK" "$dir/script.txt" "$dir/$name.LNS"
@@ -63,11 +71,13 @@ run_case() {  # run_case CASE STATUS
   done <"$dir/boxes.txt"
   wait "$pid"
   rc=$?
+  local last_ms
+  last_ms=$(ms_since "$ANSWERED_AT")  # from the key that answered the last box to the exit
   check "$name exit status" "$rc" "$status"
   check "$name transcript" "$(cat "$dir/transcript.jsonl")" "$(cat "$dir/transcript.txt")"
   check "$name standard error" "$(cat "$dir/err.txt")" "$(cat "$dir/stderr.txt")"
   check "$name boxes shown" "$(wc -l <"$dir/shown.jsonl")" "$n"
-  echo "timing: $name: first box after $FIRST_MS ms, $n boxes in $(ms_since "$t0") ms"
+  echo "timing: $name: first box after $FIRST_MS ms, $n boxes in $(ms_since "$t0") ms, last box to exit $last_ms ms"
 }
 
 run_case Questions 0 <<'CASE'
@@ -79,11 +89,11 @@ Msgbox A
 Msgbox B
 --- boxes
 # Enter answers Yes, the default; alt+n answers No; Escape is not Yes.
-shot:gtk-question + Return ;; {"title":"Questions","texts":["Continue?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-alt+n ;; {"title":"Questions","texts":["Really quit?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-Escape ;; {"title":"Questions","texts":["Closed?"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-Return ;; {"title":"Questions","texts":["1"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
-space ;; {"title":"Questions","texts":["2"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+shot:gtk-question + Return ;; {"title":"Questions","texts":["Continue?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+alt+n ;; {"title":"Questions","texts":["Really quit?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Escape ;; {"title":"Questions","texts":["Closed?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Return ;; {"title":"Questions","texts":["1"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+space ;; {"title":"Questions","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
 --- transcript
 {"dialog":"question","caption":"Questions","prompt":"Continue?","answer":"yes"}
 {"dialog":"question","caption":"Questions","prompt":"Really quit?","answer":"no"}
@@ -102,10 +112,10 @@ Msgbox C
 Msgbox D
 --- boxes
 # Typed Japanese text accepted with Enter; typed text dropped by Escape.
-type:山田 太郎 + shot:gtk-input + Return ;; {"title":"Inputs","texts":["お名前は?"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
-type:abc + Escape ;; {"title":"Inputs","texts":["Cancel me"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
-Return ;; {"title":"Inputs","texts":["山田 太郎"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
-Return ;; {"title":"Inputs","texts":[""],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+type:山田 太郎 + shot:gtk-input + Return ;; {"title":"Inputs","texts":["お名前は?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+type:abc + Escape ;; {"title":"Inputs","texts":["Cancel me"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+Return ;; {"title":"Inputs","texts":["山田 太郎"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Inputs","texts":[""],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
 --- transcript
 {"dialog":"input","caption":"Inputs","prompt":"お名前は?","answer":"山田 太郎"}
 {"dialog":"input","caption":"Inputs","prompt":"Cancel me","answer":""}
@@ -122,9 +132,9 @@ A = MsgBox(<i>Sure?</i>, 4)
 B = InputBox(<u>Name</u> %d)
 --- boxes
 # Markup and format characters are shown as they are written.
-shot:gtk-message + Return ;; {"title":"Literal","texts":["こんにちは、<b>世界</b>。 %s%n &amp;"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
-Return ;; {"title":"Literal","texts":["<i>Sure?</i>"],"buttons":["_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
-type:<b> + Return ;; {"title":"Literal","texts":["<u>Name</u> %d"],"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""}
+shot:gtk-message + Return ;; {"title":"Literal","texts":["こんにちは、<b>世界</b>。 %s%n &amp;"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Literal","texts":["<i>Sure?</i>"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+type:<b> + Return ;; {"title":"Literal","texts":["<u>Name</u> %d"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
 --- transcript
 {"dialog":"message","caption":"Literal","prompt":"こんにちは、<b>世界</b>。 %s%n &amp;"}
 {"dialog":"question","caption":"Literal","prompt":"<i>Sure?</i>","answer":"yes"}
@@ -139,7 +149,7 @@ Msgbox A
 B = A + x
 Msgbox never
 --- boxes
-Return ;; {"title":"Failing","texts":["0"],"buttons":["_OK"],"default":"_OK","icon":false,"markup":false}
+Return ;; {"title":"Failing","texts":["0"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
 shot:gtk-error + Return ;; {"title":"Failing","texts":["Failing: type mismatch at line 2: B = A + x\nthe second operand 'x' at character 9 is neither a variable A to D nor a digit (type mismatch)"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}
 --- transcript
 {"dialog":"message","caption":"Failing","prompt":"0"}
@@ -147,6 +157,83 @@ shot:gtk-error + Return ;; {"title":"Failing","texts":["Failing: type mismatch a
 --- stderr
 Failing: type mismatch at line 2: B = A + x
 the second operand 'x' at character 9 is neither a variable A to D nor a digit (type mismatch)
+CASE
+
+# Every box of a script can end it: Ctrl+Q or a click on Stop script ends the
+# run at the box's line as Ctrl+C does (status 130, no dialog record, no error
+# box), while Escape, closing and Tab stay the box's own answers.
+run_case Spin 130 <<'CASE'
+--- script
+Do
+A = MsgBox(Again?, 4)
+Msgbox A
+Loop
+--- boxes
+Escape ;; {"title":"Spin","texts":["Again?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Return ;; {"title":"Spin","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+Tab + Return ;; {"title":"Spin","texts":["Again?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+Escape ;; {"title":"Spin","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+ctrl+q ;; {"title":"Spin","texts":["Again?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+--- transcript
+{"dialog":"question","caption":"Spin","prompt":"Again?","answer":"no"}
+{"dialog":"message","caption":"Spin","prompt":"2"}
+{"dialog":"question","caption":"Spin","prompt":"Again?","answer":"no"}
+{"dialog":"message","caption":"Spin","prompt":"2"}
+{"end":"error","error":"interrupted","line":2,"message":"Spin: interrupted at line 2: A = MsgBox(Again?, 4)","vars":{"A":{"kind":"integer16","text":"2"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+Spin: interrupted at line 2: A = MsgBox(Again?, 4)
+CASE
+
+# Closing a box answers as it always has: No, the empty text.
+if [ "$CLOSE_WINDOW" != none ]; then
+  run_case Closing 0 <<'CASE'
+--- script
+A = MsgBox(Close me?, 4)
+B = InputBox(Close me too)
+Msgbox A
+--- boxes
+close ;; {"title":"Closing","texts":["Close me?"],"buttons":["Stop script","_No","_Yes"],"default":"_Yes","icon":false,"markup":false}
+type:abc + close ;; {"title":"Closing","texts":["Close me too"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+Return ;; {"title":"Closing","texts":["2"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+--- transcript
+{"dialog":"question","caption":"Closing","prompt":"Close me?","answer":"no"}
+{"dialog":"input","caption":"Closing","prompt":"Close me too","answer":""}
+{"dialog":"message","caption":"Closing","prompt":"2"}
+{"end":"finished","vars":{"A":{"kind":"integer16","text":"2"},"B":{"kind":"text","text":""},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+CASE
+fi
+
+run_case Guessing 130 <<'CASE'
+--- script
+Do
+B = InputBox(Your guess?)
+Loop
+--- boxes
+# An empty guess (Escape) asks again; Ctrl+Q in the entry stops, the typed text not taken.
+type:7 + Return ;; {"title":"Guessing","texts":["Your guess?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+Escape ;; {"title":"Guessing","texts":["Your guess?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+type:42 + shot:gtk-stop-input + ctrl+q ;; {"title":"Guessing","texts":["Your guess?"],"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""}
+--- transcript
+{"dialog":"input","caption":"Guessing","prompt":"Your guess?","answer":"7"}
+{"dialog":"input","caption":"Guessing","prompt":"Your guess?","answer":""}
+{"end":"error","error":"interrupted","line":2,"message":"Guessing: interrupted at line 2: B = InputBox(Your guess?)","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"text","text":""},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+Guessing: interrupted at line 2: B = InputBox(Your guess?)
+CASE
+
+run_case Clicked 130 <<'CASE'
+--- script
+Msgbox Round and round
+Go to 1
+--- boxes
+Return ;; {"title":"Clicked","texts":["Round and round"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+click:stop ;; {"title":"Clicked","texts":["Round and round"],"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false}
+--- transcript
+{"dialog":"message","caption":"Clicked","prompt":"Round and round"}
+{"end":"error","error":"interrupted","line":1,"message":"Clicked: interrupted at line 1: Msgbox Round and round","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}
+--- stderr
+Clicked: interrupted at line 1: Msgbox Round and round
 CASE
 
 # A long prompt wraps into a box of several lines instead of running off the screen.
@@ -228,12 +315,12 @@ long_case() {  # long_case NAME STATEMENT PROMPT KEYS SHOWN_TAIL RECORD [ANSWER]
 LONG_WORD=$(printf 'x%.0s' $(seq 65000))
 LONG_JAPANESE=$(printf '吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。%.0s' $(seq 303))。
 long_case LongWord "Msgbox $LONG_WORD" "$LONG_WORD" "" \
-  '"buttons":["_OK"],"default":"_OK","icon":false,"markup":false' message
+  '"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false' message
 long_case LongJapanese "A = InputBox($LONG_JAPANESE)" "$LONG_JAPANESE" "abc" \
-  '"buttons":["_Cancel","_OK"],"default":"_OK","icon":false,"markup":false,"entry":""' input \
+  '"buttons":["_Cancel","_OK","Stop script"],"default":"_OK","icon":false,"markup":false,"entry":""' input \
   ',"answer":"abc"'
 long_case ManyLines "Msgbox $(printf 'a\r%.0s' $(seq 200))" "$(printf 'a\\r%.0s' $(seq 200))" "" \
-  '"buttons":["_OK"],"default":"_OK","icon":false,"markup":false' message
+  '"buttons":["Stop script","_OK"],"default":"_OK","icon":false,"markup":false' message
 
 # A box with a short prompt is still as wide as desktop dialogs are, and
 # wide enough for a long caption (about 7 pixels a character) and the title
@@ -265,8 +352,9 @@ gone_slowly() {  # gone_slowly ID
 # A run that goes on without a dialog shows, after 3 s, a window captioned
 # like its dialogs with a Stop button; Stop ends the run as interrupted
 # (status 130). ARGS come before the script; the window must close by itself
-# when ENDS_BY is "box" (the next box opens), by Stop when it is "stop", and
-# when it is "close", by its title bar's close (which acts as Stop).
+# when ENDS_BY is "box" (the next box opens), by Stop when it is "stop", by
+# Ctrl+Q when it is "key", and when it is "close", by its title bar's close
+# (which acts as Stop). An empty RECORD leaves the end record to the caller.
 still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   local name=$1 ends_by=$2 status=$3 record=$4 dir=$WORK/$1 id box pid
   shift 4
@@ -281,6 +369,9 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   if [ "$ends_by" = stop ]; then
     click_default "$id" "$SHOTS/gtk-still-running.png" || check "$name Stop button is on the screen" no yes
     gone "$id" || check "$name still-running window closes on Stop" "still open" "closed"
+  elif [ "$ends_by" = key ]; then
+    xdotool key ctrl+q
+    gone "$id" || check "$name still-running window closes on Ctrl+Q" "still open" "closed"
   elif [ "$ends_by" = close ]; then
     "$CLOSE_WINDOW" "$id"
     gone "$id" || check "$name still-running window closes when closed" "still open" "closed"
@@ -293,11 +384,13 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   fi
   wait $pid
   check "$name exit status" "$?" "$status"
-  check "$name end record" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" "$record"
+  [ -z "$record" ] || check "$name end record" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" "$record"
 }
 still_running_case Stopped stop 130 \
   '{"end":"error","error":"interrupted","line":1,"message":"Stopped: interrupted at line 1: Go to 1"'
 check "Stopped standard error" "$(cat "$WORK/Stopped/err.txt")" "Stopped: interrupted at line 1: Go to 1"
+still_running_case StoppedByKey key 130 ''
+check "StoppedByKey end record" "$(grep -c '^{"end":"error","error":"interrupted",' "$WORK/StoppedByKey/transcript.jsonl")" 1
 if [ "$CLOSE_WINDOW" != none ]; then
   still_running_case Closed close 130 \
     '{"end":"error","error":"interrupted","line":1,"message":"Closed: interrupted at line 1: Go to 1"'
@@ -373,22 +466,69 @@ still_running_case Limited box 1 \
   '{"end":"error","error":"step-limit","line":1,"message":"Limited: step limit reached at line 1: Go to 1 ('"$steps"' lines run)"' \
   --max-steps="$steps"
 
+# A script that cannot be read is reported where the user is: to a terminal
+# alone (the run ends by itself, no box waits for a key), in an error box when
+# standard error is no terminal (a desktop entry's run).
+load_error_case() {
+  local dir=$WORK/LoadError id pid
+  mkdir -p "$dir"
+  if command -v script >/dev/null; then
+    (cd "$dir" && LC_ALL=C.UTF-8 timeout 60 script -qec "'$LNS' --ui=gui nope.txt" /dev/null \
+      </dev/null >tty.txt 2>&1)
+    check "a load error at a terminal: exit status" "$?" 1
+    check "a load error at a terminal: the report there" "$(tr -d '\r' <"$dir/tty.txt")" \
+      "lns: cannot read nope.txt: No such file or directory"
+  fi
+  (cd "$dir" && LC_ALL=C.UTF-8 LNS_GTK_SHOWN=$dir/shown.jsonl exec timeout 60 "$LNS" --ui=gui \
+    nope.txt </dev/null >/dev/null 2>err.txt) &
+  pid=$!
+  id=$(win nope) || { check "a load error from the desktop: its box" "no window" "a window"; kill $pid; wait $pid; return; }
+  lines_at_least "$dir/shown.jsonl" 1
+  check "a load error from the desktop: the box shows the report" "$(head -1 "$dir/shown.jsonl")" \
+    '{"title":"nope","texts":["lns: cannot read nope.txt: No such file or directory"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}'
+  xdotool windowfocus --sync "$id"
+  xdotool key Return
+  wait $pid
+  check "a load error from the desktop: exit status" "$?" 1
+  check "a load error from the desktop: standard error" "$(cat "$dir/err.txt")" \
+    "lns: cannot read nope.txt: No such file or directory"
+}
+load_error_case
+
 # No script named and none by the name rule (lns.LNS): the file chooser,
-# titled lns, opens in the current directory. KEYS choose in it (ctrl+l
-# opens the location entry); a chosen script runs under its own name, and
-# Cancel ends the run quietly. GSETTINGS_BACKEND: no session bus here.
-chooser_case() {  # chooser_case NAME KEYS RECORDS
-  local name=$1 dir=$WORK/$1 id box pid key
+# titled to say what to choose, opens in the current directory at a size that
+# fits the screen. KEYS choose in it (ctrl+l opens the location entry); a
+# chosen script runs under its own name, and Cancel ends the run quietly.
+# Run as PROGRAM (a link to lns), the program says first, in an error box,
+# that PROGRAM.LNS is not there. GSETTINGS_BACKEND: no session bus here.
+chooser_case() {  # chooser_case NAME KEYS RECORDS [PROGRAM]
+  local name=$1 dir=$WORK/$1 program=${4:-lns} id box pid key
   mkdir -p "$dir"
   printf 'Msgbox chosen\n' >"$dir/script.txt"
   "$PACK" "$dir/script.txt" "$dir/Chosen.LNS"
-  (cd "$dir" && LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory exec timeout 60 "$LNS" --ui=gui \
-    --transcript=transcript.jsonl </dev/null >out.txt 2>err.txt) &
+  ln -sf "$LNS" "$dir/$program"
+  (cd "$dir" && LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory LNS_GTK_SHOWN=$dir/shown.jsonl \
+    exec timeout 60 "./$program" --ui=gui --transcript=transcript.jsonl </dev/null >out.txt 2>err.txt) &
   pid=$!
-  id=$(win lns) || { check "$name chooser appears" "no window" "a window"; kill $pid; wait $pid; return; }
+  if [ "$program" != lns ]; then
+    if id=$(win "$program"); then
+      lines_at_least "$dir/shown.jsonl" 1
+      check "$name says $program.LNS is missing" "$(head -1 "$dir/shown.jsonl")" \
+        '{"title":"'"$program"'","texts":["'"$program.LNS was not found in $dir; choose the script to run"'"],"buttons":["_OK"],"default":"_OK","icon":true,"markup":false}'
+      xdotool windowfocus --sync "$id"
+      xdotool key Return
+    else
+      check "$name says $program.LNS is missing" "no window" "a window"
+    fi
+  fi
+  id=$(win "$program: choose a script to run") ||
+    { check "$name chooser appears" "no window" "a window"; kill $pid; wait $pid; return; }
   xdotool windowfocus --sync "$id"
   sleep 0.3
   /usr/bin/import -window "$id" "$SHOTS/$name.png"
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  check "$name chooser fits the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
+    "$((X >= 0 && Y >= 0 && X + WIDTH <= 1024 && Y + HEIGHT <= 768 && WIDTH >= 500 && HEIGHT >= 350))" 1
   for key in $2; do
     case $key in
       type:*) xdotool type --delay 20 "${key#type:}" ;;
@@ -409,6 +549,7 @@ chooser_case gtk-chooser "ctrl+l type:Chosen.LNS Return" \
   '{"dialog":"message","caption":"Chosen","prompt":"chosen"}
 {"end":"finished","vars":{"A":{"kind":"number","text":"0"},"B":{"kind":"number","text":"0"},"C":{"kind":"number","text":"0"},"D":{"kind":"number","text":"0"}}}'
 chooser_case ChooserCancelled "Escape" ""
+chooser_case RenamedProgram "Escape" "" Sample
 
 echo "timing: all desktop cases: $(ms_since "$T_ALL") ms"
 rm -rf "$WORK"

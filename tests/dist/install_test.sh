@@ -56,6 +56,18 @@ desktop_opens_scripts() {
   desktop-file-validate /usr/share/applications/lns.desktop &&
     grep -qx 'application/x-lns-script=lns.desktop;' /usr/share/applications/mimeinfo.cache
 }
+# In the desktop's menus (started from there without a file, it opens the chooser).
+desktop_entry_in_menus() {
+  ! grep -Eq '^(NoDisplay|Hidden)=true' /usr/share/applications/lns.desktop &&
+    grep -q '^Categories=.' /usr/share/applications/lns.desktop
+}
+# apt show tells the two packages apart by their short descriptions.
+summaries_differ() {
+  local lns gtk
+  lns=$(dpkg-query -W -f='${binary:Summary}' lns) gtk=$(dpkg-query -W -f='${binary:Summary}' lns-gtk)
+  echo "lns: $lns; lns-gtk: $gtk"
+  [ -n "$lns" ] && [ -n "$gtk" ] && [ "$lns" != "$gtk" ]
+}
 bash_completes() {
   [ "$(bash -c 'source /usr/share/bash-completion/completions/lns
     COMP_WORDS=(lns ch); COMP_CWORD=1; _lns; echo "${COMPREPLY[*]}"')" = check ]
@@ -99,6 +111,7 @@ done
 check "man lns" man_shows_lns
 check "the MIME database knows *.LNS" mime_knows_scripts
 check "the desktop entry opens scripts" desktop_opens_scripts
+check "the desktop entry is in the menus" desktop_entry_in_menus
 check "bash completes lns ch to check" bash_completes
 dpkg -L lns >$scratch/files
 check "apt-get purge lns" apt_get purge lns
@@ -115,6 +128,7 @@ check "the GTK module finds every library it needs" module_links
 check "apt-get install xvfb xdotool" apt_get install --no-install-recommends xvfb xauth xdotool
 check "lns --ui=gui shows the first box of a script" gui_shows_a_box
 check "lns recommends lns-gtk" bash -c "dpkg-query -W -f='\${Recommends}' lns | grep -q lns-gtk"
+check "lns and lns-gtk have their own short descriptions" summaries_differ
 dpkg -L lns lns-gtk >$scratch/files
 check "apt-get purge --autoremove lns lns-gtk" apt_get purge --autoremove lns lns-gtk
 check "nothing of lns or lns-gtk is left" nothing_left $scratch/files

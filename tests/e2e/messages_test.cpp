@@ -145,7 +145,10 @@ TEST_F(Messages, TheHelpAndTheTerminalsHintInJapanese) {
                     "利用者と対話する、行単位のスクリプトです。")
         << in;
     if (!WebBuild()) {
-      EXPECT_NE(help.out.find("\n使い方: lns [オプション] コマンド\n"), std::string::npos) << in;
+      const std::string program = WindowsPaths() ? "lns.exe" : "lns";  // as its file is named
+      EXPECT_NE(help.out.find("\n使い方: " + program + " [オプション] コマンド\n"),
+                std::string::npos)
+          << in;
     }
     if (WebBuild()) continue;  // no terminal front end
     const ProcessResult english = LnsIn({"LANG=C"}, {"run", "--ui=tty", "Ask.txt"}, "maybe\ny\n");

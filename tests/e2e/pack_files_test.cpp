@@ -1,8 +1,10 @@
 // What the tools do with the files a user points them at: read errors are
 // refusals with the system's reason; pack replaces OUT only whole, keeps its
 // mode, writes through a symbolic link, removes its temporary file on a
-// signal and one that a killed pack left, and names OUT and the reason when
-// it cannot write (a read-only or full file system, a device, a directory).
+// signal and one that a killed pack left (never one that a live pack is
+// writing), never writes through a link planted where its temporary files
+// go, lets no two packs of one OUT mix, and names OUT and the reason when it
+// cannot write (a read-only or full file system, a device, a directory).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -33,27 +35,55 @@ class PackFiles : public ScratchDirTest {
     ScratchDirTest::SetUp();
   }
 
-  // Starts `lns pack fifo.txt -o s.LNS` and waits until it has its
-  // temporary file beside s.LNS, its text still coming through the FIFO.
-  pid_t StartPackFromFifo(int& writer) {
-    mkfifo(Path("fifo.txt").c_str(), 0600);
+  // Starts `lns pack FIFO -o s.LNS` and waits until it has made its
+  // temporary file beside s.LNS, its text still coming through the FIFO
+  // (`writer`, open for writing). Its standard error goes to ErrOf(fifo).
+  pid_t StartPackFromFifo(int& writer, const std::string& fifo = "fifo.txt") {
+    mkfifo(Path(fifo).c_str(), 0600);
     const std::set<std::string> before = Files();
     const pid_t pid = fork();
     if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
+      const int err = open(ErrOf(fifo).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (err < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
       const std::string lns = LnsCommand().back();
-      execl(lns.c_str(), lns.c_str(), "pack", "fifo.txt", "-o", "s.LNS", nullptr);
+      execl(lns.c_str(), lns.c_str(), "pack", fifo.c_str(), "-o", "s.LNS", nullptr);
       _exit(127);
     }
-    writer = open(Path("fifo.txt").c_str(), O_WRONLY);
+    writer = open(Path(fifo).c_str(), O_WRONLY);
     EXPECT_EQ(write(writer, "Msgbox a\n", 9), 9);
-    for (int i = 0; i < 300 && Files() == before; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (NewFiles(before).empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_NE(Files(), before) << "pack made no temporary file";
+    EXPECT_FALSE(NewFiles(before).empty()) << "pack made no temporary file";
     return pid;
   }
+
+  // The files of the scratch directory that are not in `before`.
+  std::set<std::string> NewFiles(const std::set<std::string>& before) const {
+    std::set<std::string> added;
+    for (const std::string& name : Files()) {
+      if (!before.contains(name)) added.insert(name);
+    }
+    return added;
+  }
+
+  // Where a pack started by StartPackFromFifo writes its standard error (outside the scratch
+  // directory, whose files the tests count).
+  std::string ErrOf(const std::string& fifo) const { return dir_ + ".err-" + fifo; }
+
+  void TearDown() override {
+    for (const std::string fifo : {"fifo.txt", "a.txt", "b.txt"}) fs::remove(ErrOf(fifo));
+    ScratchDirTest::TearDown();
+  }
 };
+
+// The exit status of the child `pid`; -1 when a signal ended it.
+int ExitStatusOf(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 const std::string kScript =
     std::string("\x08\x00\x08\x00", 4) + "Msgbox a" + std::string("\x08\x00\x04\x00", 4) + "End!";
@@ -230,6 +260,101 @@ TEST_F(PackFiles, TheNextPackRemovesTheTemporaryFileOfAKilledOne) {
   EXPECT_EQ(Lns({"pack", "s.txt", "-o", "s.LNS"}).status, 0);
   EXPECT_EQ(Files(), (std::set<std::string>{"s.txt", "s.LNS"}));
   EXPECT_EQ(ReadFile(Path("s.LNS")), kScript);
+}
+
+TEST_F(PackFiles, TwoPacksOfOneOutAtOnceLeaveTheOneThatSucceeded) {
+  if (WebBuild()) GTEST_SKIP() << "Node reads the pipe its own way";
+  WriteFile(Path("s.LNS"), "old contents");
+  const std::string leftover = ".s.LNS.deadbeef.lns-tmp";  // as a killed pack leaves it
+  WriteFile(Path(leftover), "half a script");
+  int writer_a = -1, writer_b = -1;
+  const pid_t a = StartPackFromFifo(writer_a, "a.txt");
+  const std::set<std::string> with_a = Files();
+  const pid_t b = StartPackFromFifo(writer_b, "b.txt");
+  // The second pack removed what the killed one left, not the first one's file.
+  EXPECT_FALSE(fs::exists(Path(leftover)));
+  for (const std::string& name : with_a) {
+    if (name != leftover) {
+      EXPECT_TRUE(fs::exists(Path(name))) << name;
+    }
+  }
+  // The second finishes first and replaces OUT.
+  ASSERT_EQ(write(writer_b, "Msgbox b\n", 9), 9);
+  close(writer_b);
+  EXPECT_EQ(ExitStatusOf(b), 0) << ReadFile(ErrOf("b.txt"));
+  const std::string packed_b = ReadFile(Path("s.LNS"));
+  EXPECT_NE(packed_b.find("Msgbox b"), std::string::npos);
+  // The first finds OUT replaced since it began: it leaves it and says so.
+  close(writer_a);
+  EXPECT_EQ(ExitStatusOf(a), 1);
+  EXPECT_EQ(ReadFile(ErrOf("a.txt")),
+            "lns: cannot write s.LNS: another program replaced or changed it while lns wrote it; "
+            "it is left as that program made it\n");
+  EXPECT_EQ(ReadFile(Path("s.LNS")), packed_b);
+  EXPECT_EQ(Files(), (std::set<std::string>{"a.txt", "b.txt", "s.LNS"}));
+}
+
+TEST_F(PackFiles, ManyPacksOfOneOutAtOnceLeaveTheBytesOfOneThatSucceeded) {
+  // As make -j or a save hook beside a terminal would run them: no order at
+  // all. Each packs a text of its own, long enough to be written a while.
+  constexpr int kPacks = 8;
+  fs::create_directory(Path("alone"));
+  std::vector<std::string> packed(kPacks);
+  for (int i = 0; i < kPacks; ++i) {
+    std::string text;
+    for (int line = 0; line < 4000; ++line) {
+      text += "Msgbox pack " + std::to_string(i) + " line " + std::to_string(line) + "\n";
+    }
+    WriteFile(Path("t" + std::to_string(i) + ".txt"), text);
+    const std::string alone = "alone/" + std::to_string(i) + ".LNS";
+    ASSERT_EQ(Lns({"pack", "t" + std::to_string(i) + ".txt", "-o", alone}).status, 0);
+    packed[size_t(i)] = ReadFile(Path(alone));
+  }
+  std::vector<pid_t> packs;
+  for (int i = 0; i < kPacks; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int err = open("/dev/null", O_WRONLY);
+      if (err < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
+      std::vector<std::string> argv = LnsCommand();
+      argv.insert(argv.end(), {"pack", "t" + std::to_string(i) + ".txt", "-o", "s.LNS"});
+      std::vector<char*> raw;
+      for (std::string& word : argv) raw.push_back(word.data());
+      raw.push_back(nullptr);
+      execvp(raw[0], raw.data());
+      _exit(127);
+    }
+    packs.push_back(pid);
+  }
+  std::set<int> succeeded;
+  for (int i = 0; i < kPacks; ++i) {
+    const int status = ExitStatusOf(packs[size_t(i)]);
+    EXPECT_TRUE(status == 0 || status == 1) << status;
+    if (status == 0) succeeded.insert(i);
+  }
+  ASSERT_FALSE(succeeded.empty());
+  const std::string out = ReadFile(Path("s.LNS"));
+  bool whole = false;
+  for (const int i : succeeded) whole = whole || out == packed[size_t(i)];
+  EXPECT_TRUE(whole) << "s.LNS is no script that a pack which succeeded wrote";
+  std::set<std::string> expected = {"alone", "s.LNS"};
+  for (int i = 0; i < kPacks; ++i) expected.insert("t" + std::to_string(i) + ".txt");
+  EXPECT_EQ(Files(), expected);
+}
+
+TEST_F(PackFiles, ALinkPlantedWhereTemporaryFilesGoIsNeverWrittenThrough) {
+  WriteFile(Path("s.txt"), "Msgbox a\n");
+  const std::string victim = dir_ + ".victim";
+  WriteFile(victim, "someone else's file");
+  // Names of the temporary files' pattern, the fixed one of older packs among them.
+  const std::vector<std::string> planted = {".s.LNS.00000000.lns-tmp", ".s.LNS.zzzzzzzz.lns-tmp",
+                                            ".s.LNS.5b0d4723.lns-tmp"};
+  for (const std::string& name : planted) fs::create_symlink(victim, Path(name));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Lns({"pack", "s.txt", "-o", "s.LNS"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("s.LNS")), kScript);
+  EXPECT_EQ(ReadFile(victim), "someone else's file");
+  for (const std::string& name : planted) EXPECT_TRUE(fs::is_symlink(Path(name))) << name;
+  fs::remove(victim);
 }
 
 }  // namespace

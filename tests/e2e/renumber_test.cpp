@@ -3,6 +3,11 @@
 // cannot keep, and the files it refuses to write.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "e2e/scratch_dir_test.h"
@@ -234,6 +239,70 @@ TEST_F(Renumber, LeavesAFileWithNothingToRenumberUntouched) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(std::filesystem::last_write_time(Path("s.txt")), before);
+}
+
+TEST_F(Renumber, SaysOnlyTheRewritesItSaved) {
+  if (WindowsPaths()) GTEST_SKIP() << "/dev/full and tmpfs are Linux's";
+  const std::string text = "Msgbox zero\n" + kGame;
+  WriteFile(Path("s.txt"), text);
+  ProcessResult r = Lns({"renumber", "--inserted=1", "-o", "/dev/full", "s.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lns: cannot write /dev/full: No space left on device\n");
+  EXPECT_EQ(r.out, "");
+  // In place, on a file system with no room for the renumbered copy.
+  if (RunProcess({"unshare", "-m", "true"}, dir_).status != 0) {
+    GTEST_SKIP() << "unshare -m is not allowed here (it needs root): no full file system to test";
+  }
+  std::filesystem::create_directory(Path("fs"));
+  std::string big;
+  while (big.size() < 40000) big += "Msgbox " + std::string(60, 'x') + "\n";
+  WriteFile(Path("big.txt"), "Msgbox new\nGo to 2\n" + big);
+  std::string lns;  // the command, each word quoted for sh
+  for (const std::string& word : LnsCommand()) lns += (lns.empty() ? "\"" : " \"") + word + "\"";
+  r = RunProcess({"unshare", "-m", "sh", "-c",
+                  "mount -t tmpfs -o size=64k tmpfs fs && cp big.txt fs/ && " + lns +
+                      " renumber --inserted=1 fs/big.txt; s=$?; ls -A fs; cmp -s big.txt "
+                      "fs/big.txt && echo unchanged; exit $s"},
+                 dir_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lns: cannot write fs/big.txt: No space left on device\n");
+  EXPECT_EQ(r.out, "big.txt\nunchanged\n") << "no rewrite said, the file as it was, nothing left";
+}
+
+TEST_F(Renumber, InPlaceMakesANewFileThatOtherHardLinksDoNotShare) {
+  // The renumbered text is a new file renamed over FILE: a hard link to the
+  // old one keeps the old text; a symbolic link leads to the new one.
+  if (WindowsPaths()) GTEST_SKIP() << "Unix links";
+  const std::string text = "Msgbox zero\n" + kGame;
+  WriteFile(Path("s.txt"), text);
+  std::filesystem::create_hard_link(Path("s.txt"), Path("hard.txt"));
+  std::filesystem::create_symlink("s.txt", Path("soft.txt"));
+  ProcessResult r = Lns({"renumber", "--inserted=1", "soft.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("soft.txt")));
+  EXPECT_NE(ReadFile(Path("s.txt")), text);
+  EXPECT_EQ(ReadFile(Path("soft.txt")), ReadFile(Path("s.txt")));
+  EXPECT_EQ(ReadFile(Path("hard.txt")), text);
+  EXPECT_EQ(std::filesystem::hard_link_count(Path("s.txt")), 1u);
+}
+
+TEST_F(Renumber, ReadsAFifoAsAFile) {
+  // Read twice, the second time from a copy of what came through the FIFO.
+  if (WindowsPaths() || WebBuild()) GTEST_SKIP() << "Unix FIFOs";
+  ASSERT_EQ(mkfifo(Path("fifo.txt").c_str(), 0600), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const int fifo = open(Path("fifo.txt").c_str(), O_WRONLY);
+    const std::string text = "Msgbox zero\n" + kGame;
+    _exit(fifo >= 0 && write(fifo, text.data(), text.size()) == ssize_t(text.size()) ? 0 : 1);
+  }
+  const ProcessResult r = Lns({"renumber", "--inserted=1", "-o", "out.txt", "fifo.txt"});
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(Path("out.txt")),
+            "Msgbox zero\nMsgbox one\nGo to 6\nMsgbox three\nMsgbox four\nMsgbox five\nGo to 13 \n"
+            "Go to 10\nGo to 4\n");
 }
 
 }  // namespace

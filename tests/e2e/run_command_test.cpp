@@ -208,8 +208,9 @@ TEST_F(RunCommand, HelpListsRunOptionsAndVersionHasFourSpellings) {
   EXPECT_EQ(Lns({"help"}).out, help.out);
   const ProcessResult pack_help = Lns({"help", "pack"});
   EXPECT_EQ(pack_help.status, 0);
-  EXPECT_NE(pack_help.out.find("Usage: lns pack [OPTIONS] FILE"), std::string::npos)
-      << pack_help.out;
+  // The usage names the program as its file is named (lns.exe on Windows).
+  const std::string usage = WindowsPaths() ? "Usage: lns.exe pack" : "Usage: lns pack";
+  EXPECT_NE(pack_help.out.find(usage + " [OPTIONS] FILE"), std::string::npos) << pack_help.out;
   EXPECT_EQ(pack_help.out.find("REQUIRED"), std::string::npos) << pack_help.out;
   const ProcessResult version = Lns({"--version"});
   EXPECT_EQ(version.status, 0);

@@ -27,14 +27,18 @@ namespace fs = std::filesystem;
 class Child {
  public:
   // Starts lns with `args` in `dir`, standard input from `stdin_path`,
-  // standard output to `out_fd` and standard error to dir/.stderr.
+  // standard output to `out_fd` and standard error to dir/.stderr, in a
+  // process group of its own; the stop signals as the system has them, but
+  // those in `ignored`, which it starts with ignored.
   Child(const std::vector<std::string>& args, const std::string& dir, const std::string& stdin_path,
-        int out_fd, bool ignore_sigpipe) {
+        int out_fd, const std::vector<int>& ignored = {}) {
     std::vector<std::string> argv = LnsCommand();
     argv.insert(argv.end(), args.begin(), args.end());
     pid_ = fork();
     if (pid_ != 0) return;
-    if (ignore_sigpipe) signal(SIGPIPE, SIG_IGN);
+    setpgid(0, 0);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(s, SIG_DFL);
+    for (int s : ignored) signal(s, SIG_IGN);
     const int in = open(stdin_path.c_str(), O_RDONLY);
     const int err = open((dir + "/.stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
@@ -49,6 +53,42 @@ class Child {
   }
 
   void Signal(int signal_number) const { kill(pid_, signal_number); }
+  // The signal to its process group and to itself, as `timeout` sends it.
+  void SignalLikeTimeout(int signal_number) const {
+    kill(-pid_, signal_number);
+    kill(pid_, signal_number);
+  }
+
+  // Waits until the child sleeps in the kernel function whose name contains
+  // `wait` (/proc/PID/wchan: "pipe_write", "pipe_read", "fifo_open" ...),
+  // for at most a minute.
+  bool WaitUntilSleepingIn(const std::string& wait) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFile("/proc/" + std::to_string(pid_) + "/wchan").find(wait) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
+  // Waits until the child has taken `signal_number` (it is no longer pending:
+  // /proc/PID/status), for at most a minute.
+  bool WaitUntilTaken(int signal_number) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const uint64_t bit = uint64_t(1) << (signal_number - 1);
+    for (;;) {
+      std::istringstream status(ReadFile("/proc/" + std::to_string(pid_) + "/status"));
+      bool pending = false;
+      for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+          pending = pending || (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+        }
+      }
+      if (!pending) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
 
   // The exit status; -1 when it ended by a signal or had to be killed after a
   // minute (a run that does not stop fails its test rather than hanging it).
@@ -69,6 +109,18 @@ class Child {
  private:
   pid_t pid_ = -1;
 };
+
+// The last record of a transcript, each one before it checked whole; an
+// empty object when there is none or one is cut short.
+nlohmann::json LastRecord(const std::string& transcript) {
+  std::istringstream records(transcript);
+  nlohmann::json last = nlohmann::json::object();
+  for (std::string line; std::getline(records, line);) {
+    last = nlohmann::json::parse(line, nullptr, false);
+    if (last.is_discarded() || !last.is_object()) return nlohmann::json::object();
+  }
+  return last;
+}
 
 class RunReliability : public ::testing::Test {
  protected:
@@ -103,6 +155,25 @@ class RunReliability : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+  }
+
+  // Boxes.LNS, a message box shown again and again, and enough Enters for
+  // it in enters.txt to fill any pipe with its boxes.
+  void WriteEndlessBoxes() {
+    WriteFile(dir_ + "/Boxes.LNS", PackLines({"Msgbox one", "Go to 1"}));
+    WriteFile(dir_ + "/enters.txt", std::string(100000, '\n'));
+  }
+
+  // Runs that write to standard output without end (Loop.LNS traced and
+  // the boxes of WriteEndlessBoxes), the second with a transcript of its own.
+  struct StandardOutputRun {
+    std::vector<std::string> args;
+    std::string stdin_path;
+    const char* transcript;  // a file of its own, or none
+  };
+  std::vector<StandardOutputRun> StandardOutputRuns() const {
+    return {{{"--ui=batch", "--trace", "Loop.LNS"}, "/dev/null", nullptr},
+            {{"--ui=tty", "--transcript=t.jsonl", "Boxes.LNS"}, dir_ + "/enters.txt", "t.jsonl"}};
   }
 
   std::string dir_;
@@ -226,6 +297,12 @@ TEST_F(RunReliability, WriteErrorsEndTheCommand) {
   EXPECT_NE(r.err.find("cannot write transcript file /dev/full: No space left on device"),
             std::string::npos)
       << r.err;
+  // One that cannot even be made is an output that cannot be written too, not a wrong command line.
+  const ProcessResult nowhere = Lns({"--answers=ans.txt", "--transcript=none/t.jsonl", "Game.LNS"});
+  EXPECT_EQ(nowhere.status, 1) << nowhere.err;
+  EXPECT_EQ(nowhere.err,
+            "lns: cannot write transcript file none/t.jsonl: No such file or directory\n");
+  EXPECT_EQ(nowhere.out, "");
 }
 
 TEST_F(RunReliability, AFullFileSystemStopsTheWritingAtOnce) {
@@ -271,15 +348,32 @@ TEST_F(RunReliability, AFullFileSystemStopsTheWritingAtOnce) {
 }
 
 TEST_F(RunReliability, ClosedOutputPipeStopsTheRunAtOnce) {
+  // Whatever SIGPIPE was at start: a write error, the stream named, status 1;
+  // a transcript of its own still gets its end record.
   if (WindowsPaths()) GTEST_SKIP() << "SIGPIPE and its EPIPE are Unix's";
   WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
-  int pipe_fds[2];
-  ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);  // the child keeps no reader of its own
-  const Child child({"--ui=batch", "--trace", "Loop.LNS"}, dir_, "/dev/null", pipe_fds[1], true);
-  close(pipe_fds[0]);
-  close(pipe_fds[1]);
-  EXPECT_EQ(child.Wait(), 1);
-  EXPECT_NE(Err().find("cannot write standard output: Broken pipe"), std::string::npos) << Err();
+  WriteEndlessBoxes();
+  for (const StandardOutputRun& run : StandardOutputRuns()) {
+    if (WebBuild() && run.args[0] == "--ui=tty") continue;
+    for (const bool ignored : {false, true}) {
+      SCOPED_TRACE(run.args[0] + (ignored ? ", SIGPIPE ignored" : ", SIGPIPE as it is"));
+      int pipe_fds[2];
+      ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);  // the child keeps no reader of its own
+      const Child child(run.args, dir_, run.stdin_path, pipe_fds[1],
+                        ignored ? std::vector<int>{SIGPIPE} : std::vector<int>{});
+      close(pipe_fds[0]);
+      close(pipe_fds[1]);
+      EXPECT_EQ(child.Wait(), 1);
+      EXPECT_NE(Err().find("cannot write standard output: Broken pipe"), std::string::npos)
+          << Err();
+      if (!run.transcript) continue;
+      const nlohmann::json end = LastRecord(ReadFile(dir_ + "/" + run.transcript));
+      EXPECT_EQ(end.value("error", ""), "interrupted") << end;
+      EXPECT_NE(end.value("message", "").find("cannot write standard output: Broken pipe"),
+                std::string::npos)
+          << end;
+    }
+  }
 }
 
 TEST_F(RunReliability, SignalsEndTheRunWithItsEndRecord) {
@@ -308,12 +402,12 @@ TEST_F(RunReliability, SignalsEndTheRunWithItsEndRecord) {
       const int fifo = open((dir_ + "/fifo").c_str(), O_RDWR | O_CLOEXEC);
       const int out =
           open((dir_ + "/.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      const Child child(run.args, dir_, dir_ + "/fifo", out, false);
+      const Child child(run.args, dir_, dir_ + "/fifo", out);
       close(out);
       ASSERT_TRUE(WaitForText(dir_ + "/.out", run.started)) << Err();
-      // Give a dialog the moment it takes to start waiting in its read.
+      // A dialog is stopped in its read, once it waits there.
       if (std::string(run.started) != R"({"line":1})") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(child.WaitUntilSleepingIn("pipe_read"));
       }
       child.Signal(signal_number);
       EXPECT_EQ(child.Wait(), 128 + signal_number) << Err();
@@ -327,6 +421,174 @@ TEST_F(RunReliability, SignalsEndTheRunWithItsEndRecord) {
       EXPECT_EQ(last.value("error", ""), "interrupted");
       EXPECT_EQ(last["vars"].size(), 4u);
       EXPECT_NE(Err().find("interrupted"), std::string::npos) << Err();
+    }
+  }
+}
+
+TEST_F(RunReliability, MoreSignalsThanOneStillEndWithTheEndRecord) {
+  // timeout sends SIGTERM to the run and to its process group at once; a
+  // user presses Ctrl+C twice: the first stops the run, the others find it
+  // stopping and leave it to write its end record, even while its standard
+  // output keeps it waiting.
+  if (WindowsPaths()) GTEST_SKIP() << "Unix signals";
+  if (WebBuild()) GTEST_SKIP() << "Node takes a signal only when the run returns to it";
+  WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
+  WriteFile(dir_ + "/Ask.LNS", PackLines({"Msgbox ready", "A = InputBox(Name?)"}));
+  WriteEndlessBoxes();
+  ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+  enum class Output { kFile, kPipeNoOneReads };
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string stdin_path;
+    Output output;
+    const char* started;  // in .out once the run is where it is stopped; nothing: a full pipe
+    int signal_number;
+    bool like_timeout;       // to the process group and the run at once, else one after the other
+    const char* transcript;  // the file that holds the records
+  } runs[] = {
+      {"a loop, as timeout stops it",
+       {"--ui=batch", "--trace", "Loop.LNS"},
+       dir_ + "/fifo",
+       Output::kFile,
+       R"({"line":1})",
+       SIGTERM,
+       true,
+       ".out"},
+      {"a terminal dialog, Ctrl+C twice",
+       {"--ui=tty", "--transcript=t.jsonl", "Ask.LNS"},
+       dir_ + "/fifo",
+       Output::kFile,
+       "press Enter",
+       SIGINT,
+       false,
+       "t.jsonl"},
+      {"boxes to a pipe no one reads, SIGTERM twice",
+       {"--ui=tty", "--transcript=t.jsonl", "Boxes.LNS"},
+       dir_ + "/enters.txt",
+       Output::kPipeNoOneReads,
+       nullptr,
+       SIGTERM,
+       false,
+       "t.jsonl"},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const int fifo = open((dir_ + "/fifo").c_str(), O_RDWR | O_CLOEXEC);  // never written
+    int pipe_fds[2] = {-1, -1};
+    int out = -1;
+    if (run.output == Output::kFile) {
+      out = open((dir_ + "/.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    } else {
+      ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
+      out = pipe_fds[1];
+    }
+    const Child child(run.args, dir_, run.stdin_path, out);
+    close(out);
+    if (run.started) {
+      ASSERT_TRUE(WaitForText(dir_ + "/.out", run.started));
+      if (run.args[0] == "--ui=tty") {
+        ASSERT_TRUE(child.WaitUntilSleepingIn("pipe_read"));
+      }
+    } else {
+      ASSERT_TRUE(child.WaitUntilSleepingIn("pipe_write"));
+    }
+    if (run.like_timeout) {
+      child.SignalLikeTimeout(run.signal_number);
+    } else {
+      child.Signal(run.signal_number);
+      ASSERT_TRUE(child.WaitUntilTaken(run.signal_number));
+      child.Signal(run.signal_number);
+    }
+    EXPECT_EQ(child.Wait(), 128 + run.signal_number) << Err();
+    close(fifo);
+    if (pipe_fds[0] >= 0) close(pipe_fds[0]);
+    const nlohmann::json end = LastRecord(ReadFile(dir_ + "/" + run.transcript));
+    EXPECT_EQ(end.value("end", ""), "error") << end;
+    EXPECT_EQ(end.value("error", ""), "interrupted") << end;
+  }
+  // timeout itself, around a run in batch mode.
+  const ProcessResult r = RunProcess(
+      {"timeout", "-s", "TERM", "1", LnsCommand().back(), "--ui=batch", "--trace", "Loop.LNS"},
+      dir_);
+  EXPECT_EQ(r.status, 124) << r.err;
+  EXPECT_EQ(LastRecord(r.out).value("error", ""), "interrupted");
+}
+
+TEST_F(RunReliability, ASignalIgnoredAtStartStaysIgnored) {
+  // As under nohup: SIGHUP goes by; the SIGTERM after it stops the run.
+  if (WindowsPaths()) GTEST_SKIP() << "Unix signals";
+  if (WebBuild()) GTEST_SKIP() << "Node takes a signal only when the run returns to it";
+  WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
+  const int out = open((dir_ + "/.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const Child child({"--ui=batch", "--trace", "Loop.LNS"}, dir_, "/dev/null", out, {SIGHUP});
+  close(out);
+  ASSERT_TRUE(WaitForText(dir_ + "/.out", R"({"line":1})"));
+  child.Signal(SIGHUP);
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Wait(), 128 + SIGTERM) << Err();
+  EXPECT_EQ(LastRecord(ReadFile(dir_ + "/.out")).value("error", ""), "interrupted");
+}
+
+TEST_F(RunReliability, ASignalWhileTheScriptLoadsIsAnInterruption) {
+  // The script a FIFO that no one opens, or standard input that sends nothing.
+  if (WindowsPaths()) GTEST_SKIP() << "Unix signals and FIFOs";
+  if (WebBuild()) GTEST_SKIP() << "Node takes a signal only when the run returns to it";
+  ASSERT_EQ(mkfifo((dir_ + "/Waits.LNS").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir_ + "/waits.txt").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir_ + "/input").c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* waits_in;  // where the loading sleeps
+    int signal_number;
+  } runs[] = {
+      {"a script file", {"--ui=batch", "Waits.LNS"}, "wait_for_partner", SIGINT},
+      {"a text source", {"--ui=batch", "waits.txt"}, "wait_for_partner", SIGTERM},
+      {"standard input", {"--ui=batch", "-"}, "pipe_read", SIGHUP},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const int input = open((dir_ + "/input").c_str(), O_RDWR | O_CLOEXEC);  // never written
+    const int out = open((dir_ + "/.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const Child child(run.args, dir_, dir_ + "/input", out);
+    close(out);
+    ASSERT_TRUE(child.WaitUntilSleepingIn(run.waits_in));
+    child.Signal(run.signal_number);
+    EXPECT_EQ(child.Wait(), 128 + run.signal_number) << Err();
+    close(input);
+    const nlohmann::json end = LastRecord(ReadFile(dir_ + "/.out"));
+    EXPECT_EQ(end.value("error", ""), "interrupted") << end;
+    EXPECT_EQ(end["vars"].size(), 4u);
+    EXPECT_NE(Err().find("interrupted"), std::string::npos) << Err();
+  }
+}
+
+TEST_F(RunReliability, SigtermStopsARunBlockedOnAPipeNoOneReads) {
+  // The pipe is full and its reader never reads: the write that waits ends
+  // with the stop, and what cannot be written is given up; a transcript of
+  // its own still gets its end record.
+  if (WindowsPaths()) GTEST_SKIP() << "Unix signals and pipes";
+  if (WebBuild()) GTEST_SKIP() << "Node takes a signal only when the run returns to it";
+  WriteFile(dir_ + "/Loop.LNS", PackLines({"Go to 1"}));
+  WriteEndlessBoxes();
+  for (const StandardOutputRun& run : StandardOutputRuns()) {
+    SCOPED_TRACE(run.args[0]);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
+    const Child child(run.args, dir_, run.stdin_path, pipe_fds[1]);
+    close(pipe_fds[1]);
+    ASSERT_TRUE(child.WaitUntilSleepingIn("pipe_write"));
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.Wait(), 128 + SIGTERM) << Err();
+    close(pipe_fds[0]);
+    EXPECT_NE(Err().find("cannot write standard output: nothing took it for 2 seconds after the "
+                         "run was asked to stop"),
+              std::string::npos)
+        << Err();
+    if (run.transcript) {
+      EXPECT_EQ(LastRecord(ReadFile(dir_ + "/" + run.transcript)).value("error", ""),
+                "interrupted");
     }
   }
 }

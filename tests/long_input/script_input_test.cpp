@@ -1,8 +1,10 @@
 // Endless and huge script input under a memory cap: every command stops at
 // the first certain failure with a token (the run with its end record),
-// never growing with the input. /dev/zero is endless empty records (and one
-// endless text line), /dev/urandom endless noise, a sparse file 2 GB of
-// zeros, and a file that another program keeps appending to never ends.
+// never growing with the input, whether it reads a file or standard input.
+// /dev/zero is endless empty records (and one endless text line),
+// /dev/urandom endless noise, a sparse file 2 GB of zeros, and a file that
+// another program keeps appending to never ends. renumber holds one line at
+// a time however long the text is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -30,18 +32,32 @@ class LongScriptInput : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
   void TearDown() override {
-    if (writer_ > 0) {
-      kill(writer_, SIGKILL);
-      waitpid(writer_, nullptr, 0);
-    }
+    if (writer_ > 0) StopAppending();
     fs::remove_all(dir_);
   }
 
-  // `lns ARGS` under the memory cap; a hang is ended by the timeout.
-  ProcessResult Lns(const std::string& args) {
+  // `lns ARGS` under the memory cap (in KiB); a hang is ended by the timeout.
+  ProcessResult Lns(const std::string& args, const std::string& cap = kCap) {
     return RunProcess(
-        {"sh", "-c", "ulimit -v " + kCap + " && exec \"" + LnsCommand().back() + "\" " + args},
-        dir_, {}, 30);
+        {"sh", "-c", "ulimit -v " + cap + " && exec \"" + LnsCommand().back() + "\" " + args}, dir_,
+        {}, 60);
+  }
+
+  // `lns ARGS` under the memory cap, its standard input what `producer` (a
+  // shell command) writes.
+  ProcessResult LnsAfter(const std::string& producer, const std::string& args,
+                         const std::string& cap = kCap) {
+    return RunProcess({"sh", "-c",
+                       producer + " | (ulimit -v " + cap + " && exec \"" + LnsCommand().back() +
+                           "\" " + args + ")"},
+                      dir_, {}, 60);
+  }
+
+  // Stops the program that KeepAppending started.
+  void StopAppending() {
+    kill(writer_, SIGKILL);
+    waitpid(writer_, nullptr, 0);
+    writer_ = -1;
   }
 
   // A file of more units than a script holds, to which a program keeps
@@ -138,8 +154,7 @@ TEST_F(LongScriptInput, FilesThatKeepGrowingEndWithAToken) {
   r = Lns("unpack Growing.LNS >/dev/null");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("too-many-lines"), std::string::npos) << r.err;
-  kill(writer_, SIGKILL);
-  waitpid(writer_, nullptr, 0);
+  StopAppending();
 
   KeepAppending(dir_ + "/growing.txt", "A = 1\n");
   r = Lns("pack growing.txt -o out.LNS");
@@ -147,6 +162,94 @@ TEST_F(LongScriptInput, FilesThatKeepGrowingEndWithAToken) {
   EXPECT_EQ(r.err,
             "growing.txt:32768: error: the text has more than 32768 lines, more than a script "
             "holds (32767)\n");
+}
+
+TEST_F(LongScriptInput, StandardInputIsReadAsAStream) {
+  // A script file (its second byte 0) or a text, as from a file.
+  ProcessResult r = Lns("run --answers=/dev/null - </dev/zero");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(EndRecord(r.out).find(R"("error":"too-many-lines")"), std::string::npos) << r.out;
+  r = Lns("unpack - </dev/zero >/dev/null");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("standard input: error: too-many-lines"), std::string::npos);
+  // An endless text: refused at its line 32768, as pack refuses it.
+  r = LnsAfter("yes 'Msgbox a'", "run --answers=/dev/null -");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("standard input:32768: error: the text has more than 32768 lines"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(EndRecord(r.out).find(R"("error":"cannot-open")"), std::string::npos) << r.out;
+  // Bytes after the end record are counted, not kept: an endless run of them ends too.
+  r = LnsAfter("(printf '\\010\\000\\004\\000End!'; cat /dev/zero)", "unpack -");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "standard input: error: more than 2147516421 bytes after the end record are not "
+            "kept\n");
+}
+
+TEST_F(LongScriptInput, RunningOutOfMemoryOnStandardInputEndsWithTheEndRecord) {
+#ifdef LNS_SANITIZED
+  GTEST_SKIP() << "the sanitizers run uncapped";
+#endif
+  // Lines of 65535 characters, more of them than 64 MiB holds.
+  std::string records;
+  for (int i = 0; i < 100; ++i) {
+    records += std::string("\x08\x00\xFF\xFF", 4) + std::string(0xFFFF, 'x');
+  }
+  WriteFile(dir_ + "/part.LNS", records);
+  const ProcessResult r =
+      LnsAfter("for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16; do cat part.LNS; done",
+               "run --answers=/dev/null -", "65536");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(EndRecord(r.out).find(R"({"end":"error","error":"out-of-memory")"), std::string::npos)
+      << r.out.substr(0, 300) << r.err;
+}
+
+TEST_F(LongScriptInput, RenumberHoldsOneLineAtATime) {
+  for (const std::string args :
+       {"renumber --inserted=1 /dev/zero", "renumber --inserted=1 - </dev/zero",
+        "renumber --inserted=1 /dev/urandom", "renumber --inserted=1 -o - /dev/urandom"}) {
+    const ProcessResult r = Lns(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.err.find(": error: "), std::string::npos) << args << ": " << r.err.substr(0, 200);
+  }
+  WriteFile(dir_ + "/s.txt", "Msgbox a\nGo to 1\n");
+  ProcessResult r = Lns("renumber --since=/dev/zero s.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "/dev/zero:1: error: the line is longer than 262141 bytes, more than a record holds in "
+            "any code page\n");
+  EXPECT_EQ(ReadFile(dir_ + "/s.txt"), "Msgbox a\nGo to 1\n");
+
+  KeepAppending(dir_ + "/growing.txt", "Go to 1\n");
+  r = Lns("renumber --inserted=1 growing.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "growing.txt:32768: error: the text has more than 32768 lines, more than a script "
+            "holds (32767)\n");
+  StopAppending();
+
+  // A whole text of 40 MB renumbered under a cap of half that, in place and
+  // from standard input.
+  std::string text = "Msgbox new\n", renumbered = text;
+  for (int i = 0; i < 32766; ++i) {
+    const std::string line =
+        i % 1000 == 0 ? "Go to " + std::to_string(i + 3) : "Msgbox " + std::string(1200, 'x');
+    text += line + "\n";
+    renumbered += (i % 1000 == 0 ? "Go to " + std::to_string(i + 4) : line) + "\n";
+  }
+  WriteFile(dir_ + "/long.txt", text);
+#ifdef LNS_SANITIZED
+  const std::string cap = "unlimited";
+#else
+  const std::string cap = "20480";
+#endif
+  r = Lns("renumber --inserted=1 -o - - <long.txt", cap);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out == renumbered) << r.out.size() << " bytes";
+  r = Lns("renumber --inserted=1 long.txt >/dev/null", cap);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir_ + "/long.txt") == renumbered);
 }
 
 }  // namespace

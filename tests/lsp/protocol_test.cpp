@@ -2,11 +2,14 @@
 // through the real binary, and the messages no client should send.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <tuple>
 
 #include "e2e/scratch_dir_test.h"
@@ -264,6 +267,10 @@ TEST_F(LanguageServerProtocol, MalformedAndOutOfOrderMessages) {
                            {"method", "textDocument/hover"},
                            {"params", Hover(kUri, 5000)}}),
        13, 0},
+      {"params nested 300000 deep",
+       body(R"({"jsonrpc":"2.0","id":14,"method":"textDocument/hover","params":)" +
+            std::string(300000, '[') + std::string(300000, ']') + "}"),
+       14, -32600},
       {"shutdown", LspSession::Framed({{"jsonrpc", "2.0"}, {"id", 10}, {"method", "shutdown"}}), 10,
        0},
       {"a request after shutdown",
@@ -348,6 +355,44 @@ TEST_F(LanguageServerProtocol, ScriptFilesAreReadOnly) {
             std::string::npos)
       << s.Result(1);
   EXPECT_EQ(s.Result(2)["range"]["start"], At(0, 0));
+}
+
+// A script file's URI that leads to no regular file, or to one too large, is
+// refused with a diagnostic, at once: neither read without end nor waited on.
+TEST_F(LanguageServerProtocol, ScriptFilesAreReadOnlyWhenTheyAreFilesOfBoundedSize) {
+  if (WindowsPaths()) GTEST_SKIP() << "Unix links, devices and FIFOs";
+  std::filesystem::create_symlink("/dev/zero", Path("Zero.LNS"));
+  ASSERT_EQ(mkfifo(Path("Fifo.LNS").c_str(), 0600), 0);  // no one ever writes to it
+  { std::ofstream(Path("Huge.LNS")); }
+  std::filesystem::resize_file(Path("Huge.LNS"), (uint64_t(64) << 20) + 1);
+  const struct {
+    const char* name;
+    const char* reason;
+  } files[] = {{"Zero.LNS", "it is no regular file"},
+               {"Fifo.LNS", "it is no regular file"},
+               {"Huge.LNS", "it is larger than 67108864 bytes"}};
+  LspSession s;
+  s.Start();
+  for (const auto& f : files) s.Notify("textDocument/didOpen", Open("file://" + Path(f.name), ""));
+  s.Notify("textDocument/didOpen", Open(kUri, "Msgbox a\n"))
+      .Request(1, "textDocument/hover", Hover(kUri, 0))
+      .Stop()
+      .Run(dir_);
+  ASSERT_EQ(s.status(), 0) << s.err();
+  // The diagnostics by document (the hover has the document it asks about
+  // analysed first).
+  std::map<std::string, json> published;
+  for (const json& p : s.Notifications("textDocument/publishDiagnostics")) {
+    EXPECT_FALSE(published.contains(p["uri"])) << p["uri"];
+    published[p["uri"]] = p["diagnostics"];
+  }
+  ASSERT_EQ(published.size(), 4u);
+  for (const auto& f : files) {
+    const json& diagnostics = published["file://" + Path(f.name)];
+    ASSERT_EQ(diagnostics.size(), 1u) << f.name;
+    EXPECT_EQ(diagnostics[0]["message"], "cannot read " + Path(f.name) + ": " + f.reason);
+  }
+  EXPECT_TRUE(s.Result(1).contains("contents")) << s.Result(1);
 }
 
 // Quick fixes for the findings that have one right fix, and the renumbering

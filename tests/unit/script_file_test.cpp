@@ -36,6 +36,13 @@ TEST(ScriptFile, RecordKindsGiveTheirTextForms) {
       {Bytes({3, 0, 0x90, 0xEE, 0xFE, 0xFF}), "-70000"},
       {Bytes({4, 0, 0xCD, 0xCC, 0xCC, 0x3D}), "0.1"},
       {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x40}), "2.5"},
+      // Records that hold no number: the same text on every build.
+      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x7F}), "inf"},
+      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0xFF}), "-inf"},
+      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x7F}), "nan"},
+      {Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0xFF}), "-nan"},
+      {Bytes({4, 0, 0, 0, 0x80, 0xFF}), "-inf"},
+      {Bytes({4, 0, 0, 0, 0xC0, 0x7F}), "nan"},
       {Bytes({8, 0, 3, 0, 'a', ' ', 'b'}), "a b"},
       {Bytes({8, 0, 2, 0, 0x93, 0xFA}), "\u65E5"},
       {Bytes({8, 0, 5, 0, 'E', 'n', 'd', '!', ' '}), "End! "},

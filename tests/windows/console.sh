@@ -49,6 +49,10 @@ check "cmd waits for lnsc.exe check" \
 check "lnsc.exe --help says which program to use" \
   "$(LANG=C timeout 60 wine cmd /c "lnsc.exe --help" </dev/null |
     grep -c 'lnsc.exe is the same program for cmd and PowerShell')" 1
+check "lnsc.exe --help names lnsc.exe in its usage" \
+  "$(LANG=C timeout 60 wine cmd /c "lnsc.exe --help" </dev/null | grep -c '^Usage: lnsc.exe \[OPTIONS\] SUBCOMMAND')" 1
+check "lnsc.exe --help says how to open .LNS files with lns.exe" \
+  "$(LANG=C timeout 60 wine cmd /c "lnsc.exe --help" </dev/null | grep -c '^lnsc.exe --register makes .LNS files open')" 1
 check "lnsc.exe --help in Japanese says which program to use" \
   "$(win cmd /c "lnsc.exe --help" | grep -c 'lnsc.exe は cmd と PowerShell 用の同じプログラムで')" 1
 

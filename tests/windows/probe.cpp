@@ -10,6 +10,14 @@
 //                                 units it holds), then
 //                                 "ok X Y" (the middle of its OK button) and
 //                                 "screen W H" (the work area)
+//   probe text TITLE              the text of the message box captioned TITLE
+//   probe open FILE               opens FILE as Explorer does from the associations under
+//                                 HKEY_CURRENT_USER\Software\Classes (FILE's extension, its
+//                                 type, that type's open command with %1 as FILE), waits for the
+//                                 program and exits with its status; 3 when nothing opens FILE
+//   probe start COMMAND_LINE      runs COMMAND_LINE as Explorer or a shortcut starts a program:
+//                                 no console to attach to and no standard handles; waits for it
+//                                 and exits with its status
 #include <windows.h>
 
 #include <cstdio>
@@ -124,6 +132,72 @@ int Box(const wchar_t* title) {
   return 0;
 }
 
+// A window found by its exact caption (any class), waiting up to 10 s.
+HWND WindowCaptioned(const wchar_t* title) {
+  HWND window = nullptr;
+  for (int tries = 0; !window && tries < 200; ++tries) {
+    window = FindWindowW(nullptr, title);
+    if (!window) Sleep(50);
+  }
+  return window;
+}
+
+int MessageText(const wchar_t* title) {
+  const HWND box = WindowCaptioned(title);
+  const HWND text = box ? GetDlgItem(box, 0xFFFF) : nullptr;  // a message box's text
+  if (!text) return Fail("finding the message box's text");
+  std::wstring shown(size_t(SendMessageW(text, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+  shown.resize(size_t(SendMessageW(text, WM_GETTEXT, shown.size(), LPARAM(shown.data()))));
+  std::printf("%s\n", Utf8(shown).c_str());
+  return 0;
+}
+
+// The default value of HKEY_CURRENT_USER\Software\Classes\KEY.
+std::wstring ClassesValue(const std::wstring& key) {
+  const std::wstring path = L"Software\\Classes\\" + key;
+  wchar_t value[1024] = L"";
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CURRENT_USER, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS) {
+    return {};
+  }
+  return value;
+}
+
+// Starts `command` with neither a console nor standard handles, as Explorer
+// starts a program; waits for it and returns its exit status.
+int StartAsExplorer(std::wstring command) {
+  FreeConsole();  // so that the program finds no console of its starter to attach to
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;  // and every one of them null
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                      nullptr, &startup, &process)) {
+    return Fail("CreateProcessW");
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return int(status);
+}
+
+int Open(const wchar_t* file) {
+  const std::wstring name = file;
+  const size_t dot = name.rfind(L'.');
+  const std::wstring type = dot == std::wstring::npos ? L"" : ClassesValue(name.substr(dot));
+  std::wstring command = type.empty() ? L"" : ClassesValue(type + L"\\shell\\open\\command");
+  if (command.empty()) {
+    std::fprintf(stderr, "probe: nothing opens %s\n", Utf8(name).c_str());
+    return 3;
+  }
+  const size_t at = command.find(L"%1");
+  if (at != std::wstring::npos) command.replace(at, 2, name);
+  return StartAsExplorer(command);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -131,7 +205,11 @@ int wmain(int argc, wchar_t** argv) {
   if (what == L"console" && argc == 3) return ConsoleText(argv[2]);
   if (what == L"version" && argc == 5) return VersionString(argv[2], argv[3], argv[4]);
   if (what == L"box" && argc == 3) return Box(argv[2]);
+  if (what == L"text" && argc == 3) return MessageText(argv[2]);
+  if (what == L"open" && argc == 3) return Open(argv[2]);
+  if (what == L"start" && argc == 3) return StartAsExplorer(argv[2]);
   std::fprintf(stderr,
-               "usage: probe console OUT_FILE | probe version EXE BLOCK NAME | probe box TITLE\n");
+               "usage: probe console OUT_FILE | probe version EXE BLOCK NAME | probe box TITLE | "
+               "probe text TITLE | probe open FILE | probe start COMMAND_LINE\n");
   return 2;
 }

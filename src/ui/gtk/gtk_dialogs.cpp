@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -120,8 +121,8 @@ int WrapWidth(GtkWidget* widget) {
 // A text view drawn like a label: no background or frame of its own.
 void DrawOnBoxBackground(GtkWidget* view) {
   GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, "textview, textview text { background-color: @theme_bg_color; }",
-                                  -1, nullptr);
+  gtk_css_provider_load_from_data(
+      css, "textview, textview text { background-color: @theme_bg_color; }", -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(view), GTK_STYLE_PROVIDER(css),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
@@ -202,6 +203,43 @@ void SetDefault(GtkWidget* dialog, int response) {
   if (button) gtk_style_context_add_class(gtk_widget_get_style_context(button), "suggested-action");
 }
 
+// The response of a box's Stop script button; GTK's own responses are negative.
+constexpr int kStopResponse = 1;
+
+// A script's box offers to end the script there: a button on the far side
+// from the answers, which Ctrl+Q (the desktop's key for quitting) presses
+// too. It stays out of the Tab order, so that Tab and Enter reach the box's
+// own buttons as they always have.
+void AddStopButton(GtkWidget* dialog) {
+  GtkWidget* stop = gtk_dialog_add_button(GTK_DIALOG(dialog), Tr("Stop script"), kStopResponse);
+  if (GtkWidget* area = gtk_widget_get_parent(stop); GTK_IS_BUTTON_BOX(area)) {
+    gtk_button_box_set_child_secondary(GTK_BUTTON_BOX(area), stop, TRUE);
+  }
+  gtk_widget_set_can_focus(stop, FALSE);
+  gtk_widget_set_tooltip_text(stop, Tr("End the script here (Ctrl+Q)"));
+  GtkAccelGroup* keys = gtk_accel_group_new();
+  gtk_window_add_accel_group(GTK_WINDOW(dialog), keys);
+  gtk_widget_add_accelerator(stop, "clicked", keys, GDK_KEY_q, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+  g_object_unref(keys);
+}
+
+// A button's mnemonic (Alt+N for No) answers at once. GTK would first show
+// the button pressed for a quarter of a second, as it does for Enter on an
+// entry that activates the default.
+void AnswerMnemonicsAtOnce(GtkWidget* dialog) {
+  for (int response : {GTK_RESPONSE_OK, GTK_RESPONSE_CANCEL, GTK_RESPONSE_YES, GTK_RESPONSE_NO}) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+    if (!button) continue;
+    g_signal_connect(button, "mnemonic-activate",
+                     G_CALLBACK(+[](GtkWidget* pressed, gboolean cycling) -> gboolean {
+                       if (cycling) return FALSE;  // two buttons share the letter: GTK moves focus
+                       gtk_button_clicked(GTK_BUTTON(pressed));
+                       return TRUE;
+                     }),
+                     nullptr);
+  }
+}
+
 // The error icon beside a message dialog's text, where GTK 3 no longer puts one itself.
 void AddErrorIcon(GtkWidget* dialog) {
   GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
@@ -216,7 +254,7 @@ void AddErrorIcon(GtkWidget* dialog) {
 
 }  // namespace
 
-GtkDialogs::GtkDialogs(const std::atomic<int>& stop)
+GtkDialogs::GtkDialogs(std::atomic<int>& stop)
     : stop_(stop), owner_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {}
 
 GtkDialogs::~GtkDialogs() {
@@ -230,6 +268,7 @@ int GtkDialogs::Run(GtkWidget* dialog, const Text& caption) {
   // Centred again when it grows: a prompt of many lines is laid out a part
   // at a time, after the box is shown.
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
+  AnswerMnemonicsAtOnce(dialog);
   WatchShown(dialog);
   // A signal sets the stop from its handler, which can do nothing more: the
   // box looks at it while it waits and closes when it is set.
@@ -248,6 +287,8 @@ int GtkDialogs::Run(GtkWidget* dialog, const Text& caption) {
       &watch);
   const int response = gtk_dialog_run(GTK_DIALOG(dialog));
   if (GSource* source = g_main_context_find_source_by_id(nullptr, looks)) g_source_destroy(source);
+  // The user ended the script as Ctrl+C would: the run stops at this box's line.
+  if (response == kStopResponse) stop_.store(SIGINT, std::memory_order_relaxed);
   return response;
 }
 
@@ -260,12 +301,14 @@ void GtkDialogs::Close(GtkWidget* dialog) {
 int GtkDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& caption) {
   if (buttons != kButtonsYesNo) {
     GtkWidget* d = NewMessageDialog(owner_, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, prompt);
+    AddStopButton(d);
     SetDefault(d, GTK_RESPONSE_OK);
     Run(d, caption);
     Close(d);
     return kAnswerOk;
   }
   GtkWidget* d = NewMessageDialog(owner_, GTK_MESSAGE_OTHER, GTK_BUTTONS_YES_NO, prompt);
+  AddStopButton(d);
   // Without a default, focus starts on No and Enter would answer No.
   SetDefault(d, GTK_RESPONSE_YES);
   const bool yes = Run(d, caption) == GTK_RESPONSE_YES;
@@ -277,12 +320,18 @@ Text GtkDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   GtkWidget* d =
       gtk_dialog_new_with_buttons(nullptr, GTK_WINDOW(owner_), GTK_DIALOG_MODAL, Tr("_Cancel"),
                                   GTK_RESPONSE_CANCEL, Tr("_OK"), GTK_RESPONSE_OK, nullptr);
+  AddStopButton(d);
   SetDefault(d, GTK_RESPONSE_OK);
   GtkWidget* box = gtk_dialog_get_content_area(GTK_DIALOG(d));
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
   gtk_box_set_spacing(GTK_BOX(box), 8);
   GtkWidget* entry = gtk_entry_new();
-  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+  // Enter in the entry accepts at once. (Through the default button, as
+  // gtk_entry_set_activates_default has it, GTK would first show the button
+  // pressed for a quarter of a second.)
+  g_signal_connect_swapped(
+      entry, "activate",
+      G_CALLBACK(+[](GtkDialog* dialog) { gtk_dialog_response(dialog, GTK_RESPONSE_OK); }), d);
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 40);
   gtk_box_pack_start(GTK_BOX(box), NewPromptView(prompt), TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(box), entry, FALSE, FALSE, 0);
@@ -311,8 +360,8 @@ void GtkDialogs::HideStillRunning() {
   still_running_.Hide();
 }
 
-std::optional<std::string> GtkDialogs::ChooseScript(const Text& caption) {
-  return ChooseScriptFile(GTK_WINDOW(owner_), WidgetText(caption));
+std::optional<std::string> GtkDialogs::ChooseScript(const Text& title) {
+  return ChooseScriptFile(GTK_WINDOW(owner_), WidgetText(title));
 }
 
 }  // namespace lns
@@ -329,8 +378,8 @@ std::string DisplayName() {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_front_end_v3(
-    std::string* error, const std::atomic<int>* stop) {
+extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_front_end_v4(
+    std::string* error, std::atomic<int>* stop) {
   g_set_prgname("lns");
   if (!gtk_init_check(nullptr, nullptr)) {
     *error = lns::Format(lns::Tr("cannot open a display ({1})"), DisplayName());
@@ -343,4 +392,4 @@ extern "C" __attribute__((visibility("default"))) lns::FrontEnd* lns_open_gtk_fr
 }
 
 // The loader looks the factory up by this type; a mismatch fails to compile here.
-static_assert(std::is_same_v<decltype(&lns_open_gtk_front_end_v3), lns::GuiFactory>);
+static_assert(std::is_same_v<decltype(&lns_open_gtk_front_end_v4), lns::GuiFactory>);

@@ -8,9 +8,9 @@ typedef struct _GtkWindow GtkWindow;
 
 namespace lns {
 
-/// The platform's file chooser (a portal's where there is one), titled
-/// `title` (UTF-8), showing scripts and text sources; the chosen file's path,
-/// or nothing when cancelled.
+/// GTK's file chooser, titled `title` (UTF-8), showing scripts and text
+/// sources in the current directory, at a size that fits the screen; the
+/// chosen file's path, or nothing when cancelled.
 std::optional<std::string> ChooseScriptFile(GtkWindow* owner, const std::string& title);
 
 }  // namespace lns

@@ -46,6 +46,11 @@ void StillRunningWindow::Create(const std::string& caption) {
   gtk_widget_set_halign(stop, GTK_ALIGN_END);
   g_signal_connect_swapped(stop, "clicked", G_CALLBACK(+[](bool* pressed) { *pressed = true; }),
                            &stop_pressed_);
+  // Ctrl+Q stops here as it does in the script's boxes.
+  GtkAccelGroup* keys = gtk_accel_group_new();
+  gtk_window_add_accel_group(GTK_WINDOW(window_), keys);
+  gtk_widget_add_accelerator(stop, "clicked", keys, GDK_KEY_q, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+  g_object_unref(keys);
   gtk_box_pack_start(GTK_BOX(rows), title, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(rows), count_, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(rows), stop, FALSE, FALSE, 0);

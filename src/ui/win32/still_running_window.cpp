@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <tuple>
+
 #include "base/messages.h"
 #include "base/text.h"
 #include "base/utf16.h"
@@ -95,6 +97,15 @@ void StillRunningWindow::Create(const std::wstring& caption) {
                             nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!window_) return;
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&stop_pressed_));
+  // The program's own icon (resource 1) in the title bar and the taskbar, each
+  // at its size; icons from a module's resources are shared and never freed.
+  for (const auto& [which, width, height] :
+       {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON}, {ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+    if (HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                 GetSystemMetrics(width), GetSystemMetrics(height), LR_SHARED)) {
+      SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    }
+  }
   auto child = [&](const wchar_t* window_class, const std::wstring& text, DWORD child_style, int x,
                    int y, int cx, int cy, int id) {
     HWND w = CreateWindowExW(
@@ -121,6 +132,11 @@ bool StillRunningWindow::Show(const std::wstring& caption, uint64_t lines_run) {
   if (count_) SetWindowTextW(count_, LinesRunText(lines_run).c_str());
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    // Ctrl+Q stops, as in the script's boxes.
+    if (message.message == WM_KEYDOWN && message.wParam == 'Q' && GetKeyState(VK_CONTROL) < 0) {
+      stop_pressed_ = true;
+      continue;
+    }
     // Enter, Space and Tab act on the window's controls as in a dialog.
     if (window_ && IsDialogMessageW(window_, &message)) continue;
     TranslateMessage(&message);

@@ -6,12 +6,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "base/stop_request.h"
 #include "base/utf16.h"
 #include "lang/dialog_facility.h"
 #include "ui/win32/script_chooser.h"
@@ -277,6 +280,93 @@ std::wstring CancelLabel() {
   return Wide(FromUtf8(Tr("Cancel")));
 }
 
+// While a script's box is open, its window menu (Alt+Space, or the title
+// bar's) ends with "Stop script", which Ctrl+Q and Ctrl+Break (the key that
+// breaks into a running program) choose too: the run ends there as Ctrl+C
+// ends it. A stop asked for from elsewhere (a console's Ctrl+C) closes the
+// box as well. Windows runs the box's modal loop itself, so hooks on the
+// run's thread see the box when it is activated and the keys as they are read.
+constexpr UINT kStopCommand = 0x5370;  // a window-menu command: a multiple of 16 below 0xF000
+constexpr UINT_PTR kStopTimer = 0x5374;
+constexpr UINT kStopLookMilliseconds = 50;  // how often an open box looks for a stop
+
+struct WatchedBox {
+  HHOOK activation = nullptr;
+  HHOOK keys = nullptr;
+  HWND box = nullptr;  // the box that is open, once activated
+} watched;             // one box at a time, on the run's one thread
+
+void StopAtBox(HWND box) {
+  RequestStop(SIGINT);
+  EndDialog(box, IDCANCEL);
+}
+
+LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                         DWORD_PTR) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == kStopCommand) {
+        StopAtBox(box);
+        return 0;
+      }
+      break;
+    case WM_TIMER:
+      if (wparam != kStopTimer) break;
+      if (StopRequested() != 0) EndDialog(box, IDCANCEL);
+      return 0;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(box, BoxProc, 0);
+      if (watched.box == box) watched.box = nullptr;
+      break;
+  }
+  return DefSubclassProc(box, message, wparam, lparam);
+}
+
+// The first dialog window activated while the watch is on is the box.
+LRESULT CALLBACK OnActivation(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == HCBT_ACTIVATE && !watched.box) {
+    const HWND window = reinterpret_cast<HWND>(wparam);
+    wchar_t window_class[16] = L"";
+    GetClassNameW(window, window_class, 16);
+    if (std::wcscmp(window_class, L"#32770") == 0 && SetWindowSubclass(window, BoxProc, 0, 0)) {
+      watched.box = window;
+      if (const HMENU menu = GetSystemMenu(window, FALSE)) {
+        const std::wstring label = Wide(FromUtf8(Tr("S&top script"))) + L"\tCtrl+Q";
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, kStopCommand, label.c_str());
+      }
+      SetTimer(window, kStopTimer, kStopLookMilliseconds, nullptr);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK OnKey(int code, WPARAM wparam, LPARAM lparam) {
+  const bool pressed = (lparam & 0x80000000) == 0;
+  if (code == HC_ACTION && pressed && watched.box && GetKeyState(VK_CONTROL) < 0 &&
+      (wparam == 'Q' || wparam == VK_CANCEL)) {
+    StopAtBox(watched.box);
+    return 1;  // the key goes no further: no Q in the entry
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// The watch over one box, for as long as the box is open.
+class StopWatchOverBox {
+ public:
+  StopWatchOverBox() {
+    watched.activation = SetWindowsHookExW(WH_CBT, OnActivation, nullptr, GetCurrentThreadId());
+    watched.keys = SetWindowsHookExW(WH_KEYBOARD, OnKey, nullptr, GetCurrentThreadId());
+  }
+  ~StopWatchOverBox() {
+    if (watched.activation) UnhookWindowsHookEx(watched.activation);
+    if (watched.keys) UnhookWindowsHookEx(watched.keys);
+    watched = {};
+  }
+  StopWatchOverBox(const StopWatchOverBox&) = delete;
+  StopWatchOverBox& operator=(const StopWatchOverBox&) = delete;
+};
+
 }  // namespace
 
 Win32Dialogs::Win32Dialogs() {
@@ -288,6 +378,7 @@ Win32Dialogs::Win32Dialogs() {
 
 int Win32Dialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& caption) {
   const UINT type = (buttons == kButtonsYesNo ? MB_YESNO : MB_OK) | MB_SETFOREGROUND;
+  const StopWatchOverBox watch;
   const int answer = MessageBoxW(nullptr, Wide(prompt).c_str(), Wide(caption).c_str(), type);
   if (answer <= 0) CannotShow();
   return answer;
@@ -303,6 +394,7 @@ Text Win32Dialogs::ShowInputBox(const Text& prompt, const Text& caption) {
   dialog.Item(BS_PUSHBUTTON | WS_TABSTOP, 203, 25, 50, 14, IDCANCEL, 0x0080, CancelLabel());
   const std::vector<DWORD> memory = dialog.Aligned();
   InputState state{Wide(caption), Wide(prompt), {}};
+  const StopWatchOverBox watch;
   const INT_PTR result = DialogBoxIndirectParamW(
       GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(memory.data()), nullptr,
       InputProc, reinterpret_cast<LPARAM>(&state));

@@ -12,11 +12,13 @@ class Win32Dialogs : public FrontEnd {
   Win32Dialogs();
 
   /// MessageBoxW with OK or Yes and No; returns the button's code (6 for Yes).
-  /// Raises no-answer when Windows cannot show the box.
+  /// Raises no-answer when Windows cannot show the box. Its window menu's
+  /// Stop script (also Ctrl+Q, Ctrl+Break) ends the run as Ctrl+C does.
   int ShowMessageBox(const Text& prompt, int buttons, const Text& caption) override;
 
   /// A dialog of prompt, entry field, OK (the default) and Cancel; the empty
-  /// text when cancelled. Raises no-answer when Windows cannot show it.
+  /// text when cancelled. Raises no-answer when Windows cannot show it. Stop
+  /// script as in a message box.
   Text ShowInputBox(const Text& prompt, const Text& caption) override;
 
   /// An error box (MB_ICONERROR) with the report.
