@@ -8,7 +8,7 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # The core's calls (web_session.cpp), for the worker and for Node.
 set(LNS_CORE_EXPORTS
-  _malloc,_free,_lns_start,_lns_step,_lns_answer,_lns_stop,_lns_check,_lns_pack,_lns_bytes,_lns_unpack)
+  _malloc,_free,_lns_start,_lns_step,_lns_answer,_lns_stop,_lns_breakpoints,_lns_resume,_lns_check,_lns_pack,_lns_bytes,_lns_unpack)
 set(LNS_CORE_LINK_OPTIONS -sMODULARIZE=1 -sEXPORT_NAME=createLnsCore
   -sEXPORTED_FUNCTIONS=${LNS_CORE_EXPORTS} -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sINCOMING_MODULE_JS_API=[] -sFILESYSTEM=0)

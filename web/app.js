@@ -34,6 +34,7 @@ let say = TEXTS.en;
 // ended, or after a moment), so that it does not hold up that box.
 let scriptView = null;
 let findingItem = null;
+let editor = null; // the module lns-editor.js: the breakpoints' gutter and lines
 let boxAsked = null;
 // Resolves when the first run's first box is asked for (or nothing is to run).
 const firstBoxAsked = new Promise((resolve) => { boxAsked = resolve; });
@@ -215,11 +216,72 @@ function startRun() {
     signal: controller.signal,
     dialogs,
     onRecord: (text, record) => addRecord(text, record),
+    ...breakpointOptions(controller),
   }).then((end) => finishRun(controller, end), (error) => failRun(controller, error)).finally(boxAsked);
 }
 
 function stopRun() {
   if (state.controller) state.controller.abort();
+}
+
+// ---- Breakpoints and stepping -------------------------------------------------
+
+function breakpointsSet() {
+  return editor && scriptView ? editor.breakpointLines(scriptView.view).map((line) => ({ line })) : [];
+}
+
+// The run's options for the breakpoints in the gutter (none: it runs as always).
+function breakpointOptions(controller) {
+  const breakpoints = breakpointsSet();
+  $('breakpoint-notes').replaceChildren();
+  if (breakpoints.length === 0) return {};
+  return {
+    breakpoints,
+    onBreakpoints: (states) => {
+      const notes = states.filter((b) => !b.verified).map((b) => {
+        const note = document.createElement('li');
+        note.textContent = say.unverified(b.line, b.message);
+        return note;
+      });
+      $('breakpoint-notes').replaceChildren(...notes);
+    },
+    onPause: (stopped) => standAt(controller, stopped),
+  };
+}
+
+// The run stands before a line: the line shaded, the variables shown; Step
+// and Continue say how it goes on (with the breakpoints as they are then),
+// Stop ends it.
+function standAt(controller, stopped) {
+  editor.showStanding(scriptView.view, stopped.line);
+  $('paused-where').textContent = say.standing(stopped.line, stopped.reason);
+  const rows = stopped.variables.map((v) => {
+    const row = document.createElement('tr');
+    for (const text of [v.name, v.value, v.type]) {
+      const cell = document.createElement('td');
+      cell.textContent = text;
+      row.append(cell);
+    }
+    return row;
+  });
+  $('variables').tBodies[0].replaceChildren(...rows);
+  $('paused').hidden = false;
+  setStatus(say.pausedStatus(stopped.line));
+  $('continue').focus();
+  return new Promise((resolve) => {
+    const done = (action) => () => {
+      $('step').onclick = $('continue').onclick = null;
+      controller.signal.removeEventListener('abort', stop);
+      $('paused').hidden = true;
+      editor.showStanding(scriptView.view, 0);
+      if (action !== 'stop') setStatus(say.running);
+      resolve({ action, breakpoints: breakpointsSet() });
+    };
+    const stop = done('stop');
+    $('step').onclick = done('next');
+    $('continue').onclick = done('continue');
+    controller.signal.addEventListener('abort', stop, { once: true });
+  });
 }
 
 // A record of the transcript: kept as its JSON line, shown as text. The
@@ -430,7 +492,9 @@ async function start() {
   viewReady = (opening ? Promise.race([firstBoxAsked, moment]) : Promise.resolve())
     .then(() => import('./lns-editor.js')).then((view) => {
     findingItem = view.findingItem;
+    editor = view;
     scriptView = view.createScriptView($('editor'), { label: say.editorLabel, onEdit: edited });
+    scriptView.addGutter(view.breakpointGutter(() => $('breakpoint-notes').replaceChildren()));
   });
   await viewReady;
   wire();

@@ -34,8 +34,10 @@ export function captionOf(name) {
  * The options of a core call as the core reads them: "key=value" lines
  * (`fields`), and the answers' text when there are answers.
  */
-export function coreOptions({ name, encoding, from, seed, maxSteps, language, trace, answers } = {}) {
-  const given = { name, encoding, from, seed, maxSteps, language: language ?? 'en', trace: trace ? 1 : '' };
+export function coreOptions({ name, encoding, from, seed, maxSteps, language, trace, answers, debug } = {}) {
+  const given = {
+    name, encoding, from, seed, maxSteps, language: language ?? 'en', trace: trace ? 1 : '', debug: debug ? 1 : '',
+  };
   let fields = '';
   for (const [key, value] of Object.entries(given)) {
     if (value === undefined || value === null || value === '') continue;
@@ -119,6 +121,18 @@ export class Core {
     return JSON.parse(this.module.ccall('lns_stop', 'string', ['number'], [session]));
   }
 
+  /** Sets the breakpoints of a run started with `debug`: their states, or {state: 'refused'}. */
+  breakpoints(session, breakpoints) {
+    return JSON.parse(this.module.ccall('lns_breakpoints', 'string', ['number', 'string'],
+      [session, JSON.stringify(breakpoints)]));
+  }
+
+  /** Lets a stopped run go on: `how` is 'continue' or 'next'. */
+  resume(session, how, lines) {
+    return JSON.parse(this.module.ccall('lns_resume', 'string', ['number', 'string', 'number'],
+      [session, how, lines]));
+  }
+
   check(bytes, options) {
     return this.withBytes('check', bytes, options);
   }
@@ -144,6 +158,10 @@ export class Core {
  *   stopped()            true once the run is to stop
  *   running(lines)       after QUIET_TIME without a dialog, now and then
  *   nextTurn()           resolves once other work has had its turn
+ *   paused(stopped)      a run with breakpoints stands (stopped: {reason, line,
+ *                        variables, ...}); resolves to {action: 'continue' or
+ *                        'next', breakpoints?} to go on, null to stop
+ *   log(lines)           what its logpoints wrote
  */
 export async function drive(core, standing, hooks) {
   const session = standing.session;
@@ -154,12 +172,23 @@ export async function drive(core, standing, hooks) {
   const told = (reply) => {
     if (reply.state === 'refused') throw new Error(`lns: ${reply.message}`);
     if (reply.records) hooks.records(reply.records);
+    if (reply.log) hooks.log?.(reply.log);
     return reply;
   };
   told(standing);
   while (standing.state !== 'ended') {
     if (hooks.stopped()) {
       standing = told(core.stop(session));
+    } else if (standing.state === 'stopped') {
+      const resume = await hooks.paused(standing.stopped);
+      if (resume?.breakpoints) {
+        const set = core.breakpoints(session, resume.breakpoints);
+        if (set.state === 'refused') throw new Error(`lns: ${set.message}`);
+        hooks.breakpoints?.(set.breakpoints);
+      }
+      standing = told(hooks.stopped() || !resume ? core.stop(session) : core.resume(session, resume.action, budget));
+      quietSince = now();
+      lastNotice = -Infinity;
     } else if (standing.state === 'dialog') {
       const answer = await hooks.ask(standing.dialog);
       standing = told(hooks.stopped() || !answer ? core.stop(session) : core.answer(session, answer, budget));

@@ -51,6 +51,59 @@ export interface RunOptions extends ScriptOptions {
   onRecord?: (text: string, record: TranscriptRecord) => void;
   /** Aborting stops the run (it resolves with the interrupted end record). */
   signal?: AbortSignal;
+  /** Breakpoints: the run stops before such a line and onPause says how it goes on. */
+  breakpoints?: Breakpoint[];
+  /** The run stands (at a breakpoint, after a step): resolves to how it goes on. */
+  onPause?: (stopped: Stopped) => Promise<Resume> | Resume;
+  /** The breakpoints as the runner took them: a line no run can select is not verified. */
+  onBreakpoints?: (states: BreakpointState[]) => void;
+  /** What logpoints wrote. */
+  onLog?: (lines: string[]) => void;
+}
+
+export interface Breakpoint {
+  /** From 1. */
+  line: number;
+  /** "A = 3": stops only while it holds, as an If line's condition. */
+  condition?: string;
+  /** "3" (from the 3rd hit on), ">= 3", "> 3", "< 3", "<= 3", "= 3", "% 3". */
+  hitCondition?: string;
+  /** Writes this ({A} to {D} put in) instead of stopping. */
+  logMessage?: string;
+}
+
+export interface BreakpointState {
+  line: number;
+  verified: boolean;
+  /** Why it is not verified. */
+  message: string;
+}
+
+export interface ShownValue {
+  name: string;
+  value: string;
+  type: string;
+  parts?: ShownValue[];
+}
+
+export interface Stopped {
+  reason: 'breakpoint' | 'step' | 'data breakpoint' | 'pause' | 'entry' | 'exception';
+  description: string;
+  /** The line that runs next, from 1. */
+  line: number;
+  /** The breakpoints (by their index in the list) that stopped it. */
+  breakpoints: number[];
+  /** A to D with their kinds and text forms. */
+  variables: ShownValue[];
+  /** The counter, the pending jump, Text7, the last dialog and its answer. */
+  runner: ShownValue[];
+}
+
+export interface Resume {
+  /** continue: until a breakpoint; next: one line; stop: ends the run (interrupted). */
+  action: 'continue' | 'next' | 'stop';
+  /** Breakpoints set anew before it goes on. */
+  breakpoints?: Breakpoint[];
 }
 
 export interface Finding {

@@ -103,17 +103,19 @@ export async function preload() {
 /**
  * Runs a script. `bytes`: a script file's bytes, or a text source's (a
  * string is taken as its UTF-8). Options: name, dialogs, seed, encoding,
- * from, language, maxSteps, onLine, onRecord, signal (web/README.md).
+ * from, language, maxSteps, onLine, onRecord, signal, and for breakpoints
+ * and stepping breakpoints, onPause, onBreakpoints, onLog (web/README.md).
  * Resolves to the end record; rejects when the run cannot start at all (a
  * code page that is not known, a core that cannot load) or when a function
  * of `dialogs` (or onRecord, onLine) throws or rejects: the run is stopped then.
  */
 export async function run(bytes, options = {}) {
-  const { dialogs = htmlDialogs, onLine, onRecord, signal } = options;
+  const { dialogs = htmlDialogs, onLine, onRecord, signal, breakpoints, onPause, onBreakpoints, onLog } = options;
   const script = asBytes(bytes);
   const caption = captionOf(options.name);
   const language = options.language ?? pageLanguage();
-  const fields = coreOptions({ ...options, language, trace: Boolean(onLine), answers: undefined });
+  const debug = Boolean(breakpoints || onPause);
+  const fields = coreOptions({ ...options, language, trace: Boolean(onLine), answers: undefined, debug });
   const worker = idleWorker();
   worker.busy = true;
   try {
@@ -162,6 +164,17 @@ export async function run(bytes, options = {}) {
           if (!dialogStop.signal.aborted) {
             worker.worker.postMessage({ type: 'answer', run: id, ...answerOf(kind, given) });
           }
+        } else if (data.type === 'breakpoints') {
+          onBreakpoints?.(data.states);
+        } else if (data.type === 'log') {
+          onLog?.(data.lines);
+        } else if (data.type === 'paused') {
+          const resume = onPause ? await onPause(data.stopped) : { action: 'continue' };
+          if (!resume || resume.action === 'stop') {
+            aborted();
+          } else {
+            worker.worker.postMessage({ type: 'resume', run: id, action: resume.action, breakpoints: resume.breakpoints });
+          }
         } else if (data.type === 'end') {
           const { end } = data;
           dialogs.hideStillRunning?.();
@@ -177,8 +190,9 @@ export async function run(bytes, options = {}) {
       }
     });
     signal?.addEventListener('abort', aborted, { once: true });
-    worker.worker.postMessage({ type: 'start', run: id, bytes: script.buffer, options: fields },
-      [script.buffer]);
+    worker.worker.postMessage({
+      type: 'start', run: id, bytes: script.buffer, options: fields, breakpoints: debug ? breakpoints ?? [] : undefined,
+    }, [script.buffer]);
     if (signal?.aborted) aborted(); // once the run has started, so that it ends interrupted
   });
 }

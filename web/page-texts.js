@@ -51,6 +51,13 @@ export const TEXTS = {
     noExample: (name) => `There is no example called ${name}.`,
     packRefused: (problem) => `The text cannot be packed into a script file: ${problem}`,
     cannotFetch: (what, why) => `${what} could not be fetched: ${why}`,
+    step: 'Step',
+    continue: 'Continue',
+    variables: 'Variables',
+    breakpointHint: 'Click beside a line number (or press F9 on the line) to stop the run there.',
+    standing: (line, reason) => `Stopped before line ${line} (${reason === 'step' ? 'one line run' : 'breakpoint'})`,
+    pausedStatus: (line) => `stopped before line ${line}`,
+    unverified: (line, why) => `The breakpoint at line ${line} never stops the run: ${why}`,
   },
   ja: {
     language: '言語',
@@ -95,6 +102,13 @@ export const TEXTS = {
     noExample: (name) => `${name} というサンプルはありません。`,
     packRefused: (problem) => `テキストをスクリプトファイルにできません: ${problem}`,
     cannotFetch: (what, why) => `${what} を取得できませんでした: ${why}`,
+    step: 'ステップ',
+    continue: '続行',
+    variables: '変数',
+    breakpointHint: '行番号の横をクリックする（またはその行で F9 を押す）と、実行がそこで止まります。',
+    standing: (line, reason) => `${line} 行目の前で停止（${reason === 'step' ? '1 行実行' : 'ブレークポイント'}）`,
+    pausedStatus: (line) => `${line} 行目の前で停止`,
+    unverified: (line, why) => `${line} 行目のブレークポイントで実行が止まることはありません: ${why}`,
   },
 };
 

@@ -39,5 +39,6 @@ CommandRun AddPackCommand(CLI::App& command, const CommandContext& context);
 CommandRun AddUnpackCommand(CLI::App& command, const CommandContext& context);
 CommandRun AddRenumberCommand(CLI::App& command, const CommandContext& context);
 CommandRun AddLanguageServerCommand(CLI::App& command, const CommandContext& context);
+CommandRun AddDapCommand(CLI::App& command, const CommandContext& context);
 
 }  // namespace lns

@@ -64,6 +64,11 @@ constexpr lns::Command kCommandTable[] = {
     {"lsp",
      TrLater("Serve an editor over the Language Server Protocol on standard input and output"),
      lns::AddLanguageServerCommand},
+#ifndef __EMSCRIPTEN__
+    {"dap",
+     TrLater("Serve a debugger over the Debug Adapter Protocol on standard input and output"),
+     lns::AddDapCommand},
+#endif
     {.name = "help",
      .summary = TrLater("Print this help, or the help of COMMAND"),
      .add = AddHelpCommand,

@@ -20,6 +20,18 @@ std::string CommandName();
 /// The arguments after the program's own name, as UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+/// Reads what standard input has, up to n bytes, as it comes (a message
+/// must not wait for a full buffer); 0 at its end, and after a read error,
+/// which is reported.
+size_t ReadStandardInput(char* out, size_t n);
+
+/// True when standard input has bytes that a read takes without waiting (or
+/// its end): a pipe that holds some, or a file.
+bool StandardInputWaiting();
+
+/// The full path of the running program, as UTF-8.
+std::string RunningProgramPath();
+
 /// std::fopen for a UTF-8 path.
 std::FILE* OpenFile(const std::string& path, const char* mode);
 

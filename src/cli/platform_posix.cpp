@@ -1,16 +1,19 @@
 // The command's operating system pieces on Unix: all of them plain C and C++.
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 
 #include "base/stop_request.h"
 #include "cli/platform.h"
+#include "ui/checked_output.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -34,6 +37,32 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+size_t ReadStandardInput(char* out, size_t n) {
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, out, n);
+    if (got >= 0) return size_t(got);
+    if (errno == EINTR) continue;
+    WriteToStandardError(std::string("lns: cannot read standard input: ") + std::strerror(errno) +
+                         "\n");
+    return 0;
+  }
+}
+
+bool StandardInputWaiting() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) > 0;
+#endif
+}
+
+std::string RunningProgramPath() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("lns") : self.string();
 }
 
 #ifdef __EMSCRIPTEN__

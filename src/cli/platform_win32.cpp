@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <filesystem>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "base/stop_request.h"
 #include "base/utf16.h"
 #include "cli/platform.h"
+#include "ui/checked_output.h"
 
 namespace lns {
 
@@ -98,6 +101,37 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
   return _wfopen(WideOfUtf8(path).c_str(), WideOfUtf8(mode).c_str());
+}
+
+size_t ReadStandardInput(char* out, size_t n) {
+  for (;;) {
+    const int got = _read(0, out, unsigned(n));
+    if (got >= 0) return size_t(got);
+    if (errno == EINTR) continue;
+    WriteToStandardError(std::string("lns: cannot read standard input: ") + std::strerror(errno) +
+                         "\n");
+    return 0;
+  }
+}
+
+bool StandardInputWaiting() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  switch (GetFileType(in)) {
+    case FILE_TYPE_DISK:
+      return true;
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      // A pipe whose writer is gone has its end to give.
+      return !PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+    }
+    default:
+      return false;
+  }
+}
+
+std::string RunningProgramPath() {
+  const std::wstring path = ModulePath();
+  return Utf8OfWide(path.data(), path.size());
 }
 
 bool IsStandardInput(const std::string& path) {

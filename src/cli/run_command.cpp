@@ -41,13 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Reports each line as it starts: a transcript record, and for the
 // interactive front ends a "NAME:LINE: TEXT" line on standard error.
 class Tracer : public RunObserver {
@@ -87,24 +80,6 @@ std::optional<std::string> InputUnderTranscript(const RunOptions& o, const fs::p
   if (!o.answers.empty() && fs::equivalent(transcript, PathFromUtf8(o.answers), ec)) {
     return Tr("the answers file");
   }
-  return std::nullopt;
-}
-
-int TranscriptOverInput(const RunOptions& o, const std::string& input) {
-  return UsageError(
-      Format(Tr("the transcript {1} is {2}; it would erase it"), o.transcript, input));
-}
-
-// Opens the answers file at `path` (none for "" and "-"); what is wrong with it
-// when it cannot be read.
-std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
-  if (path.empty() || path == "-") return std::nullopt;
-  std::error_code ec;
-  if (fs::is_directory(PathFromUtf8(path), ec)) {
-    return Format(Tr("cannot read answers file {1}: {2}"), path, SystemReason{EISDIR});
-  }
-  file.reset(OpenFile(path, "rb"));
-  if (!file) return Format(Tr("cannot open answers file {1}: {2}"), path, SystemReason{errno});
   return std::nullopt;
 }
 
@@ -209,20 +184,6 @@ void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path
   }
 }
 
-// Loads the text source at `path` into the machine as the script file that
-// packing it makes; a failure to load, or the refusal, in `load_failure`.
-void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
-              const RunOptions& o, std::optional<Outcome>& load_failure,
-              std::vector<Bilingual>& more) {
-  TextFile text;
-  if (std::optional<Bilingual> unreadable = text.Open(path)) {
-    load_failure = TextRefusal(path, unreadable, {}, more);
-    return;
-  }
-  LoadTextFrom(machine, caption, path, &text, text.Source(), text.Size(), codec, o, load_failure,
-               more);
-}
-
 // Loads the script given as "-": standard input, read as a stream, told
 // apart as LoadBytes tells bytes apart (by the second byte).
 void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
@@ -290,29 +251,38 @@ const CLI::Validator kFileName(
 
 }  // namespace
 
-std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program) {
-  if (outcome.ending != Ending::kError || outcome.line <= 0) return {};
-  switch (outcome.failure) {
-    case Failure::kNoAnswer:
-    case Failure::kBadAnswer:
-    case Failure::kOutOfMemory:
-    case Failure::kInterrupted:
-    case Failure::kStepLimit:
-      return {};
-    default:
-      break;
+std::optional<std::string> TranscriptProblem(const RunOptions& o, const fs::path& script) {
+  if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
+    return Format(Tr("the transcript {1} is {2}; it would erase it"), o.transcript, *input);
   }
-  std::vector<std::string> explanation;
-  for (Finding& f : CheckProgram(program, false)) {
-    if (f.line == outcome.line && f.severity != Severity::kNote) {
-      explanation.push_back(std::move(f.message));
-    }
-  }
-  return explanation;
+  return std::nullopt;
 }
 
-std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation) {
-  return Joined(outcome.message, explanation);
+// Opens the answers file at `path` (none for "" and "-"); what is wrong with it
+// when it cannot be read.
+std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
+  if (path.empty() || path == "-") return std::nullopt;
+  std::error_code ec;
+  if (fs::is_directory(PathFromUtf8(path), ec)) {
+    return Format(Tr("cannot read answers file {1}: {2}"), path, SystemReason{EISDIR});
+  }
+  file.reset(OpenFile(path, "rb"));
+  if (!file) return Format(Tr("cannot open answers file {1}: {2}"), path, SystemReason{errno});
+  return std::nullopt;
+}
+
+// Loads the text source at `path` into the machine as the script file that
+// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
+              const RunOptions& o, std::optional<Outcome>& load_failure,
+              std::vector<Bilingual>& more) {
+  TextFile text;
+  if (std::optional<Bilingual> unreadable = text.Open(path)) {
+    load_failure = TextRefusal(path, unreadable, {}, more);
+    return;
+  }
+  LoadTextFrom(machine, caption, path, &text, text.Source(), text.Size(), codec, o, load_failure,
+               more);
 }
 
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
@@ -417,8 +387,8 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     caption = FromUtf8(o.title ? *o.title : name);
   };
   name_script(by_name_rule ? program_name + ".LNS" : o.script);
-  if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
-    return TranscriptOverInput(o, *input);
+  if (std::optional<std::string> problem = TranscriptProblem(o, script)) {
+    return UsageError(*problem);
   }
 
   File answers_file;
@@ -446,8 +416,8 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
     by_name_rule = false;
     name_script(*chosen);
-    if (std::optional<std::string> input = InputUnderTranscript(o, script)) {
-      return TranscriptOverInput(o, *input);
+    if (std::optional<std::string> problem = TranscriptProblem(o, script)) {
+      return UsageError(*problem);
     }
   }
 

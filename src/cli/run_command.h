@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +14,7 @@
 
 #include "base/codec.h"
 #include "lang/run_loop.h"
+#include "tools/run_explanation.h"
 
 namespace lns {
 
@@ -27,15 +31,6 @@ struct RunOptions {
   std::string script;
 };
 
-/// What lns check says about the line whose statement stopped the run, one
-/// text per finding (in the language of the scope, InEnglish); nothing for a
-/// failure that is not the line's own (an answer, a signal, the memory).
-std::vector<std::string> ExplanationOf(const Outcome& outcome, const ProgramList& program);
-
-/// The whole report in English (the transcript's): the outcome's message,
-/// then the explanation's lines.
-std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& explanation);
-
 /// Loads a script given as bytes into the machine, a script file or a text
 /// source as IsScriptFile tells them apart by `name` (as the user named it;
 /// none for standard input). A failure to load, or a text source's refusal (its
@@ -43,6 +38,30 @@ std::string WholeReport(const Outcome& outcome, const std::vector<std::string>& 
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                const std::optional<std::string>& name, Codec& codec, const RunOptions& options,
                std::optional<Outcome>& load_failure, std::vector<Bilingual>& more);
+
+/// Closes a file that the command opened.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+/// What is wrong with the transcript when it names one of the run's inputs
+/// (also through a link or under another name), the script at `script` or
+/// the answers; nothing when it names none.
+std::optional<std::string> TranscriptProblem(const RunOptions& options,
+                                             const std::filesystem::path& script);
+
+/// Opens the answers file at `path` (none for "" and "-"); what is wrong with
+/// it when it cannot be read.
+std::optional<std::string> OpenAnswers(const std::string& path, File& file);
+
+/// Loads the text source at `path` into the machine as the script file that
+/// packing it makes; a failure to load, or the refusal, in `load_failure`.
+void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
+              const RunOptions& options, std::optional<Outcome>& load_failure,
+              std::vector<Bilingual>& more);
 
 /// Adds the run options (and the optional SCRIPT operand) to a command.
 void AddRunOptions(CLI::App& command, RunOptions& options);

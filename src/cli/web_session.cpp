@@ -25,6 +25,7 @@
 #include "base/messages.h"
 #include "base/path_text.h"
 #include "cli/run_command.h"
+#include "debugger/run_debugger.h"
 #include "lang/run_loop.h"
 #include "language_server/features.h"
 #include "tools/check.h"
@@ -98,22 +99,13 @@ class HandedAnswer : public FrontEnd {
   Text ShowInputBox(const Text&, const Text&) override { return answer.text; }
 };
 
-// Writes a line record as each line starts (the run's --trace).
-class LineRecords : public RunObserver {
- public:
-  explicit LineRecords(Transcript& transcript) : transcript_(transcript) {}
-  void LineStarts(int number, const Machine&) override { transcript_.LineStarts(number); }
-
- private:
-  Transcript& transcript_;
-};
-
 // What a call's options say, with the command line's defaults.
 struct SessionOptions {
   std::optional<std::string> name;  // the script as the user knows it; none: told by its bytes
   RunOptions run;
   std::optional<std::string> answers;  // the batch front end's answers, one per line
   std::string language;                // of the reports: en or ja
+  bool debug = false;                  // breakpoints and stepping (lns_breakpoints, lns_resume)
 };
 
 // The fields of an options text: one "key=value" line each.
@@ -148,6 +140,7 @@ std::optional<SessionOptions> ReadOptions(const char* text, std::optional<std::s
   o.run.encoding = field("encoding", o.run.encoding);
   o.run.from = field("from", o.run.from);
   o.run.trace = field("trace", "") == "1";
+  o.debug = field("debug", "") == "1";
   for (const auto& [key, named, target] :
        {std::tuple{"seed", "seed", &o.run.seed},
         std::tuple{"maxSteps", "step limit", &o.run.max_steps}}) {
@@ -203,7 +196,9 @@ struct Session {
   Machine machine{recording, generator};
   std::string language;  // of its reports, chosen again whenever it goes on
   bool ended = false;
-  std::string report;  // a failed run's whole report in the user's language
+  std::string report;                     // a failed run's whole report in the user's language
+  std::unique_ptr<RunDebugger> debugger;  // for a run with breakpoints and stepping
+  RunEvent stop;                          // where it stands, when it does
 };
 
 std::map<int, std::unique_ptr<Session>> sessions;
@@ -218,18 +213,6 @@ const char* Reply(const Json& value) {
 
 const char* Refused(const std::string& why) {
   return Reply(Json{{"state", "refused"}, {"message", why}});
-}
-
-const char* KindName(DialogKind kind) {
-  switch (kind) {
-    case DialogKind::kMessage:
-      return "message";
-    case DialogKind::kQuestion:
-      return "question";
-    case DialogKind::kInput:
-      break;
-  }
-  return "input";
 }
 
 // A report's first line and its further lines, joined by line feeds.
@@ -259,19 +242,45 @@ void End(Session& s, const Outcome& outcome, const std::vector<Bilingual>& refus
   s.ended = true;
 }
 
+Json ShownJson(const std::vector<ShownValue>& shown) {
+  Json out = Json::array();
+  for (const ShownValue& v : shown) {
+    Json entry{{"name", v.name}, {"value", v.value}, {"type", v.type}};
+    if (!v.parts.empty()) entry["parts"] = ShownJson(v.parts);
+    out.push_back(std::move(entry));
+  }
+  return out;
+}
+
+// Where a run with the debugger stands: why, the line that runs next (from
+// 1) with the breakpoints there that stopped it, the variables and the runner.
+Json StoppedJson(const Session& s) {
+  const RunDebugger& d = *s.debugger;
+  return Json{{"reason", StopReasonName(s.stop.reason)},
+              {"description", s.stop.description},
+              {"line", d.ShownLine()},
+              {"breakpoints", s.stop.breakpoints},
+              {"variables", ShownJson(d.Variables())},
+              {"runner", ShownJson(d.Runner())}};
+}
+
 // Where the run stands, with the records written since the last call; an
 // ended run is forgotten.
 const char* Standing(int id) {
   Session& s = *sessions.at(id);
+  const bool standing = !s.ended && s.debugger && s.debugger->standing();
   Json out{{"session", id},
            {"state", s.ended            ? "ended"
+                     : standing         ? "stopped"
                      : s.machine.dialog ? "dialog"
                                         : "running"},
            {"lines", s.machine.lines_run},
            {"records", s.records.Take()}};
+  if (!s.stop.log.empty()) out["log"] = std::exchange(s.stop.log, {});
+  if (standing) out["stopped"] = StoppedJson(s);
   if (s.ended && !s.report.empty()) out["report"] = s.report;
   if (s.machine.dialog && !s.ended) {
-    out["dialog"] = Json{{"kind", KindName(s.machine.dialog->kind)},
+    out["dialog"] = Json{{"kind", DialogKindName(s.machine.dialog->kind)},
                          {"caption", ToUtf8(s.machine.state.AppTitle)},
                          {"prompt", ToUtf8(s.machine.dialog->prompt)}};
   }
@@ -280,10 +289,52 @@ const char* Standing(int id) {
 }
 
 // Runs until a dialog waits, `lines` lines have started or the run ends.
+// With the debugger, it runs until something stops the run, too.
 const char* Continue(int id, const DialogAnswer* answer, uint32_t lines) {
   Session& s = *sessions.at(id);
-  if (std::optional<Outcome> outcome = ContinueProgram(s.machine, answer, lines)) End(s, *outcome);
+  if (!s.debugger) {
+    if (std::optional<Outcome> outcome = ContinueProgram(s.machine, answer, lines)) {
+      End(s, *outcome);
+    }
+    return Standing(id);
+  }
+  if (answer) s.debugger->Answer(*answer);
+  std::vector<std::string> log = std::move(s.stop.log);
+  s.stop = s.debugger->Run(lines);
+  log.insert(log.end(), s.stop.log.begin(), s.stop.log.end());
+  s.stop.log = std::move(log);
+  if (s.stop.kind == RunEvent::Kind::kEnded) End(s, *s.stop.outcome);
   return Standing(id);
+}
+
+// Breakpoints as JSON ([{line, condition, hitCondition, logMessage}]) for the
+// debugger of run `s`; their states, or why they cannot be set.
+std::optional<Json> SetBreakpoints(Session& s, const char* text, std::string& why) {
+  const Json given = Json::parse(text, nullptr, false);
+  if (!given.is_array()) {
+    why = "the breakpoints are no JSON array";
+    return std::nullopt;
+  }
+  std::vector<BreakpointSpec> specs;
+  for (const Json& b : given) {
+    if (!b.is_object() || !b.contains("line") || !b["line"].is_number_integer()) {
+      why = "a breakpoint is no object with a line number";
+      return std::nullopt;
+    }
+    specs.push_back({b["line"].get<int>(), b.value("condition", ""), b.value("hitCondition", ""),
+                     b.value("logMessage", "")});
+  }
+  try {
+    Json states = Json::array();
+    for (const BreakpointState& state : s.debugger->breakpoints().Set(specs)) {
+      states.push_back(
+          Json{{"line", state.line}, {"verified", state.verified}, {"message", state.message}});
+    }
+    return states;
+  } catch (const DebugRequestError& e) {
+    why = e.what();
+    return std::nullopt;
+  }
 }
 
 // The run `id`, its language made the messages' (another call may have
@@ -375,8 +426,46 @@ EMSCRIPTEN_KEEPALIVE const char* lns_start(const char* bytes, size_t size, const
     End(s, *load_failure, more);
   } else if (o->answers) {
     End(s, RunProgram(s.machine));
+  } else if (o->debug) {
+    // The page shows a failure as it ends the run, with its report.
+    s.debugger = std::make_unique<RunDebugger>(s.machine);
+    s.debugger->SetStopOnFailure(false);
+    s.debugger->Start(false);
   }
   return Standing(id);
+}
+
+/// Sets the breakpoints of run `session` (started with debug=1): `breakpoints`
+/// is a JSON array of {line (from 1), condition, hitCondition, logMessage};
+/// gives their states ({line, verified, message}: a line that no run can
+/// select is not verified, with what check says of it). A line outside the
+/// script is refused, and the breakpoints stay as they were.
+EMSCRIPTEN_KEEPALIVE const char* lns_breakpoints(int session, const char* breakpoints) {
+  Session* s = Running(session);
+  if (!s || !s->debugger) return Refused("no such run with breakpoints is going on");
+  std::string why;
+  std::optional<Json> states = SetBreakpoints(*s, breakpoints, why);
+  if (!states) return Refused(why);
+  return Reply(Json{{"breakpoints", std::move(*states)}});
+}
+
+/// Lets run `session`, stopped at a breakpoint or a step, go on: `how` is
+/// "continue" (until a breakpoint stops it again) or "next" (one line), then
+/// runs as lns_step does. The reply's state is "stopped" when it stands
+/// again, with "stopped": {reason, description, line, breakpoints,
+/// variables, runner}; "log" holds what its logpoints wrote.
+EMSCRIPTEN_KEEPALIVE const char* lns_resume(int session, const char* how, uint32_t lines) {
+  Session* s = Running(session);
+  if (!s || !s->debugger) return Refused("no such run with breakpoints is going on");
+  const std::string_view action(how);
+  if (action == "continue") {
+    s->debugger->Continue();
+  } else if (action == "next") {
+    s->debugger->Next();
+  } else {
+    return Refused("a run goes on with continue or next, not '" + std::string(action) + "'");
+  }
+  return Continue(session, nullptr, lines);
 }
 
 /// Runs at most `lines` more lines of run `session`: until a dialog waits, or

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,11 @@ std::vector<Finding> CheckProgram(ProgramList lines, bool list);
 
 /// The same for lines not yet in a program list.
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
+
+/// By line (index from 0): for a line that no run can ever select, the
+/// finding that check gives about the stretch of such lines that holds it;
+/// nothing for a line that some run may select.
+std::vector<std::optional<Finding>> NeverRunLines(ProgramList program);
 
 /// "FILE:LINE: error: message", or "FILE:LINE:COLUMN: warning: message" for a
 /// finding about a position, as compilers write it.

@@ -44,6 +44,12 @@ std::vector<bool> Reached(const CheckContext& c) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kUnreachable = "unreachable";
+
+}  // namespace
+
 void FindUnreachable(CheckContext& c) {
   // A counter with a fraction can select lines out of order.
   if (c.fractional_goto || c.Count() == 0) return;
@@ -58,13 +64,42 @@ void FindUnreachable(CheckContext& c) {
     for (int j = i; j < c.Count() && !reached[size_t(j)]; ++j) {
       if (c.StatementAt(j) != Statement::kEmpty) last = j;
     }
-    c.family = "unreachable";
+    c.family = kUnreachable;
     c.Add(i, Severity::kWarning,
           last == i ? Tr("this line can never run")
                     : Format(Tr("this line and the lines down to line {1} can never run"),
                              LineNumber(last)));
     i = last + 1;
   }
+}
+
+std::vector<std::optional<Finding>> NeverRunLines(ProgramList program) {
+  CheckContext c(std::move(program));
+  FindErrors(c);
+  FindUnreachable(c);
+  std::vector<std::optional<Finding>> never(size_t(c.Count()));
+  if (c.fractional_goto || c.Count() == 0) return never;
+  std::vector<const Finding*> said(size_t(c.Count()), nullptr);
+  for (const Finding& f : c.findings) {
+    if (f.family == kUnreachable) said[size_t(f.line - 1)] = &f;
+  }
+  // Each stretch of unreached lines has one finding, at its first line that
+  // is not empty; a stretch of empty lines alone has none of its own.
+  const std::vector<bool> reached = Reached(c);
+  for (int i = 0; i < c.Count();) {
+    if (reached[size_t(i)]) {
+      ++i;
+      continue;
+    }
+    int end = i;
+    const Finding* finding = nullptr;
+    for (; end < c.Count() && !reached[size_t(end)]; ++end) {
+      if (!finding) finding = said[size_t(end)];
+    }
+    const Finding alone{i + 1, Severity::kWarning, Tr("this line can never run"), 0, kUnreachable};
+    for (; i < end; ++i) never[size_t(i)] = finding ? *finding : alone;
+  }
+  return never;
 }
 
 }  // namespace lns

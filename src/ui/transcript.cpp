@@ -34,6 +34,18 @@ std::string EndName(Ending ending) {
 
 }  // namespace
 
+const char* DialogKindName(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::kMessage:
+      return "message";
+    case DialogKind::kQuestion:
+      return "question";
+    case DialogKind::kInput:
+      break;
+  }
+  return "input";
+}
+
 void Transcript::Write(std::string record, bool flush) {
   record.push_back('\n');
   WriteOut(out_, record);

@@ -27,6 +27,19 @@ class Transcript {
   std::FILE* out_;
 };
 
+/// A dialog's kind as the transcript names it: "message", "question", "input".
+const char* DialogKindName(DialogKind kind);
+
+/// Writes a line record as each line starts (the run's --trace).
+class LineRecords : public RunObserver {
+ public:
+  explicit LineRecords(Transcript& transcript) : transcript_(transcript) {}
+  void LineStarts(int number, const Machine&) override { transcript_.LineStarts(number); }
+
+ private:
+  Transcript& transcript_;
+};
+
 /// Passes every dialog on to a front end and records it, once answered.
 class RecordingDialogs : public FrontEnd {
  public:

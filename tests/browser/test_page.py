@@ -239,6 +239,43 @@ class Page(PageTest):
                               "A = InputBox(Your name?)\nMsgbox A\n".encode(), "花子\n".encode())
         self.assertEqual(self.downloaded("download", "Script.transcript.jsonl"), expected)
 
+    # Breakpoints in the gutter (a click, or F9 on the cursor's line) stop the
+    # run before their line: the line shaded, the variables shown; Step runs
+    # one line, Continue runs on; a line that can never run says so. The
+    # transcript is the native run's all the same.
+    def test_breakpoints_stop_the_run_and_it_steps(self):
+        lines = ["A = 5", "B = A + 1", "Msgbox B", "C = B + 1", "End", "Msgbox never"]
+        self.type_in_editor(Keys.ENTER.join(lines))
+        self.site.wait(lambda d: self.view_lines()[0] == lines)
+        self.driver.switch_to.active_element.send_keys(Keys.F9)  # on the last line
+        markers = [e for e in self.site.shadow("editor").find_elements(
+            By.CSS_SELECTOR, ".lns-breakpoints .cm-gutterElement") if e.is_displayed()]
+        markers[1].click()  # line 2
+        self.driver.find_element(By.ID, "seed").send_keys("1")
+        self.click("run")
+        where = self.driver.find_element(By.ID, "paused-where")
+        self.site.wait(lambda d: where.is_displayed() and "line 2" in where.text)
+        self.assertIn("never stops the run: this line can never run",
+                      self.driver.find_element(By.ID, "breakpoint-notes").text)
+        standing = self.site.shadow("editor").find_element(By.CSS_SELECTOR, ".lns-standing")
+        self.assertEqual(standing.text, "B = A + 1")
+
+        def variables():
+            rows = self.driver.find_elements(By.CSS_SELECTOR, "#variables tbody tr")
+            return {r.find_elements(By.TAG_NAME, "td")[0].text:
+                    (r.find_elements(By.TAG_NAME, "td")[1].text,
+                     r.find_elements(By.TAG_NAME, "td")[2].text) for r in rows}
+        self.assertEqual(variables()["A"], ("5", "text"))
+        self.click("step")
+        self.site.wait(lambda d: where.is_displayed() and "line 3" in where.text)
+        self.assertEqual(variables()["B"], ("6", "number"))
+        self.click("continue")
+        self.answer("6", Keys.ENTER)
+        self.assertIn("ended", self.ended())
+        self.assertFalse(where.is_displayed())
+        expected = native_run(self.scratch, "Script.txt", ("\n".join(lines) + "\n").encode(), b"")
+        self.assertEqual(self.downloaded("download", "Script.transcript.jsonl"), expected)
+
     # The script as a script file is lns pack's (the file opened, while its
     # text is as opened), and as a text the editor's text.
     def test_downloads_as_lns_and_as_txt(self):

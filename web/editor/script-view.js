@@ -20,6 +20,8 @@ import {
 } from '@codemirror/view';
 import { defaultKeymap, history, historyKeymap, indentWithTab } from '@codemirror/commands';
 
+export { breakpointGutter, breakpointLines, showStanding } from './breakpoints.js';
+
 const setFindings = StateEffect.define(); // {findings, hovers}
 const setFailing = StateEffect.define(); // a line number from 1, 0 for none
 

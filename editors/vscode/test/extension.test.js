@@ -93,6 +93,13 @@ test('the extension', async (t) => {
     assert.match(shown.error.at(-1), /--ui=gui --encoding=CP932 .*Game\.lns\.txt\.missing' ended with status \d+: lns: /);
   });
 
+  await t.test('the debugger is lns dap, from lns.path', () => {
+    const { debuggers } = vscode.standIn;
+    const adapter = debuggers['lns:factory'].createDebugAdapterDescriptor({});
+    assert.deepEqual([adapter.command, adapter.args], [lns, ['dap']]);
+    assert.ok(debuggers['lns:provider'].resolveDebugConfiguration);
+  });
+
   await t.test('deactivating stops the server', async () => {
     const client = api.languageClient();
     await extension.deactivate();

@@ -68,6 +68,7 @@ const shown = { error: [], warning: [], information: [] };
 const channels = [];
 const terminals = [];
 const commands = {};
+const debuggers = {}; // 'lns:provider' and 'lns:factory'
 const configurationChanged = new EventEmitter();
 
 function message(kind) {
@@ -142,7 +143,23 @@ module.exports = withTheRest({
     executeCommand: (id, ...args) => (commands[id] ? commands[id](...args) : undefined),
   }),
   languages: withTheRest({ match: () => 0 }),
+  debug: withTheRest({
+    registerDebugConfigurationProvider(type, provider) {
+      debuggers[type + ':provider'] = provider;
+      return new Disposable();
+    },
+    registerDebugAdapterDescriptorFactory(type, factory) {
+      debuggers[type + ':factory'] = factory;
+      return new Disposable();
+    },
+  }),
+  DebugAdapterExecutable: class {
+    constructor(command, args) {
+      this.command = command;
+      this.args = args;
+    }
+  },
   env: withTheRest({ appName: 'stand-in', language: 'en', uiKind: 1 }),
   // What the tests look at.
-  standIn: { settings, shown, channels, terminals, commands, changeSettings, fileUri },
+  standIn: { settings, shown, channels, terminals, commands, debuggers, changeSettings, fileUri },
 });
