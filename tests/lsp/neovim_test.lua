@@ -38,6 +38,37 @@ vim.lsp.buf.definition()
 vim.wait(5000, function() return vim.api.nvim_win_get_cursor(0)[1] == 1 end, 50)
 check("definition jumps to line 1", vim.api.nvim_win_get_cursor(0)[1] == 1, vim.api.nvim_win_get_cursor(0))
 
+-- The If block's lines lit together by Neovim's own handler: the If line and
+-- its End If, not the Go to between them.
+local lit = vim.api.nvim_create_namespace("vim_lsp_references")
+vim.api.nvim_win_set_cursor(0, { 3, 0 })
+vim.lsp.buf.document_highlight()
+local marks = {}
+vim.wait(5000, function()
+  marks = vim.api.nvim_buf_get_extmarks(0, lit, 0, -1, {})
+  return #marks > 0
+end, 50)
+local lit_lines = {}
+for _, mark in ipairs(marks) do lit_lines[#lit_lines + 1] = mark[2] end
+table.sort(lit_lines)
+check("the If block lit", vim.deep_equal(lit_lines, { 2, 4 }), marks)
+vim.lsp.buf.clear_references()
+
+-- The references of line 1 in Neovim's quickfix list: the line itself and
+-- the Go to that jumps there.
+vim.api.nvim_win_set_cursor(0, { 1, 0 })
+vim.fn.setqflist({})
+vim.lsp.buf.references()
+local references = {}
+vim.wait(5000, function()
+  references = vim.fn.getqflist()
+  return #references > 0
+end, 50)
+local referring = {}
+for _, item in ipairs(references) do referring[#referring + 1] = item.lnum end
+check("the references of line 1", vim.deep_equal(referring, { 1, 4 }), references)
+vim.cmd("cclose")
+
 -- The code actions, applied by Neovim's own edit: the question's quick fix,
 -- then the renumbering after a line is inserted above the Go to's target.
 local function actions(line)
@@ -47,25 +78,6 @@ local function actions(line)
     context = { diagnostics = {} } }, 5000)
   return reply and reply[id] and reply[id].result or {}
 end
-local function apply(found, kind)
-  for _, a in ipairs(found) do
-    if a.kind == kind then
-      vim.lsp.util.apply_workspace_edit(a.edit, "utf-16")
-      vim.wait(1000)  -- the change reaches the server
-      return true
-    end
-  end
-  return false
-end
-check("the question's quick fix", apply(actions(1), "quickfix"), actions(1))
-check("the fixed question", vim.api.nvim_buf_get_lines(0, 1, 2, false)[1] == "A = MsgBox(Go on?, 4)",
-  vim.api.nvim_buf_get_lines(0, 1, 2, false))
-vim.api.nvim_buf_set_lines(0, 0, 0, false, { "Msgbox new" })
-vim.wait(1000)
-check("the renumbering", apply(actions(4), "refactor.rewrite"), actions(4))
-check("the renumbered Go to", vim.api.nvim_buf_get_lines(0, 4, 5, false)[1] == "Go to 2",
-  vim.api.nvim_buf_get_lines(0, 0, -1, false))
-
 -- The code actions of a line of the kind `kind` (asked for by `only`, when
 -- given), once the server offers one: it has the latest change then.
 local function offered(line, kind, only)
@@ -83,14 +95,26 @@ local function offered(line, kind, only)
   end, 50)
   return found
 end
+-- Applies the first action of `found` by Neovim's own edit.
+local function apply(found)
+  if #found == 0 then return false end
+  vim.lsp.util.apply_workspace_edit(found[1].edit, "utf-16")
+  return true
+end
+check("the question's quick fix", apply(offered(1, "quickfix")), actions(1))
+check("the fixed question", vim.api.nvim_buf_get_lines(0, 1, 2, false)[1] == "A = MsgBox(Go on?, 4)",
+  vim.api.nvim_buf_get_lines(0, 1, 2, false))
+vim.api.nvim_buf_set_lines(0, 0, 0, false, { "Msgbox new" })
+check("the renumbering", apply(offered(4, "refactor.rewrite")), actions(4))
+check("the renumbered Go to", vim.api.nvim_buf_get_lines(0, 4, 5, false)[1] == "Go to 2",
+  vim.api.nvim_buf_get_lines(0, 0, -1, false))
 
 -- A Go to typed in Neovim after the text was opened follows its line too.
 local last = vim.api.nvim_buf_line_count(0)
 vim.api.nvim_buf_set_lines(0, last, last, false, { "Go to 3" })
 vim.api.nvim_buf_set_lines(0, 0, 0, false, { "Msgbox newer" })
 local renumbering = offered(last + 1, "refactor.rewrite")
-check("the typed Go to renumbered", #renumbering == 1, renumbering)
-if #renumbering == 1 then vim.lsp.util.apply_workspace_edit(renumbering[1].edit, "utf-16") end
+check("the typed Go to renumbered", #renumbering == 1 and apply(renumbering), renumbering)
 check("the typed Go to names its line again",
   vim.api.nvim_buf_get_lines(0, last + 1, last + 2, false)[1] == "Go to 4",
   vim.api.nvim_buf_get_lines(0, 0, -1, false))
@@ -98,8 +122,7 @@ check("the typed Go to names its line again",
 -- Every fix at once, as an editor runs it on saving.
 vim.api.nvim_buf_set_lines(0, 0, 0, false, { "A = Hello ", "go to 1" })
 local fix_all = offered(0, "source.fixAll.lns", { "source.fixAll" })
-check("one action fixes all", #fix_all == 1, fix_all)
-if #fix_all == 1 then vim.lsp.util.apply_workspace_edit(fix_all[1].edit, "utf-16") end
+check("one action fixes all", #fix_all == 1 and apply(fix_all), fix_all)
 check("the fixed lines", vim.deep_equal(vim.api.nvim_buf_get_lines(0, 0, 2, false), { "A = Hello", "Go to 1" }),
   vim.api.nvim_buf_get_lines(0, 0, -1, false))
 
@@ -126,6 +149,23 @@ check("a question offered where a line starts, as it stands",
 check("the lines offered as a Go to's target, by their numbers and texts",
   #targets >= 2 and targets[2].label == "2" and targets[2].labelDetails.description == "Go to ",
   targets)
+
+-- A character that CP932 cannot hold, typed after one that it can: its own
+-- diagnostic at its column (a byte column in Neovim, a UTF-16 one in the
+-- protocol), and the quick fix that writes the character CP932 has.
+vim.api.nvim_buf_set_lines(0, 0, 0, false, { "Msgbox あ〜" })
+local unheld
+vim.wait(10000, function()
+  for _, d in ipairs(vim.diagnostic.get(0, { lnum = 0 })) do
+    if d.code == "pack" then unheld = d end
+  end
+  return unheld ~= nil
+end, 50)
+check("the wave dash told at its column", unheld ~= nil and unheld.col == 10 and unheld.end_col == 13,
+  unheld)
+check("the wave dash's quick fix", apply(offered(0, "quickfix")), actions(0))
+check("the full-width tilde written", vim.api.nvim_buf_get_lines(0, 0, 1, false)[1] == "Msgbox あ～",
+  vim.api.nvim_buf_get_lines(0, 0, 1, false))
 
 vim.lsp.stop_client(id)
 vim.wait(3000, function() return vim.lsp.get_client_by_id(id) == nil end, 50)
