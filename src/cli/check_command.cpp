@@ -9,6 +9,8 @@
 #include "base/path_text.h"
 #include "base/visible_text.h"
 #include "cli/commands.h"
+#include "cli/finding_output.h"
+#include "cli/near_miss.h"
 #include "cli/text_file.h"
 #include "cli/tool_command.h"
 #include "tools/check.h"
@@ -24,20 +26,39 @@ struct CheckOptions {
   std::string encoding = kDefaultEncoding;
   std::string from = kDefaultTextEncoding;
   bool list = false;
+  std::string format = "auto";
+  std::string color = "auto";
+  bool werror = false;
   std::vector<std::string> scripts;
 };
 
+// The form of the findings that the options and standard output ask for:
+// the line and its caret for a person at a terminal, and colours there.
+FindingForm FormOf(const CheckOptions& o) {
+  const bool terminal = StdoutIsTerminal();
+  FindingForm form;
+  form.source_lines = o.format == "full" || (o.format == "auto" && terminal);
+  form.colours = o.color == "always" || (o.color == "auto" && StdoutTakesColours());
+  return form;
+}
+
 // The lines of the script or text source at `path`, into `lines`; false,
-// after reporting what stops them on standard output, when they cannot all be read.
-bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path,
-                  ProgramList& lines) {
+// after writing what stops them as findings, when they cannot all be read.
+bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path, ProgramList& lines,
+                  FindingWriter& out) {
   const auto add = [&](Text line) { lines.AddLine(std::move(line), lines.CountLines()); };
+  const auto refused = [&](int line, std::string message) {
+    Finding refusal;
+    refusal.line = line;
+    refusal.severity = Severity::kError;
+    refusal.message = std::move(message);
+    out.Write(ForTerminal(path), refusal, nullptr);
+  };
   if (IsScriptFileName(PathFromUtf8(path))) {
     const LoadEnd end = StreamScriptFile(
         path, codec, [&](const Text& line, const std::optional<std::string>&) { add(line); });
     if (!end.failure) return true;
-    WriteOut(stdout, ForTerminal(path) +
-                         ": error: " + VisibleText(FromUtf8(LoadFailureText(*end.failure))) + "\n");
+    refused(0, VisibleText(FromUtf8(LoadFailureText(*end.failure))));
     return false;
   }
   TextFile text;
@@ -48,29 +69,20 @@ bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path,
     unreadable = text.ReadProblem();
   }
   if (unreadable) problems = {{0, *unreadable}};
-  for (const LineProblem& p : problems) {
-    WriteOut(stdout, LineProblemText(
-                         ForTerminal(path),
-                         {p.line, {ForTerminal(p.message.english), ForTerminal(p.message.shown)}}) +
-                         "\n");
-  }
+  for (const LineProblem& p : problems) refused(p.line, ForTerminal(p.message.Now()));
   return problems.empty();
 }
 
 int Check(const CheckOptions& o, Codec& codec) {
-  bool any_error = false;
+  FindingWriter out(stdout, FormOf(o));
   for (const std::string& path : o.scripts) {
     ProgramList lines;
-    if (!LoadForCheck(o, codec, path, lines)) {
-      any_error = true;
-      continue;
-    }
-    for (const Finding& f : CheckProgram(std::move(lines), o.list)) {
-      WriteOut(stdout, FormatFinding(ForTerminal(path), f) + "\n");
-      any_error |= f.severity == Severity::kError;
-    }
+    if (!LoadForCheck(o, codec, path, lines, out)) continue;
+    const std::vector<Finding> findings = CheckProgram(lines, o.list);
+    for (const Finding& f : findings) out.Write(ForTerminal(path), f, &lines);
   }
-  return any_error ? 1 : 0;
+  if (FormOf(o).source_lines) out.WriteSummary();
+  return out.errors() > 0 || (o.werror && out.warnings() > 0) ? 1 : 0;
 }
 
 }  // namespace
@@ -80,6 +92,22 @@ CommandRun AddCheckCommand(CLI::App& command, const CommandContext&) {
   AddEncodingOption(command, o->encoding);
   AddFromOption(command, o->from);
   command.add_flag("--list", o->list, Tr("Also note what every line runs as"));
+  command
+      .add_option("--format", o->format,
+                  Tr("Form of the findings: auto (the default: full on a terminal, else short), "
+                     "short (one line each, as editors and scripts read them) or full (each "
+                     "with the line it is about and a caret under its column, and a count at "
+                     "the end)"))
+      ->check(OneOf({"auto", "short", "full"}))
+      ->option_text("auto|short|full");
+  command
+      .add_option("--color", o->color,
+                  Tr("Colours: auto (the default: on a terminal, unless NO_COLOR is set), "
+                     "always or never"))
+      ->check(OneOf({"auto", "always", "never"}))
+      ->option_text("auto|always|never");
+  command.add_flag("--werror", o->werror,
+                   Tr("Warnings make the exit status 1, as errors do (for scripts and CI)"));
   command
       .add_option("FILE", o->scripts,
                   Tr("Scripts to check: script files (names ending in .LNS, any letter case) and "

@@ -54,4 +54,15 @@ std::string DidYouMean(const std::string& word, const std::vector<std::string>& 
   return near ? Format(Tr(" (did you mean '{1}'?)"), *near) : "";
 }
 
+CLI::Validator OneOf(const std::vector<std::string>& values) {
+  return CLI::Validator(
+      [values](std::string& text) -> std::string {
+        if (std::find(values.begin(), values.end(), text) != values.end()) return {};
+        std::string list;
+        for (const std::string& v : values) list += (list.empty() ? "" : ", ") + v;
+        return Format(Tr("'{1}' is not one of {2}"), text, list) + DidYouMean(text, values);
+      },
+      "");
+}
+
 }  // namespace lns

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 namespace lns {
 
 /// The candidate that `word` misses by the fewest edits (a letter inserted,
@@ -16,5 +18,8 @@ std::optional<std::string> NearMiss(const std::string& word,
 
 /// " (did you mean 'SUGGESTION'?)" for a near miss, else "".
 std::string DidYouMean(const std::string& word, const std::vector<std::string>& candidates);
+
+/// An option's check that its value is one of `values`; a near miss is named.
+CLI::Validator OneOf(const std::vector<std::string>& values);
 
 }  // namespace lns

@@ -230,18 +230,6 @@ const CLI::Validator kWholeNumber(
     },
     "N");
 
-// A value from a short list; a near miss is named.
-CLI::Validator OneOf(const std::vector<std::string>& values) {
-  return CLI::Validator(
-      [values](std::string& text) -> std::string {
-        if (std::find(values.begin(), values.end(), text) != values.end()) return {};
-        std::string list;
-        for (const std::string& v : values) list += (list.empty() ? "" : ", ") + v;
-        return Format(Tr("'{1}' is not one of {2}"), text, list) + DidYouMean(text, values);
-      },
-      "");
-}
-
 // A value that names a file: an empty one names none.
 const CLI::Validator kFileName(
     [](std::string& text) -> std::string {

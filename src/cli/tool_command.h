@@ -35,6 +35,15 @@ void ReportLineProblems(const std::string& path, const std::vector<LineProblem>&
 /// refusal, 1.
 int Refusal(const std::string& message);
 
+/// True when standard output is a terminal (a console on Windows).
+bool StdoutIsTerminal();
+
+/// True when standard output is a terminal that is to get the colour
+/// sequences compilers write: NO_COLOR is not set (to any text but the empty
+/// one), and it is no "dumb" terminal (on Windows, a console that takes them
+/// once asked to).
+bool StdoutTakesColours();
+
 /// Makes standard output a byte stream (no line-end translation) for records
 /// and for text written as it is.
 void BinaryStdout();

@@ -19,14 +19,6 @@
 #include "tools/script_load.h"
 #include "ui/checked_output.h"
 
-#ifdef _WIN32
-#include <io.h>
-#elif defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace lns {
 
 namespace {
@@ -38,23 +30,6 @@ struct UnpackOptions {
   bool numbered = false;
   std::string script;
 };
-
-#ifdef __EMSCRIPTEN__
-// Emscripten's isatty says yes for every standard stream; Node itself knows.
-// clang-format off
-EM_JS(int, NodeStdoutIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
-// clang-format on
-#endif
-
-bool StdoutIsTerminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
-#elif defined(__EMSCRIPTEN__)
-  return NodeStdoutIsTerminal() != 0;
-#else
-  return isatty(fileno(stdout)) != 0;
-#endif
-}
 
 // The text with each line's control characters made visible; the line
 // feeds between the lines stay.

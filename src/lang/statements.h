@@ -193,7 +193,7 @@ struct StatementRow {
   StatementKind kind;
   Routine routine;
   Decoder decode;
-  std::string_view name;  // as `lns check --list` prints it
+  std::string_view name;  // as `lns check --list` prints it (English; Tr gives the user's)
   /// Whether the run may go on with the line after it (not End, Go to, Exit
   /// Do, Loop).
   bool falls_through;

@@ -49,11 +49,16 @@ std::string Quote(TextView text) {
 }
 
 std::string RunsAs(Statement statement) {
-  return std::string(StatementName(statement));
+  // The names are literals of the table, each ended by its NUL.
+  return Tr(StatementName(statement).data());
 }
 
 std::string LineNumber(int index) {
   return std::to_string(index + 1);
+}
+
+RelatedLine NoteAt(int index, std::string message) {
+  return {index + 1, std::move(message)};
 }
 
 std::string FailureSuffix(const RunError& e) {
@@ -84,7 +89,7 @@ std::vector<Finding> CheckProgram(ProgramList program, bool list) {
   FindUnreachable(c);
   if (list) {
     for (int i = 0; i < c.Count(); ++i) {
-      c.Add(i, Severity::kNote, "runs as " + RunsAs(c.StatementAt(i)));
+      c.Add(i, Severity::kNote, Format(Tr("runs as {1}"), RunsAs(c.StatementAt(i))));
     }
   }
   std::stable_sort(c.findings.begin(), c.findings.end(), [](const Finding& a, const Finding& b) {
@@ -105,11 +110,14 @@ const char* SeverityName(Severity severity) {
   return kSeverity[static_cast<int>(severity)];
 }
 
+std::string FindingPlace(const std::string& file, int line, int column) {
+  if (line <= 0) return file + ":";
+  return file + ":" + std::to_string(line) + (column > 0 ? ":" + std::to_string(column) : "") + ":";
+}
+
 std::string FormatFinding(const std::string& file, const Finding& finding) {
-  const std::string column =
-      finding.column > 0 ? ":" + std::to_string(finding.column) : std::string();
-  return file + ":" + std::to_string(finding.line) + column + ": " +
-         SeverityName(finding.severity) + ": " + finding.message;
+  return FindingPlace(file, finding.line, finding.column) + " " + SeverityName(finding.severity) +
+         ": " + finding.message;
 }
 
 }  // namespace lns

@@ -31,9 +31,17 @@ enum class Remedy : uint8_t {
   kBlanksAroundEquals,
 };
 
-/// One finding about one line; `line` counts from 1, `column` in characters
-/// from 1 when the finding is about a position in the line (0 when it is
-/// about the whole line).
+/// Another line that a finding is about, with what it is there (the lines
+/// that a scan paired instead of the ones the author meant): written as a
+/// note of its own, which an editor can jump to.
+struct RelatedLine {
+  int line = 0;  // from 1
+  std::string message;
+};
+
+/// One finding about one line; `line` counts from 1 (0 for a finding about
+/// the whole file), `column` in characters from 1 when the finding is about a
+/// position in the line (0 when it is about the whole line).
 struct Finding {
   int line = 0;
   Severity severity = Severity::kNote;
@@ -44,6 +52,8 @@ struct Finding {
   std::string_view family;
   /// The one right edit it has, if any (tools/fixes.h).
   Remedy remedy = Remedy::kNone;
+  /// The other lines it names, in the order it names them.
+  std::vector<RelatedLine> related = {};
 };
 
 /// The findings for a program, in line order; for each line its errors, then
@@ -53,13 +63,19 @@ std::vector<Finding> CheckProgram(ProgramList lines, bool list);
 /// The same for lines not yet in a program list.
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
 
+/// "FILE:LINE:", "FILE:LINE:COLUMN:" for a position in the line (column from
+/// 1), "FILE:" for the whole file (line 0): where a finding is, as compilers
+/// write it.
+std::string FindingPlace(const std::string& file, int line, int column);
+
 /// By line (index from 0): for a line that no run can ever select, the
 /// finding that check gives about the stretch of such lines that holds it;
 /// nothing for a line that some run may select.
 std::vector<std::optional<Finding>> NeverRunLines(ProgramList program);
 
 /// "FILE:LINE: error: message", or "FILE:LINE:COLUMN: warning: message" for a
-/// finding about a position, as compilers write it.
+/// finding about a position, as compilers write it; its related lines are not
+/// in it.
 std::string FormatFinding(const std::string& file, const Finding& finding);
 
 }  // namespace lns

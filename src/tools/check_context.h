@@ -11,6 +11,7 @@
 #include "lang/statements.h"
 #include "tools/check.h"
 #include "tools/line_trial.h"
+#include "tools/scan_pairs.h"
 
 namespace lns {
 
@@ -22,6 +23,7 @@ struct Said {
   std::string message;
   size_t column;
   Remedy remedy;
+  std::vector<RelatedLine> related;  // the other lines it names, as notes of their own
 };
 
 struct CheckContext {
@@ -39,10 +41,16 @@ struct CheckContext {
   /// a position in the line.
   void Add(int index, Severity severity, std::string message, size_t column = 0,
            Remedy remedy = Remedy::kNone) {
-    findings.push_back({index + 1, severity, std::move(message), int(column), family, remedy});
+    findings.push_back({index + 1, severity, std::move(message), int(column), family, remedy, {}});
   }
   void Add(int index, Severity severity, Said said) {
     Add(index, severity, std::move(said.message), said.column, said.remedy);
+    findings.back().related = std::move(said.related);
+  }
+  /// What the scans of the program pass over (worked out when first asked).
+  const ScanPairs& Pairs() const {
+    if (!pairs) pairs.emplace(trial.list());
+    return *pairs;
   }
 
   LineTrial trial;              // holds the program as the runner does; runs single lines
@@ -58,6 +66,7 @@ struct CheckContext {
   std::vector<Finding> findings;
   /// The family of the rule whose findings are being added.
   std::string_view family;
+  mutable std::optional<ScanPairs> pairs;  // Pairs(), once asked for
 };
 
 /// The errors: what stops the run whenever the line runs. Fills `error`,
@@ -75,11 +84,14 @@ void FindUnreachable(CheckContext& c);
 /// A text as the findings quote it, control characters made visible.
 std::string Quote(TextView text);
 
-/// A statement's name, as in "runs as message".
+/// A statement's name in the user's language, as in "runs as message".
 std::string RunsAs(Statement statement);
 
 /// The number (from 1) of the line at an index.
 std::string LineNumber(int index);
+
+/// A note about the line at `index`, for a finding that names it.
+RelatedLine NoteAt(int index, std::string message);
 
 /// " (type mismatch)": the failure's name after a message.
 std::string FailureSuffix(Failure failure);

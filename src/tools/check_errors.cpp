@@ -93,13 +93,66 @@ bool ElseIsPassedOver(const CheckContext& c, int index) {
          (inner == kNone || inner > index) && !c.jumped_to[size_t(index)];
 }
 
+// What check says of the blocks or loops that a scan running off the
+// program passed over: a note at the line where it left each ({1} the
+// scanning line, {2} the line where it entered), or at the line where it
+// entered one that it never left ({1}).
+struct PassedOverWords {
+  Scan scan;
+  const char* left;
+  const char* never_left;
+};
+constexpr PassedOverWords kPassedOverWords[] = {
+    {Scan::kIfBlock,
+     TrLater("the If scan of line {1} takes this line for the end of the block of line {2}, "
+             "nested in its own"),
+     TrLater("the If scan of line {1} takes this If line for a block nested in its own, which no "
+             "line below ends")},
+    {Scan::kBackToIf,
+     TrLater("the scan back from the Else at line {1} takes this If line for the start of a block "
+             "nested in its own, which line {2} ends"),
+     TrLater("the scan back from the Else at line {1} takes this line for the end of a block "
+             "nested in its own, which no If line above starts")},
+    {Scan::kLoopEnd,
+     TrLater("the scan of the Exit Do at line {1} takes this Loop line for the end of the loop of "
+             "line {2}, nested in its own"),
+     TrLater("the scan of the Exit Do at line {1} takes this Do line for a loop nested in its own, "
+             "which no Loop line below closes")},
+    {Scan::kLoopHead,
+     TrLater("the scan of the Loop at line {1} takes this Do line for the start of the loop that "
+             "line {2} closes, nested in its own"),
+     TrLater("the scan of the Loop at line {1} takes this Loop line for the end of a loop nested "
+             "in its own, which no Do line above opens")},
+};
+
+// The notes check makes beside the finding that a scan runs off the
+// program: the lines it paired on its way, at most a few.
+std::vector<RelatedLine> PassedOverNotes(const CheckContext& c, Partner partner, int index) {
+  constexpr size_t kAtMost = 8;
+  std::vector<RelatedLine> notes;
+  for (const PassedOverWords& words : kPassedOverWords) {
+    if (PartnerOfScan(words.scan) != partner) continue;
+    for (const PassedOver& p : c.Pairs().Of(words.scan, index, kAtMost)) {
+      notes.push_back(
+          p.leaves == kNone
+              ? NoteAt(p.enters, Format(Tr(words.never_left), LineNumber(index)))
+              : NoteAt(p.leaves, Format(Tr(words.left), LineNumber(index), LineNumber(p.enters))));
+    }
+  }
+  return notes;
+}
+
 std::optional<Said> ScanError(CheckContext& c, int index) {
   const bool is_else = c.StatementAt(index) == Statement::kElse;
   if (is_else && ElseIsPassedOver(c, index)) return std::nullopt;
   const Operation& op = c.OperationAt(index);
   if (op.fails) return RowFailure(c, index, op.failure);
   for (const PartnerRow& p : c.RowAt(index).partners) {
-    if (!p.reverse && p.runs_off && c.PartnerOf(index, p.partner) == kNone) return Tr(p.runs_off);
+    if (!p.reverse && p.runs_off && c.PartnerOf(index, p.partner) == kNone) {
+      Said said(Tr(p.runs_off));
+      said.related = PassedOverNotes(c, p.partner, index);
+      return said;
+    }
   }
   if (!is_else) return std::nullopt;
   // The condition the Else evaluates is that of its If line.

@@ -42,6 +42,33 @@ std::vector<bool> Reached(const CheckContext& c) {
   return reached;
 }
 
+// Why the lines from `first` on can never run: the nearest line above them
+// that can runs a statement that never goes on to the line after it.
+std::string WhyNeverRun(const CheckContext& c, const std::vector<bool>& reached, int first) {
+  int above = first - 1;
+  while (above > 0 && !reached[size_t(above)]) --above;
+  const std::string line = LineNumber(above);
+  switch (c.StatementAt(above)) {
+    case Statement::kEnd:
+      return Format(Tr("the End at line {1} ends the run before it"), line);
+    case Statement::kGoTo:
+      if (const int to = c.PartnerOf(above, Partner::kGoToLine); to != kNone) {
+        return Format(Tr("the Go to at line {1} goes to line {2} instead"), line, LineNumber(to));
+      }
+      return Format(
+          Tr("the Go to at line {1} ends the run (its target is the line after the last)"), line);
+    case Statement::kExitDo:
+      return Format(Tr("the Exit Do at line {1} leaves the loop first, for the line after the Loop "
+                       "at line {2}"),
+                    line, LineNumber(c.PartnerOf(above, Partner::kLoopEnd)));
+    case Statement::kLoop:
+      return Format(Tr("the Loop at line {1} goes back to the Do at line {2} first"), line,
+                    LineNumber(c.PartnerOf(above, Partner::kLoopHead)));
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -65,10 +92,18 @@ void FindUnreachable(CheckContext& c) {
       if (c.StatementAt(j) != Statement::kEmpty) last = j;
     }
     c.family = kUnreachable;
-    c.Add(i, Severity::kWarning,
-          last == i ? Tr("this line can never run")
-                    : Format(Tr("this line and the lines down to line {1} can never run"),
-                             LineNumber(last)));
+    const std::string why = WhyNeverRun(c, reached, i);
+    if (why.empty()) {
+      c.Add(i, Severity::kWarning,
+            last == i ? Tr("this line can never run")
+                      : Format(Tr("this line and the lines down to line {1} can never run"),
+                               LineNumber(last)));
+    } else {
+      c.Add(i, Severity::kWarning,
+            last == i ? Format(Tr("this line can never run: {1}"), why)
+                      : Format(Tr("this line and the lines down to line {1} can never run: {2}"),
+                               LineNumber(last), why));
+    }
     i = last + 1;
   }
 }

@@ -18,7 +18,8 @@
 //
 //   ```lns name=Traps seed=1      ```text name=Traps.answers      ```json name=Traps.transcript
 //
-// It must run as its transcript shows; lns check need not be silent on it.
+// It must run as its transcript shows; lns check need not be silent on it,
+// unless the fence says check=silent. The README's example is such a program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,9 @@ namespace {
 constexpr int kExampleSeed = 1;
 
 const char* const kGuides[] = {"docs/language.md", "docs/language.ja.md"};
+
+// The documents whose programs are run: the guides and the README.
+const char* const kDocuments[] = {"docs/language.md", "docs/language.ja.md", "README.md"};
 
 struct Fence {
   std::string guide;  // the guide's path in the source tree
@@ -165,13 +169,14 @@ ScriptRun RunOfDemo(const std::vector<Fence>& fences, const Fence& f) {
   r.seed = SeedOf(f);
   r.answers = FenceNamed(fences, r.stem + ".answers");
   r.transcript = FenceNamed(fences, r.stem + ".transcript");
-  r.check_silent = false;
+  const auto check = f.attributes.find("check");
+  r.check_silent = check != f.attributes.end() && check->second == "silent";
   return r;
 }
 
 std::vector<ScriptRun> GuidePrograms() {
   std::vector<ScriptRun> runs;
-  for (const char* guide : kGuides) {
+  for (const char* guide : kDocuments) {
     const std::vector<Fence> fences = FencesOf(guide);
     for (const Fence& f : fences) {
       if (f.language != "lns") continue;

@@ -73,6 +73,21 @@ TEST_F(Messages, WhatTheUserReadsFollowsTheLocaleAndTheTranscriptDoesNot) {
        "nor a digit (type mismatch)\n",
        "Bad.txt:2:9: error: 9 文字目の第 2 被演算子 'x' は変数 A～D でも数字でもない "
        "(型の不一致)\n"},
+      {"check's full form and its count",
+       {"check", "--format=full", "Bad.txt"},
+       "",
+       1,
+       true,
+       "Bad.txt:2:9: error: the second operand 'x' at character 9 is neither a variable A to D "
+       "nor a digit (type mismatch)\n"
+       "    2 | B = A + x\n"
+       "      |         ^\n"
+       "1 error\n",
+       "Bad.txt:2:9: error: 9 文字目の第 2 被演算子 'x' は変数 A～D でも数字でもない "
+       "(型の不一致)\n"
+       "    2 | B = A + x\n"
+       "      |         ^\n"
+       "エラー 1 件\n"},
       {"a usage error",
        {"run", "--seeds=1", "Bad.txt"},
        "",
@@ -127,6 +142,82 @@ TEST_F(Messages, WhatTheUserReadsFollowsTheLocaleAndTheTranscriptDoesNot) {
         << english.out;
     if (!WebBuild()) {
       EXPECT_EQ(local.err.rfind("Missing: スクリプトファイルを開けません ", 0), 0) << local.err;
+    }
+  }
+}
+
+// check's findings in both languages, as a table of scripts: the notes that
+// name the lines a scan paired, why a line can never run, what a box shows
+// of other dialog languages' forms, the kinds of statement (in --list too);
+// and lines that are right, which get nothing in either.
+TEST_F(Messages, CheckFindingsInBothLanguages) {
+  const struct {
+    const char* what;
+    std::string script;
+    bool list;
+    std::string english, japanese;
+  } cases[] = {
+      {"a scan back that an End in the then-branch misleads", "If A = 3 Then\nEnd\nElse\nEnd If\n",
+       false,
+       "S.txt:2: warning: the If scans take this End line for the End If line of the block of "
+       "line 1: they count every line that starts with 'En'\n"
+       "S.txt:1: note: the block of this If line ends at the End line 2 for its scans\n"
+       "S.txt:3: error: no If line above this Else: its backward scan runs off the start of the "
+       "program (invalid selection)\n"
+       "S.txt:1: note: the scan back from the Else at line 3 takes this If line for the start of "
+       "a block nested in its own, which line 2 ends\n",
+       "S.txt:2: warning: If の走査はこの End 行を 1 行目のブロックの End If 行とみなす: 'En' "
+       "で始まる行はすべて数えられる\n"
+       "S.txt:1: note: この If 行のブロックは、走査にとっては 2 行目の End 行で終わる\n"
+       "S.txt:3: error: この Else の上に If 行がない: 後ろ向きの走査がプログラムの先頭を越える"
+       "（無効な選択）\n"
+       "S.txt:1: note: 3 行目の Else から戻る走査はこの If 行を、2 行目で終わる入れ子のブロック"
+       "の始まりとみなして通り過ぎる\n"},
+      {"a line that can never run, and why", "End\nMsgbox x\n", false,
+       "S.txt:2: warning: this line can never run: the End at line 1 ends the run before it\n",
+       "S.txt:2: warning: この行は決して実行されない: 1 行目の End がその前で実行を終える\n"},
+      {"what other dialog languages write",
+       "Msgbox 点数は C\nMsgbox\nA = InputBox(Your name?, Greeting, Taro)\n", false,
+       "S.txt:1:12: warning: the box shows '点数は C' as it stands, with the letter C and not the "
+       "value of C: only a message that is exactly one of the letters A to D shows a variable "
+       "(show it in a box of its own: 'Msgbox C')\n"
+       "S.txt:2: warning: the box is empty: the message is the line less its first 7 characters, "
+       "and nothing follows them\n"
+       "S.txt:3:24: warning: the text from the comma on, ', Greeting, Taro', is no argument but "
+       "part of the prompt: the box shows 'Your name?, Greeting, Taro'; the prompt is the line "
+       "less its first 13 characters and its last character\n",
+       "S.txt:1:12: warning: ボックスには '点数は C' がそのまま表示され、C は変数 C の値ではなく"
+       "文字のまま: 変数を表示するのはちょうど A～D のどれか 1 文字であるメッセージだけ（別の"
+       "ボックスで表示する: 'Msgbox C'）\n"
+       "S.txt:2: warning: ボックスは空になる: メッセージは行から先頭 7 文字を除いたもので、その後"
+       "に何もない\n"
+       "S.txt:3:24: warning: コンマから後の ', Greeting, Taro' は引数ではなくプロンプトの一部: "
+       "ボックスには 'Your name?, Greeting, Taro' が表示される。プロンプトは行から先頭 13 文字と"
+       "最後の 1 文字を除いたもの\n"},
+      {"the kind a line runs as", "A = B C\nMsgbox Hello\n", true,
+       "S.txt:1:7: warning: runs as arithmetic and stores nothing: character 7 'C' is none of the "
+       "operators + - * /\n"
+       "S.txt:1: note: runs as arithmetic\n"
+       "S.txt:2: note: runs as message\n",
+       "S.txt:1:7: warning: 算術として実行されるが何も格納しない: 7 文字目の 'C' は演算子 + - * / "
+       "のどれでもない\n"
+       "S.txt:1: note: 算術として実行される\n"
+       "S.txt:2: note: メッセージとして実行される\n"},
+      {"lines that are right",
+       "Msgbox Hello\nA = InputBox(Your name?)\nMsgbox 点数:\nMsgbox A\nB = MsgBox(続けますか?, "
+       "4)\n",
+       false, "", ""},
+  };
+  for (const std::vector<std::string>& japanese : JapaneseSettings()) {
+    const std::string in = japanese.back();
+    for (const auto& c : cases) {
+      WriteFile(Path("S.txt"), c.script);
+      std::vector<std::string> args = {"check"};
+      if (c.list) args.push_back("--list");
+      args.push_back("S.txt");
+      EXPECT_EQ(LnsIn({"LANG=C"}, args).out, c.english) << c.what;
+      EXPECT_EQ(LnsIn(japanese, args).out, WebBuild() ? c.english : c.japanese)
+          << c.what << " in " << in;
     }
   }
 }

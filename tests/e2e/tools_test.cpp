@@ -166,6 +166,94 @@ TEST_F(Tools, CheckStatusAndLoadErrors) {
             "offset 12 without the end record)\n");
 }
 
+// The forms of the findings through a pipe: one line each unless --format
+// asks for the full form, which shows each line with a caret under its
+// column and ends with a count; colours only when asked for; --werror.
+TEST_F(Tools, CheckFormsColoursAndWerror) {
+  WriteFile(Path("Bad.txt"), "A = Hi  \nB = A + x\nEnd\n");
+  WriteFile(Path("Warn.txt"), "Msgbox A six!\n");
+  WriteFile(Path("Good.txt"), "Msgbox Hello\n");
+  WriteFile(Path("Scan.txt"), "Msgbox a\nDo\nExit Do\nDo\nLoop\n");
+  WriteFile(Path("Cut.LNS"), TextRecord("Msgbox a"));
+  const std::string warning =
+      "Bad.txt:1:7: warning: the blanks after the value shift it: the runner reads '  ', not "
+      "'Hi'\n";
+  const std::string error =
+      "Bad.txt:2:9: error: the second operand 'x' at character 9 is neither a variable A to D "
+      "nor a digit (type mismatch)\n";
+  const std::string letter =
+      "Warn.txt:1:8: warning: the message 'A six!' is shown as it stands: only a text that is "
+      "exactly one of the letters A to D shows the value of a variable\n";
+  const std::string full_bad = warning +
+                               "    1 | A = Hi  \n"
+                               "      |       ^\n" +
+                               error +
+                               "    2 | B = A + x\n"
+                               "      |         ^\n";
+  const std::string cut =
+      "Cut.LNS: error: truncated: truncated script file (the file ends at byte offset 12 without "
+      "the end record)\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  } cases[] = {
+      {"short in a pipe", {"check", "Bad.txt"}, warning + error, 1},
+      {"short asked for",
+       {"check", "--format=short", "--color=auto", "Bad.txt"},
+       warning + error,
+       1},
+      {"full", {"check", "--format=full", "Bad.txt"}, full_bad + "1 error, 1 warning\n", 1},
+      {"full over two files, counted together",
+       {"check", "--format=full", "Bad.txt", "Warn.txt", "Good.txt"},
+       full_bad + letter +
+           "    1 | Msgbox A six!\n"
+           "      |        ^\n"
+           "1 error, 2 warnings\n",
+       1},
+      {"full: a file that does not load has no line to show",
+       {"check", "--format=full", "Cut.LNS"},
+       cut + "1 error\n",
+       1},
+      {"full with --list: a note is shown and not counted",
+       {"check", "--format=full", "--list", "Good.txt"},
+       "Good.txt:1: note: runs as message\n"
+       "    1 | Msgbox Hello\n",
+       0},
+      {"full and nothing found: nothing at all", {"check", "--format=full", "Good.txt"}, "", 0},
+      {"full: a note shows the line it is about, and is not counted",
+       {"check", "--format=full", "Scan.txt"},
+       "Scan.txt:3: error: no Loop line below closes this Exit Do: its scan runs off the end of "
+       "the program (invalid selection)\n"
+       "    3 | Exit Do\n"
+       "Scan.txt:5: note: the scan of the Exit Do at line 3 takes this Loop line for the end of "
+       "the loop of line 4, nested in its own\n"
+       "    5 | Loop\n"
+       "1 error\n",
+       1},
+      {"colours asked for",
+       {"check", "--color=always", "Warn.txt"},
+       "\033[1mWarn.txt:1:8:\033[0m \033[1;35mwarning:\033[0m " + letter.substr(23),
+       0},
+      {"colours refused",
+       {"check", "--color=never", "--format=full", "Warn.txt"},
+       letter + "    1 | Msgbox A six!\n      |        ^\n1 warning\n",
+       0},
+      {"a warning alone passes", {"check", "Warn.txt"}, letter, 0},
+      {"--werror: a warning fails", {"check", "--werror", "Warn.txt"}, letter, 1},
+      {"--werror and nothing found", {"check", "--werror", "Good.txt"}, "", 0},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r = Lns(c.args);
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+  }
+  const ProcessResult wrong = Lns({"check", "--color=sometimes", "Good.txt"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err, "lns: --color: 'sometimes' is not one of auto, always, never\n");
+}
+
 // ---- Over the project's own scripts: the examples and the end-to-end cases ----
 
 struct Fixture {

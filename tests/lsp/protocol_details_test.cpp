@@ -223,7 +223,8 @@ TEST_F(LanguageServerDetails, SemanticTokensByRangeAndDelta) {
 // server's own settings.
 TEST_F(LanguageServerDetails, TheClientsLanguage) {
   const std::string text = "A = MsgBox(続けますか?,4)\nGo to 9\n";
-  // The diagnostics, and the hover of the first line.
+  // The diagnostics, and the hover of the first line (the kind of statement
+  // in the language too).
   const auto session = [&](const char* locale) {
     LspSession s;
     s.Request(0, "initialize", Initialize({{"locale", locale}}))
@@ -247,10 +248,9 @@ TEST_F(LanguageServerDetails, TheClientsLanguage) {
       english_hover,
       "**Line 1 runs as question**\n\nThe box shows '続けますか' with the buttons Yes and No; "
       "the answer goes to variable A: 1 for Yes, 2 for No.");
-  EXPECT_EQ(
-      japanese_hover,
-      "**1 行目は question として実行される**\n\nボックスは '続けますか' を「はい」「いいえ」の"
-      "ボタンとともに表示する。答えは 変数 A に入る: はいなら 1、いいえなら 2。");
+  EXPECT_EQ(japanese_hover,
+            "**1 行目は 質問 として実行される**\n\nボックスは '続けますか' を「はい」「いいえ」の"
+            "ボタンとともに表示する。答えは 変数 A に入る: はいなら 1、いいえなら 2。");
 }
 
 // The line numbers among the inlay hints can be turned off, the Go to hints

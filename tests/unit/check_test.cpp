@@ -11,9 +11,15 @@
 namespace lns {
 namespace {
 
+// Each finding as the short form writes it, then its notes.
 std::vector<std::string> Findings(const std::vector<Text>& lines, bool list = false) {
   std::vector<std::string> shown;
-  for (const Finding& f : CheckProgram(lines, list)) shown.push_back(FormatFinding("s", f));
+  for (const Finding& f : CheckProgram(lines, list)) {
+    shown.push_back(FormatFinding("s", f));
+    for (const RelatedLine& r : f.related) {
+      shown.push_back("s:" + std::to_string(r.line) + ": note: " + r.message);
+    }
+  }
   return shown;
 }
 
@@ -108,9 +114,12 @@ TEST(Check, ErrorsOfScans) {
         "program (invalid selection)"}},
       {"Loop passes an inner pair",
        {U"Do", U"Do", U"Loop", U"Loop", U"Loop"},
-       {"s:4: warning: this line and the lines down to line 5 can never run",
+       {"s:4: warning: this line and the lines down to line 5 can never run: the Loop at line 3 "
+        "goes back to the Do at line 2 first",
         "s:5: error: no Do line above opens this Loop: its scan runs off the start of the "
-        "program (invalid selection)"}},
+        "program (invalid selection)",
+        "s:1: note: the scan of the Loop at line 5 takes this Do line for the start of the loop "
+        "that line 4 closes, nested in its own"}},
       {"If without En below",
        {U"If A = 5 Then", U"Msgbox x"},
        {"s:1: error: no line below starts with 'En' to end this If block: its scan runs off the "
@@ -129,6 +138,98 @@ TEST(Check, ErrorsOfScans) {
         "end of the program (invalid selection)",
         "s:2: warning: no line at or below this Else starts with 'En': when the condition of "
         "line 1 holds here, the Else scan runs off the end of the program (invalid selection)"}},
+  });
+}
+
+// A scan that runs off the program names, as notes at their own lines, the
+// lines it paired on its way: the blocks and loops it took for nested ones.
+TEST(Check, ScansThatRunOffNameTheLinesTheyPaired) {
+  ExpectFindings({
+      {"an If whose End If lines close the blocks nested in it",
+       {U"If A = 1 Then", U"If B = 1 Then", U"Msgbox b", U"End If", U"If C = 1 Then", U"Msgbox c",
+        U"End If", U"Msgbox after"},
+       {"s:1: error: no line below starts with 'En' to end this If block: its scan runs off the "
+        "end of the program (invalid selection)",
+        "s:4: note: the If scan of line 1 takes this line for the end of the block of line 2, "
+        "nested in its own",
+        "s:7: note: the If scan of line 1 takes this line for the end of the block of line 5, "
+        "nested in its own"}},
+      {"an If line below that no line ends",
+       {U"If A = 1 Then", U"Msgbox a", U"If B = 1 Then", U"Msgbox b"},
+       {"s:1: error: no line below starts with 'En' to end this If block: its scan runs off the "
+        "end of the program (invalid selection)",
+        "s:3: note: the If scan of line 1 takes this If line for a block nested in its own, which "
+        "no line below ends",
+        "s:3: error: no line below starts with 'En' to end this If block: its scan runs off the "
+        "end of the program (invalid selection)"}},
+      {"an Else whose If line an End in the then-branch pairs",
+       {U"Msgbox x", U"If A = 3 Then", U"Msgbox a", U"End", U"Else", U"Msgbox b", U"End If"},
+       {"s:4: warning: the If scans take this End line for the End If line of the block of line 2: "
+        "they count every line that starts with 'En'",
+        "s:2: note: the block of this If line ends at the End line 4 for its scans",
+        "s:5: error: no If line above this Else: its backward scan runs off the start of the "
+        "program (invalid selection)",
+        "s:2: note: the scan back from the Else at line 5 takes this If line for the start of a "
+        "block nested in its own, which line 4 ends"}},
+      {"an Else below an End If that no If starts",
+       {U"End If", U"Else", U"End If"},
+       {"s:2: error: no If line above this Else: its backward scan runs off the start of the "
+        "program (invalid selection)",
+        "s:1: note: the scan back from the Else at line 2 takes this line for the end of a block "
+        "nested in its own, which no If line above starts"}},
+      {"an Exit Do that passes over a loop below it",
+       {U"Do", U"Exit Do", U"Do", U"Loop"},
+       {"s:2: error: no Loop line below closes this Exit Do: its scan runs off the end of the "
+        "program (invalid selection)",
+        "s:4: note: the scan of the Exit Do at line 2 takes this Loop line for the end of the loop "
+        "of line 3, nested in its own"}},
+      {"an Exit Do below which a Do is never closed",
+       {U"Exit Do", U"Do"},
+       {"s:1: error: no Loop line below closes this Exit Do: its scan runs off the end of the "
+        "program (invalid selection)",
+        "s:2: note: the scan of the Exit Do at line 1 takes this Do line for a loop nested in its "
+        "own, which no Loop line below closes"}},
+      {"a Loop above which a Loop has no Do",
+       {U"Loop", U"Do", U"Loop", U"Loop"},
+       {"s:1: error: no Do line above opens this Loop: its scan runs off the start of the "
+        "program (invalid selection)",
+        "s:4: error: no Do line above opens this Loop: its scan runs off the start of the "
+        "program (invalid selection)",
+        "s:2: note: the scan of the Loop at line 4 takes this Do line for the start of the loop "
+        "that line 3 closes, nested in its own",
+        "s:1: note: the scan of the Loop at line 4 takes this Loop line for the end of a loop "
+        "nested in its own, which no Do line above opens",
+        "s:4: warning: this line can never run: the Loop at line 3 goes back to the Do at line 2 "
+        "first"}},
+      {"no line below starts with En: nothing to name",
+       {U"If A = 1 Then", U"If B = 1 Then", U"Msgbox x"},
+       {"s:1: error: no line below starts with 'En' to end this If block: its scan runs off the "
+        "end of the program (invalid selection)",
+        "s:2: note: the If scan of line 1 takes this If line for a block nested in its own, which "
+        "no line below ends",
+        "s:2: error: no line below starts with 'En' to end this If block: its scan runs off the "
+        "end of the program (invalid selection)"}},
+  });
+}
+
+// A line that can never run is told why: the nearest line above it that
+// can runs a statement that never goes on to the next line.
+TEST(Check, LinesThatCanNeverRunSayWhy) {
+  ExpectFindings({
+      {"after End",
+       {U"End", U"Msgbox x"},
+       {"s:2: warning: this line can never run: the End at line 1 ends the run before it"}},
+      {"over a Go to",
+       {U"Go to 4", U"", U"Msgbox x", U"Msgbox y"},
+       {"s:3: warning: this line can never run: the Go to at line 1 goes to line 4 instead"}},
+      {"after a Go to past the last line",
+       {U"Go to 3", U"Msgbox x"},
+       {"s:2: warning: this line can never run: the Go to at line 1 ends the run (its target is "
+        "the line after the last)"}},
+      {"after an Exit Do",
+       {U"Do", U"Exit Do", U"Msgbox x", U"Loop", U"Msgbox after"},
+       {"s:3: warning: this line and the lines down to line 4 can never run: the Exit Do at line 2 "
+        "leaves the loop first, for the line after the Loop at line 4"}},
   });
 }
 
@@ -164,7 +265,8 @@ TEST(Check, WarningsOfKeywordsAndBlanks) {
         U"Msgbox 8", U"Msgbox 9", U"Msgbox 10", U"Msgbox 11"},
        {"s:1:9: warning: the blanks after the Go to target shift it: the runner reads '1 ' and "
         "goes to line 1, not '11'",
-        "s:2: warning: this line and the lines down to line 11 can never run"}},
+        "s:2: warning: this line and the lines down to line 11 can never run: the Go to at line 1 "
+        "goes to line 1 instead"}},
       {"Do with a condition",
        {U"Do While A = 1"},
        {"s:1: warning: 'Do While A = 1' is no Do line for the loop scans, which count only a "
@@ -212,21 +314,60 @@ TEST(Check, WarningsOfWhatRunsOtherThanItLooks) {
       {"the plainly right forms",
        {U"A = InputBox(Your name?)", U"B = Msgbox(Go on? ,4)", U"C = Int((6 * Rnd) + 1)",
         U"D = A + 1", U"Msgbox Hello", U"A = MsgBox(Red, green or blue?, 4)",
-        U"D = InputBox(Your guess, from 1 to 6?)", U"Msgbox A", U"Msgbox Again"},
+        U"D = InputBox(Your guess, from 1 to 6?)", U"Msgbox A", U"Msgbox Again",
+        U"Msgbox Your score, out of 3:", U"Msgbox Grade A+", U"Msgbox Press 'A'",
+        U"Msgbox \u70b9\u6570:", U"Msgbox ABC", U"Msgbox Hello, world!",
+        U"A = InputBox(Your name, please?)"},
        {}},
+      {"what authors coming from other dialog languages write",
+       {U"Msgbox Your score is C", U"Msgbox \u70b9\u6570\u306f C", U"Msgbox", U"Msgbox  ",
+        U"Msgbox \"Hello\", 0, \"Title\"", U"Msgbox \"Hello\"",
+        U"A = InputBox(Your name?, Greeting, Taro)", U"A = MsgBox(Go on?, vbYesNo, Title)",
+        U"A = MsgBox(Go on?, 4, T)", U"A = MsgBox(Go on?, vbYesNo)",
+        U"A = InputBox(\u540d\u524d\uff1f, \u3042\u3044\u3055\u3064)"},
+       {"s:1:22: warning: the box shows 'Your score is C' as it stands, with the letter C and not "
+        "the value of C: only a message that is exactly one of the letters A to D shows a "
+        "variable (show it in a box of its own: 'Msgbox C')",
+        "s:2:12: warning: the box shows '\xe7\x82\xb9\xe6\x95\xb0\xe3\x81\xaf C' as it "
+        "stands, with the letter C and not the value of C: only a message that is exactly one of "
+        "the letters A to D shows a variable (show it in a box of its own: 'Msgbox C')",
+        "s:3: warning: the box is empty: the message is the line less its first 7 characters, and "
+        "nothing follows them",
+        "s:4:8: warning: the box shows only blanks: the message is the line less its first 7 "
+        "characters",
+        "s:5:15: warning: the text from the comma on, ', 0, \"Title\"', is no argument but part "
+        "of the message: the box shows '\"Hello\", 0, \"Title\"'; the message is the line "
+        "less its first 7 characters",
+        "s:6:8: warning: the box shows '\"Hello\"', not 'Hello': the message is the line less "
+        "its first 7 characters",
+        "s:7:24: warning: the text from the comma on, ', Greeting, Taro', is no argument but part "
+        "of the prompt: the box shows 'Your name?, Greeting, Taro'; the prompt is the line less "
+        "its first 13 characters and its last character",
+        "s:8:27: warning: the text from the comma on, ', Title', is no argument but part of the "
+        "prompt: the box shows 'Go on?, vbYesNo, Ti'; the prompt is the line less its first 11 "
+        "characters and the first place where its own last 4 occur",
+        "s:9:21: warning: the text from the comma on, ', T', is no argument, and the cut takes it "
+        "away: the box shows 'Go on?, 4'; the prompt is the line less its first 11 characters "
+        "and the first place where its own last 4 occur",
+        "s:10:12: warning: the box shows 'Go on?, vbYe', not 'Go on?': the prompt is the line "
+        "less its first 11 characters and the first place where its own last 4 occur",
+        "s:11:17: warning: the text from the comma on, ', \xe3\x81\x82\xe3\x81\x84\xe3\x81\x95"
+        "\xe3\x81\xa4', is no argument but part of the prompt: the box shows '\xe5\x90\x8d\xe5"
+        "\x89\x8d\xef\xbc\x9f, \xe3\x81\x82\xe3\x81\x84\xe3\x81\x95\xe3\x81\xa4'; the "
+        "prompt is the line less its first 13 characters and its last character"}},
       {"a shown prompt that differs from the text between the parentheses",
        {U"A = MsgBox(Go on?,4)", U"A = InputBox(Your name?", U"A = InputBox (Your name?)",
         U"A = MsgBox(Go on?)", U"A = InputBox(\"Your name?\")", U"Msgbox(Hello)"},
        {"s:1:12: warning: the box shows 'Go on', not 'Go on?': the prompt is the line less its "
         "first 11 characters and the first place where its own last 4 occur",
         "s:2:14: warning: the box shows 'Your name', not 'Your name?': the prompt is the line "
-        "less its first 13 characters and its last",
+        "less its first 13 characters and its last character",
         "s:3:15: warning: the box shows '(Your name?', not 'Your name?': the prompt is the line "
-        "less its first 13 characters and its last",
+        "less its first 13 characters and its last character",
         "s:4:12: warning: the box shows 'Go ', not 'Go on?': the prompt is the line less its "
         "first 11 characters and the first place where its own last 4 occur",
         "s:5:14: warning: the box shows '\"Your name?\"', not 'Your name?': the prompt is the "
-        "line less its first 13 characters and its last",
+        "line less its first 13 characters and its last character",
         "s:6:8: warning: the box shows 'Hello)', not 'Hello': the message is the line less its "
         "first 7 characters"}},
       {"arguments after a comma that become part of the prompt",
@@ -234,10 +375,10 @@ TEST(Check, WarningsOfWhatRunsOtherThanItLooks) {
         U"A = MsgBox(Go on?, 4, Title)"},
        {"s:1:19: warning: the text from the comma on, ', 3', is no argument but part of the "
         "prompt: the box shows 'Name?, 3'; the prompt is the line less its first 13 characters "
-        "and its last",
+        "and its last character",
         "s:2:21: warning: the text from the comma on, ', \"Title\"', is no argument but part of "
         "the prompt: the box shows '\"Name?\", \"Title\"'; the prompt is the line less its first "
-        "13 characters and its last",
+        "13 characters and its last character",
         "s:3:21: warning: the text from the comma on, ', Title', is no argument but part of the "
         "prompt: the box shows 'Go on?, 4, Ti'; the prompt is the line less its first 11 "
         "characters and the first place where its own last 4 occur"}},
@@ -354,8 +495,8 @@ TEST(Check, WarningsOfBlocks) {
       {"End closes an unclosed block",
        {U"If A = 5 Then", U"Msgbox a", U"End"},
        {"s:3: warning: the If scans take this End line for the End If line of the block of "
-        "line "
-        "1: they count every line that starts with 'En'"}},
+        "line 1: they count every line that starts with 'En'",
+        "s:1: note: the block of this If line ends at the End line 3 for its scans"}},
       {"End in a then-branch right before its End If",
        {U"If A = 0 Then", U"Msgbox zero", U"End", U"End If", U"Msgbox other"},
        {}},
@@ -364,13 +505,16 @@ TEST(Check, WarningsOfBlocks) {
        {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
         "s:3: warning: the If of line 1 passes over this Else line, so it does not run; were it "
         "to run, its scan back would not count line 1 ('if' is not 'If') and would stop the run "
-        "(invalid selection)"}},
+        "(invalid selection)",
+        "s:1: note: the If scan of this line takes the Else at line 3 for its block's"}},
       {"the Else of an If that the scans do not see, reached after a nested block",
        {U"if A = 0 Then", U"If B = 0 Then", U"Msgbox inner", U"Else", U"Msgbox inner else",
         U"End If", U"Else", U"Msgbox other", U"End If"},
        {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
         "s:7: error: no If line above this Else: its backward scan runs off the start of the "
-        "program (invalid selection)"}},
+        "program (invalid selection)",
+        "s:2: note: the scan back from the Else at line 7 takes this If line for the start of a "
+        "block nested in its own, which line 6 ends"}},
       {"the Else of an If that the scans do not see, reached by Go to",
        {U"if A = 0 Then", U"Go to 3", U"Else", U"End If"},
        {"s:1:1: warning: 'if' runs as If, but the If scans count only lines that start with 'If'",
@@ -380,15 +524,20 @@ TEST(Check, WarningsOfBlocks) {
        {U"If A = 0 Then", U"End", U"Else", U"Msgbox other", U"End If"},
        {"s:2: warning: the If scans take this End line for the End If line of the block of line 1: "
         "they count every line that starts with 'En'",
+        "s:1: note: the block of this If line ends at the End line 2 for its scans",
         "s:3: error: no If line above this Else: its backward scan runs off the start of the "
-        "program (invalid selection)"}},
+        "program (invalid selection)",
+        "s:1: note: the scan back from the Else at line 3 takes this If line for the start of a "
+        "block nested in its own, which line 2 ends"}},
       {"two levels deep",
        {U"If A = 1 Then", U"If B = 1 Then", U"If C = 1 Then", U"Msgbox c", U"End If", U"Else",
         U"Msgbox x", U"End If", U"End If"},
        {"s:3: warning: this If block is nested two levels deep in the block of line 1, whose "
         "If "
         "scans do not pass over it: they take the Else and End If lines after its End If for "
-        "their own"}},
+        "their own",
+        "s:6: note: the If scan of line 1 takes this line for the Else of its own block",
+        "s:8: note: the If scan of line 1 takes this line for the end of its own block"}},
       {"one level deep is passed over",
        {U"If A = 1 Then", U"If B = 1 Then", U"Msgbox b", U"End If", U"Else", U"Msgbox x",
         U"End If"},
@@ -398,10 +547,14 @@ TEST(Check, WarningsOfBlocks) {
         U"If C = 0 Then", U"Msgbox c", U"End If", U"Msgbox after", U"End If"},
        {"s:7: warning: after the block nested in the then-branch at line 2 has run, this Else "
         "line runs its fallback, which stops at line 10 in the else-branch, so the lines after "
-        "it run too"}},
+        "it run too",
+        "s:10: note: the fallback of the Else at line 7 stops at this line, the first below it "
+        "that starts with 'En'"}},
       {"never runs",
        {U"End", U"Msgbox x", U"", U"Msgbox y", U""},
-       {"s:2: warning: this line and the lines down to line 4 can never run"}},
+       {"s:2: warning: this line and the lines down to line 4 can never run: the End at line 1 "
+        "ends "
+        "the run before it"}},
       {"skipped else-branch still runs on a failing condition",
        {U"If A = 5 Then", U"Msgbox a", U"Else", U"Msgbox b", U"End If", U"End"},
        {}},

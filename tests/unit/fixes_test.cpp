@@ -49,6 +49,9 @@ TEST(Fixes, MakeTheLineRunAsItsAuthorMeantIt) {
       {"an assignment with blanks inside", {U"C  =  1"}, U"C = 1"},
       // Findings that have no one right fix.
       {"a message of a letter and more", {U"Msgbox A six!"}, std::nullopt},
+      {"a question whose buttons are another language's",
+       {U"A = MsgBox(Go on?, vbYesNo)"},
+       std::nullopt},
       {"arithmetic without blanks", {U"C = C+1"}, std::nullopt},
       {"an assignment whose keyword is also in the wrong case",
        {U"A=inputbox(Name?)"},
