@@ -39,7 +39,7 @@ install:
 
 ## Builds and runs the whole test suite.
 test: build
-	ctest --preset $(PRESET)
+	ctest --preset $(PRESET) -j $(JOBS)
 
 ## Builds lns.exe for Windows (build/windows/lns.exe).
 windows:
@@ -49,7 +49,7 @@ windows:
 
 ## Tests lns.exe under Wine: the end-to-end suite and the desktop dialogs.
 windows-test:
-	scripts/windows-test
+	JOBS=$(JOBS) scripts/windows-test
 
 ## Builds lns for the web: build/web/lns.js (WebAssembly inside), run by web/lns.mjs under Node,
 ## and the site for pages: build/web/site (web/ with lns-core.mjs and lns-core.wasm).
@@ -66,11 +66,11 @@ web-serve: web
 
 ## Tests the web build under Node: the unit tests and the end-to-end suite.
 web-test:
-	scripts/web-test
+	JOBS=$(JOBS) scripts/web-test
 
 ## Tests the site in headless Chromium: lns.js, the HTML dialogs, <lns-script>.
 browser-test:
-	scripts/browser-test
+	JOBS=$(JOBS) scripts/browser-test
 
 ## The Debian packages build/dist/lns_VERSION_amd64.deb and lns-gtk_VERSION_amd64.deb, checked
 ## by lintian, installed, used and purged in a throw-away root (scripts/dist).
@@ -102,7 +102,7 @@ sanitize:
 ## Each fuzz target for a short fixed number of runs (scripts/fuzz runs them longer).
 FUZZ_RUNS ?= 20000
 fuzz-smoke: deps
-	scripts/fuzz all runs=$(FUZZ_RUNS)
+	JOBS=$(JOBS) scripts/fuzz all runs=$(FUZZ_RUNS)
 
 clean:
 	rm -rf build

@@ -16,6 +16,7 @@
 #include "debug_adapter/terminal_dialogs.h"
 #include "lang/script_file.h"
 #include "tools/text_source.h"
+#include "ui/batch/batch_dialogs.h"
 #include "ui/checked_output.h"
 
 namespace lns {

@@ -2,6 +2,7 @@
 #include "cli/front_ends.h"
 
 #include "cli/desktop_front_end.h"
+#include "ui/batch/batch_dialogs.h"
 #include "ui/tty/tty_dialogs.h"
 
 namespace lns {

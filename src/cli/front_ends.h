@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/batch/batch_dialogs.h"
+#include "ui/answers.h"
 #include "ui/front_end.h"
 
 namespace lns {

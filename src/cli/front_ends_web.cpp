@@ -1,6 +1,8 @@
 // The front ends of the web build run by Node: the batch front end alone.
 #include "cli/front_ends.h"
 
+#include "ui/batch/batch_dialogs.h"
+
 namespace lns {
 
 FrontEndChoice MakeFrontEnd(Ui ui, AnswerSource& answers) {

@@ -22,7 +22,7 @@ struct RunOptions {
   std::string ui = "auto";
   std::string answers;
   std::optional<std::string> title;
-  std::string encoding = "CP932";
+  std::string encoding = kDefaultEncoding;
   std::string from = "UTF-8";  // a text source's encoding, when no byte-order mark names it
   std::optional<uint64_t> seed;
   bool trace = false;

@@ -15,7 +15,7 @@
 #include "debug_adapter/terminal_dialogs.h"
 #include "debugger/run_debugger.h"
 #include "tools/run_explanation.h"
-#include "ui/batch/batch_dialogs.h"
+#include "ui/answers.h"
 
 namespace lns {
 

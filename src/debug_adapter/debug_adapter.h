@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/codec.h"
 #include "base/messages.h"
 #include "lang/run_loop.h"
 #include "language_server/message_framing.h"
@@ -27,7 +28,7 @@ namespace lns {
 struct LaunchSettings {
   std::string program;  // a script file or a text source, as lns run takes it
   std::optional<std::string> title;
-  std::string encoding = "CP932";
+  std::string encoding = kDefaultEncoding;
   std::string from = "UTF-8";
   std::optional<uint64_t> seed;
   std::string answers;     // a file: the batch front end's answers

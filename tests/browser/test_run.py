@@ -256,13 +256,19 @@ class Browser(unittest.TestCase):
         self.site.add("Loop.LNS", packed(b"A = A + 1\nGo to 1\n", self.scratch, "Loop.LNS"))
         self.site.add("loop.html", page("<lns-script src=Loop.LNS></lns-script>"))
         driver = self.site.open("loop.html")
-        driver.execute_script("document.addEventListener('lns-end', (e) => window.ended = e.detail)")
+        # When the click started the run and when the notice came, by the page's clock.
+        driver.execute_script("""
+            document.addEventListener('lns-end', (e) => window.ended = e.detail);
+            document.addEventListener('click', () => window.clickedAt ??= performance.now(), true);
+            new MutationObserver(() => {
+              if (document.querySelector('dialog.lns-still-running')) window.noticedAt ??= performance.now();
+            }).observe(document.documentElement, { childList: true, subtree: true });""")
         self.site.wait(lambda d: d.find_element(By.CSS_SELECTOR, "lns-script button")).click()
-        time.sleep(1)
-        self.assertFalse(driver.find_elements(By.CSS_SELECTOR, "dialog.lns-still-running"))
         notice = self.site.wait(
             lambda d: next(iter(d.find_elements(By.CSS_SELECTOR, "dialog.lns-still-running")), None))
         self.assertIn("Loop is still running", notice.text)
+        # Not before the quiet time (3 s; the clock is coarse by a fraction of a millisecond).
+        self.assertGreater(driver.execute_script("return window.noticedAt - window.clickedAt"), 2990)
         first = int(re.search(r"(\d+) lines run", notice.text).group(1))
         self.site.wait(lambda d: int(re.search(r"(\d+) lines run", notice.text).group(1)) > first)
         notice.find_element(By.TAG_NAME, "button").click()

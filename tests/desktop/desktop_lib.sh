@@ -76,6 +76,18 @@ gone() {  # gone ID
   return 1
 }
 
+# Waits (at most 20 s) until window ID is drawn, with a screenshot of it in
+# FILE: text and buttons give many colours, a window not yet drawn few.
+shot_drawn() {  # shot_drawn ID FILE
+  local _
+  for _ in $(seq 100); do
+    /usr/bin/import -window "$1" "$2" 2>/dev/null &&
+      [ "$(/usr/bin/convert "$2" -format %k info:)" -gt 20 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
 # Waits (at most 20 s) until FILE has at least N lines.
 lines_at_least() {  # lines_at_least FILE N
   local _

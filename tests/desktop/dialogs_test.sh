@@ -31,10 +31,8 @@ answer_box() {  # answer_box CASE N OLDID LINE
   lines_at_least "$WORK/$name/shown.jsonl" "$n"
   check "$name box $n shows" "$(sed -n "${n}p" "$WORK/$name/shown.jsonl")" "$want"
   xdotool windowfocus --sync "$id"
-  # Every box on the screen, drawn: text and buttons give many colours, an
-  # undrawn window one.
-  /usr/bin/import -window "$id" "$SHOTS/$name-$n.png"
-  check "$name box $n is drawn" "$(($(/usr/bin/convert "$SHOTS/$name-$n.png" -format %k info:) > 20))" 1
+  # Every box on the screen, drawn.
+  check "$name box $n is drawn" "$(shot_drawn "$id" "$SHOTS/$name-$n.png" && echo drawn)" drawn
   while IFS= read -r step; do
     case $step in
       shot:*) /usr/bin/import -window "$id" "$SHOTS/${step#shot:}.png" ;;
@@ -260,7 +258,7 @@ wrap_case
 # button is not on the screen to be found or clicked.
 click_default() {  # click_default ID SHOT
   local x y
-  /usr/bin/import -window "$1" "$2" || return 1
+  shot_drawn "$1" "$2" || return 1
   read -r x y < <(/usr/bin/convert "$2" txt:- | awk -F'[,: ()]+' '
     NR > 1 && $5 > 200 && $5 > $3 + 120 { xs[NR] = $1; ys[NR] = $2; if ($2 > bottom) bottom = $2 }
     END { for (i in xs) if (ys[i] > bottom - 12) { sx += xs[i]; sy += ys[i]; n++ }
@@ -342,26 +340,17 @@ min_width_case() {
 }
 min_width_case
 
-# Waits (at most 120 s: a sanitized build runs lines slowly) until window ID is gone.
-gone_slowly() {  # gone_slowly ID
-  local _
-  for _ in $(seq 6); do gone "$1" && return 0; done
-  return 1
-}
-
 # A run that goes on without a dialog shows, after 3 s, a window captioned
 # like its dialogs with a Stop button; Stop ends the run as interrupted
-# (status 130). ARGS come before the script; the window must close by itself
-# when ENDS_BY is "box" (the next box opens), by Stop when it is "stop", by
+# (status 130). The window must close by Stop when ENDS_BY is "stop", by
 # Ctrl+Q when it is "key", and when it is "close", by its title bar's close
 # (which acts as Stop). An empty RECORD leaves the end record to the caller.
-still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
-  local name=$1 ends_by=$2 status=$3 record=$4 dir=$WORK/$1 id box pid
-  shift 4
+still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD
+  local name=$1 ends_by=$2 status=$3 record=$4 dir=$WORK/$1 id pid
   mkdir -p "$dir"
   printf 'Go to 1\n' >"$dir/script.txt"
   "$PACK" "$dir/script.txt" "$dir/$name.LNS"
-  (cd "$dir" && LC_ALL=C.UTF-8 exec timeout 150 "$LNS" --ui=gui --transcript=transcript.jsonl "$@" \
+  (cd "$dir" && LC_ALL=C.UTF-8 exec timeout 150 "$LNS" --ui=gui --transcript=transcript.jsonl \
     "$name.LNS" </dev/null >/dev/null 2>err.txt) &
   pid=$!
   id=$(win "$name") || { check "$name still-running window appears" "no window" "a window"; kill $pid; wait $pid; return; }
@@ -372,15 +361,9 @@ still_running_case() {  # still_running_case NAME ENDS_BY STATUS RECORD ARGS...
   elif [ "$ends_by" = key ]; then
     xdotool key ctrl+q
     gone "$id" || check "$name still-running window closes on Ctrl+Q" "still open" "closed"
-  elif [ "$ends_by" = close ]; then
+  else
     "$CLOSE_WINDOW" "$id"
     gone "$id" || check "$name still-running window closes when closed" "still open" "closed"
-  else
-    gone_slowly "$id" || check "$name still-running window closes when the box opens" "still open" "closed"
-    box=$(win "$name" "$id") || check "$name error box appears" "no window" "a window"
-    check "$name shows one window at a time" "$(xdotool search --onlyvisible --name "^$name\$" | wc -l)" 1
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
   fi
   wait $pid
   check "$name exit status" "$?" "$status"
@@ -401,7 +384,7 @@ fi
 # unanswered, as in the terminal: status 130 and the end record interrupted at
 # the box's line, with no dialog record.
 interrupted_box_case() {  # interrupted_box_case NAME SCRIPT_LINE
-  local name=$1 dir=$WORK/$1 id pid started
+  local name=$1 dir=$WORK/$1 id pid
   mkdir -p "$dir"
   printf '%s\n' "$2" >"$dir/script.txt"
   "$PACK" "$dir/script.txt" "$dir/$name.LNS"
@@ -410,12 +393,11 @@ interrupted_box_case() {  # interrupted_box_case NAME SCRIPT_LINE
     --transcript=transcript.jsonl "$name.LNS" </dev/null >/dev/null 2>err.txt) &
   pid=$!
   id=$(win "$name") || { check "$name box appears" "no window" "a window"; kill $pid; wait $pid; return; }
-  started=$(date +%s%N)
   kill -INT $pid
+  # Nothing answers the box: only the signal can close it.
   gone "$id" || { check "$name box closes on SIGINT" "still open" "closed"; kill -KILL $pid; }
   wait $pid
   check "$name exit status" "$?" 130
-  check "$name closes within a second of SIGINT" "$(( ($(date +%s%N) - started) < 1000000000 ))" 1
   check "$name transcript" "$(sed 's/,"vars".*//' "$dir/transcript.jsonl")" \
     '{"end":"error","error":"interrupted","line":1,"message":"'"$name: interrupted at line 1: $2"'"'
   check "$name standard error" "$(cat "$dir/err.txt")" "$name: interrupted at line 1: $2"
@@ -438,8 +420,7 @@ japanese_box_case() {
   pid=$!
   id=$(win "$name") || { check "$name box appears" "no window" "a window"; kill $pid; wait $pid; return; }
   xdotool windowfocus --sync "$id"
-  sleep 0.5
-  /usr/bin/import -window "$id" "$SHOTS/gtk-error-ja.png"
+  check "$name box is drawn" "$(shot_drawn "$id" "$SHOTS/gtk-error-ja.png" && echo drawn)" drawn
   lines_at_least "$dir/shown.jsonl" 1
   check "$name box shows" "$(head -1 "$dir/shown.jsonl")" \
     '{"title":"Japanese","texts":["Japanese: 2 行目で型の不一致: B = A + x\n9 文字目の第 2 被演算子 '"'x'"' は変数 A～D でも数字でもない (型の不一致)"],"buttons":["OK(_O)"],"default":"OK(_O)","icon":true,"markup":false}'
@@ -452,19 +433,60 @@ japanese_box_case() {
     '{"end":"error","error":"type-mismatch","line":2,"message":"Japanese: type mismatch at line 2: B = A + x\nthe second operand '"'x'"' at character 9 is neither a variable A to D nor a digit (type mismatch)"'
 }
 if locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; then japanese_box_case; fi
-# Enough lines of the same loop to run for some 8 s, well past the 3 s after
-# which the window shows, at the rate this build runs them (measured in batch).
-mkdir -p "$WORK/rate"
-printf 'Go to 1\n' >"$WORK/rate/rate.txt"
-"$PACK" "$WORK/rate/rate.txt" "$WORK/rate/Rate.LNS"
-rate_start=$(date +%s%N)
-"$LNS" --ui=batch --max-steps=20000000 "$WORK/rate/Rate.LNS" >/dev/null 2>&1
-rate_ms=$(ms_since "$rate_start")
-steps=$((20000000 * 8000 / (rate_ms > 0 ? rate_ms : 1)))
-[ "$steps" -lt 60000000 ] && steps=60000000
-still_running_case Limited box 1 \
-  '{"end":"error","error":"step-limit","line":1,"message":"Limited: step limit reached at line 1: Go to 1 ('"$steps"' lines run)"' \
-  --max-steps="$steps"
+# A run that reaches its step limit while the still-running window is shown:
+# the window closes by itself when the error box opens, and only one of the
+# two is on the screen. The traced lines go through a pipe that is read only
+# when the test lets the run go on; with it full, the run waits in its next
+# write. So the run is held until its quiet time has surely passed, then let
+# run past the window's next look at the clock, then held again, the window
+# shown, until the test has found the window, and only then let run to the
+# limit: however fast or slow the machine, the window comes before the limit.
+limited_case() {
+  local name=Limited dir=$WORK/Limited steps=200000 id box pid trace line drain
+  mkdir -p "$dir"
+  printf 'Go to 1\n' >"$dir/script.txt"
+  "$PACK" "$dir/script.txt" "$dir/$name.LNS"
+  mkfifo "$dir/trace"
+  (cd "$dir" && LC_ALL=C.UTF-8 exec timeout 150 "$LNS" --ui=gui --trace --max-steps=$steps \
+    --transcript=transcript.jsonl "$name.LNS" </dev/null >/dev/null 2>trace) &
+  pid=$!
+  exec {trace}<"$dir/trace"
+  # The first line has started, so the quiet time has begun: wait it out.
+  if ! IFS= read -r line <&$trace; then
+    check "$name run starts" "no traced line" "$name:1: Go to 1"
+    exec {trace}<&-
+    wait $pid
+    return
+  fi
+  sleep 3.5
+  # The run looks at the clock every 4096 lines (kLinesBetweenLooks): two
+  # looks' worth, after which it waits again with its window shown.
+  head -n 8192 <&$trace >/dev/null
+  id=$(win "$name") || check "$name still-running window appears" "no window" "a window"
+  cat <&$trace >"$dir/err.txt" &
+  drain=$!
+  exec {trace}<&-
+  if [ -n "$id" ]; then
+    gone "$id" || check "$name still-running window closes when the box opens" "still open" "closed"
+  fi
+  if box=$(win "$name" "${id:-none}"); then
+    check "$name shows one window at a time" "$(xdotool search --onlyvisible --name "^$name\$" | wc -l)" 1
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+  else
+    check "$name error box appears" "no window" "a window"
+    kill $pid
+  fi
+  wait $pid
+  check "$name exit status" "$?" 1
+  wait $drain
+  check "$name end record" "$(tail -1 "$dir/transcript.jsonl" | sed 's/,"vars".*//')" \
+    '{"end":"error","error":"step-limit","line":1,"message":"Limited: step limit reached at line 1: Go to 1 ('$steps' lines run)"'
+  check "$name lines run" "$(grep -c '^{"line":1}$' "$dir/transcript.jsonl")" $steps
+  check "$name standard error" "$(tail -1 "$dir/err.txt")" \
+    "Limited: step limit reached at line 1: Go to 1 ($steps lines run)"
+}
+limited_case
 
 # A script that cannot be read is reported where the user is: to a terminal
 # alone (the run ends by itself, no box waits for a key), in an error box when

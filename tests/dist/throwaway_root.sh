@@ -5,9 +5,15 @@
 # the same clean root and leaves it as it was. The packages that apt fetches
 # are kept there too. Exits 77, saying why, where this machine cannot make a root.
 #   throwaway_root.sh LNS_DEB GTK_DEB
+#   throwaway_root.sh --make-root   only makes the root (CI does that early, beside
+#                                   the builds, as debootstrap mostly waits on the network)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-lns_deb=$1 gtk_deb=$2
+if [ "${1:-}" = --make-root ]; then
+  make_only=1
+else
+  make_only=0 lns_deb=$1 gtk_deb=$2
+fi
 cache=${LNS_DIST_CACHE:-/var/cache/lns-dist}
 skip() {
   echo "dist: no throw-away root: $*"
@@ -30,10 +36,13 @@ mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Pac
 [ -n "$mirror" ] || skip "apt knows no mirror for $suite"
 
 base=$cache/$suite
+mkdir -p "$cache"
+# One maker at a time: a second run waits for the first and finds the root made.
+exec {making}>"$cache/making.lock"
+flock "$making"
 if [ ! -x "$base/usr/bin/apt-get" ]; then
   echo "dist: making a $suite root in $base (once; later runs use it again)"
   rm -rf "$base.new"
-  mkdir -p "$cache"
   if ! timeout 900 debootstrap --variant=minbase --include=man-db,shared-mime-info,desktop-file-utils \
     "$suite" "$base.new" "$mirror" >"$cache/debootstrap.log" 2>&1; then
     tail -5 "$cache/debootstrap.log"
@@ -46,6 +55,8 @@ if [ ! -x "$base/usr/bin/apt-get" ]; then
   find "$base.new/etc/apt/sources.list.d" -name '*.disabled*' -delete
   mv "$base.new" "$base"
 fi
+flock -u "$making"
+[ "$make_only" = 0 ] || exit 0
 mkdir -p "$cache/archives/partial"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lns-dist-root.XXXXXX")

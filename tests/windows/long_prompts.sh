@@ -51,13 +51,22 @@ box_case() {
   check "$name prompt holds the whole text" "$((length * 2))" "$units"
   check "$name box fits the screen (${WIDTH}x$HEIGHT at $X,$Y)" \
     "$((X >= 0 && Y >= 0 && X + WIDTH <= 1024 && HEIGHT <= 768 * 8 / 10 && Y + HEIGHT <= 768))" 1
+  # The box is drawn a moment after it is shown, later on a busy machine: the
+  # screenshot is taken again until the prompt shows its lines (at most 20 s).
+  local seen=none _
   sleep 0.3
-  /usr/bin/import -window root "$dir/screen.png"
+  for _ in $(seq 100); do
+    /usr/bin/import -window root "$dir/screen.png"
+    [ -n "$lines" ] || break
+    /usr/bin/convert "$dir/screen.png" -crop "${pw}x$ph+$px+$py" +repage "$dir/prompt.png"
+    seen=$(text_lines "$dir/prompt.png")
+    [ "$seen" = "$lines" ] && break
+    sleep 0.1
+  done
   /usr/bin/convert "$dir/screen.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$dir/box.png"
   if [ -n "$lines" ]; then
     check "$name prompt lines" "$got_lines" "$lines"
-    /usr/bin/convert "$dir/screen.png" -crop "${pw}x$ph+$px+$py" +repage "$dir/prompt.png"
-    check "$name lines seen in the screenshot" "$(text_lines "$dir/prompt.png")" "$lines"
+    check "$name lines seen in the screenshot" "$seen" "$lines"
   fi
   [ -z "$shots" ] || [ -z "${SHOT:-}" ] || cp "$dir/box.png" "$shots/win32-$SHOT.png"
   xdotool windowfocus --sync "$id"

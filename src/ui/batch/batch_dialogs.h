@@ -2,39 +2,10 @@
 // an answers file, one per line.
 #pragma once
 
-#include <cstdio>
-#include <optional>
-#include <string>
-
+#include "ui/answers.h"
 #include "ui/front_end.h"
 
 namespace lns {
-
-/// The answers, read one line at a time as dialogs need them.
-class AnswerSource {
- public:
-  /// The longest answer line, in bytes without its line end: as long as the
-  /// longest line a script holds.
-  static constexpr size_t kMaxAnswerBytes = 65535;
-
-  /// Reads from `in` (not owned), which reports name as `name` ("answers.txt",
-  /// "standard input"); nullptr gives no answers at all.
-  explicit AnswerSource(std::FILE* in, std::string name = "standard input")
-      : in_(in), name_(std::move(name)) {}
-
-  /// The next line without its line end (and a trailing carriage return);
-  /// nothing when the answers are used up. A line longer than kMaxAnswerBytes
-  /// is `bad-answer`, a read error `no-answer`, a requested stop `interrupted`.
-  std::optional<std::string> Next();
-
- private:
-  void ReadFailed();
-  [[noreturn]] void TooLong() const;
-
-  std::FILE* in_;
-  std::string name_;
-  int line_number_ = 0;
-};
 
 class BatchDialogs : public FrontEnd {
  public:
@@ -49,8 +20,5 @@ class BatchDialogs : public FrontEnd {
  private:
   AnswerSource& answers_;
 };
-
-/// The answer code for a yes/no answer text, or nothing when it is neither.
-std::optional<int> YesNoAnswer(std::string_view answer);
 
 }  // namespace lns

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "ui/batch/batch_dialogs.h"
+#include "ui/answers.h"
 #include "ui/checked_output.h"
 
 namespace lns {

@@ -12,7 +12,7 @@
 
 #include "base/failure.h"
 #include "base/stop_request.h"
-#include "ui/batch/batch_dialogs.h"
+#include "ui/answers.h"
 #include "ui/checked_output.h"
 #include "ui/tty/tty_layout.h"
 
