@@ -87,10 +87,12 @@ editors:
 	LNS_WITH_EDITORS=1 scripts/install-deps
 	scripts/build-editors
 
-## The editor pieces' tests: the grammar's table of lines, then make editors.
+## The editor pieces' tests: the grammar's table of lines, the VS Code extension under Node
+## (with lns lsp), then make editors.
 editors-test:
 	LNS_WITH_EDITORS=1 scripts/install-deps
 	scripts/test-grammar
+	JOBS=$(JOBS) scripts/test-vscode-extension
 	scripts/build-editors
 
 ## The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -20,6 +20,7 @@ if(GTK3_FOUND)
     src/base/text.cpp
     src/base/messages.cpp
     src/base/messages_gettext.cpp
+    src/base/mo_catalogue.cpp
   )
   set_target_properties(lns_gtk PROPERTIES
     OUTPUT_NAME lns-gtk PREFIX "" SUFFIX ".so"

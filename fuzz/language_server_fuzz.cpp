@@ -79,10 +79,12 @@ void Edits(std::string_view in, lns::Codec& codec) {
   }
   Check(kept.problems.size() == fresh.problems.size(), "packing's problems differ");
   for (size_t i = 0; i < fresh.problems.size(); ++i) {
-    Check(kept.problems[i].line == fresh.problems[i].line &&
-              kept.problems[i].message == fresh.problems[i].message,
-          "problem " + fresh.problems[i].message.english);
+    const lns::PackProblem &k = kept.problems[i], &f = fresh.problems[i];
+    Check(k.problem.line == f.problem.line && k.problem.message == f.problem.message &&
+              k.column == f.column && k.meant == f.meant,
+          "problem " + f.problem.message.english);
   }
+  Check(kept.whole == fresh.whole, "the program is whole in one and not in the other");
   Check(kept.findings.size() == fresh.findings.size(), "the findings differ");
 }
 

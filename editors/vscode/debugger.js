@@ -4,10 +4,7 @@
 'use strict';
 
 const vscode = require('vscode');
-
-function lnsPath() {
-  return vscode.workspace.getConfiguration('lns').get('path') || 'lns';
-}
+const settings = require('./settings');
 
 // Fills in a launch of the open script when F5 finds no configuration.
 const configurationProvider = {
@@ -32,7 +29,7 @@ const configurationProvider = {
 
 const adapterFactory = {
   createDebugAdapterDescriptor() {
-    return new vscode.DebugAdapterExecutable(lnsPath(), ['dap']);
+    return new vscode.DebugAdapterExecutable(settings.program(), ['dap']);
   },
 };
 

@@ -1,50 +1,22 @@
-// The LNS extension: starts `lns lsp` as the language server of .LNS script
-// texts, and restarts it when the lns.path setting changes; registers the
-// debugger (debugger.js).
+// The LNS extension: the language client of `lns lsp` (language-client.js),
+// the commands that run the current script (run-commands.js) and the
+// debugger, `lns dap` (debugger.js). Each part registers what it contributes
+// from its own activate.
 'use strict';
 
-const vscode = require('vscode');
-const { LanguageClient } = require('vscode-languageclient/node');
+const languageClient = require('./language-client');
+const runCommands = require('./run-commands');
 const { registerDebugger } = require('./debugger');
 
-let client;
-
-function serverCommand() {
-  return vscode.workspace.getConfiguration('lns').get('path') || 'lns';
-}
-
-function startClient() {
-  const command = serverCommand();
-  client = new LanguageClient(
-    'lns',
-    'LNS',
-    { command, args: ['lsp'] },
-    { documentSelector: [{ language: 'lns' }] }
-  );
-  return client.start();
-}
-
+/** Gives the extension's API: languageClient() is the client of the moment. */
 async function activate(context) {
+  runCommands.activate(context);
   registerDebugger(context);
-  context.subscriptions.push(
-    vscode.workspace.onDidChangeConfiguration(async (event) => {
-      if (!event.affectsConfiguration('lns.path')) return;
-      if (client) await client.stop();
-      await startClient();
-    })
-  );
-  try {
-    await startClient();
-  } catch (error) {
-    vscode.window.showErrorMessage(
-      `LNS: cannot start '${serverCommand()} lsp' (${error.message}); ` +
-        'set lns.path to the lns program'
-    );
-  }
+  return { languageClient: await languageClient.activate(context) };
 }
 
 function deactivate() {
-  return client ? client.stop() : undefined;
+  return languageClient.stop();
 }
 
 module.exports = { activate, deactivate };

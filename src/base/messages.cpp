@@ -37,4 +37,8 @@ std::string FormatList(std::string_view pattern, std::initializer_list<std::stri
 
 }  // namespace detail
 
+bool NamesJapanese(std::string_view code) {
+  return code.substr(0, 2) == "ja" && (code.size() == 2 || code[2] == '-' || code[2] == '_');
+}
+
 }  // namespace lns

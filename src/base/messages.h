@@ -31,9 +31,15 @@ constexpr const char* TrLater(const char* english) {
 void UseUserLanguage(const std::string& locale_dir);
 
 /// Chooses the language of the messages by its code ("ja", "ja-JP": Japanese;
-/// any other: English). Only the web build has it: there the page, or the
-/// program that calls the core, says which language its user reads.
+/// any other: English), over the user's settings: for the web build, where
+/// the page, or the program that calls the core, says which language its user
+/// reads, and for the language server, whose editor says it. On Linux the
+/// catalogue is read from the place UseUserLanguage was given; when it cannot
+/// be read, the user's settings stay.
 void UseLanguage(std::string_view code);
+
+/// Whether a language code names Japanese ("ja", "ja-JP", "ja_JP.UTF-8").
+bool NamesJapanese(std::string_view code);
 
 /// While one is open on this thread, Tr gives English and the system's
 /// reasons (strerror) are the English ones: for texts that programs read.

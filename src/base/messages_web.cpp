@@ -11,8 +11,7 @@ namespace lns {
 void UseUserLanguage(const std::string&) {}
 
 void UseLanguage(std::string_view code) {
-  UseJapaneseCatalogue(code.substr(0, 2) == "ja" &&
-                       (code.size() == 2 || code[2] == '-' || code[2] == '_'));
+  UseJapaneseCatalogue(NamesJapanese(code));
 }
 
 std::string SystemReasonText(int error_number) {

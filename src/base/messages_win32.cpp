@@ -1,5 +1,5 @@
 // Messages on Windows: the Japanese catalogue compiled into the program,
-// chosen by the user's UI language.
+// chosen by the user's UI language, or by the code a caller gives.
 #include <windows.h>
 
 #include <cerrno>
@@ -93,6 +93,10 @@ std::string SystemReasonText(int error_number) {
     }
   }
   return std::strerror(error_number);
+}
+
+void UseLanguage(std::string_view code) {
+  UseJapaneseCatalogue(NamesJapanese(code));
 }
 
 }  // namespace lns

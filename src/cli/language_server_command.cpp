@@ -1,5 +1,6 @@
 // lns lsp: standard input read as it comes (a message must not wait for a
-// full buffer), each message written whole and flushed.
+// full buffer), each message written whole and flushed; the messages that
+// standard input already holds are handled together.
 #include "cli/commands.h"
 
 #include "cli/platform.h"
@@ -11,10 +12,13 @@ namespace lns {
 namespace {
 
 int RunLanguageServer() {
-  return ServeLanguage(ReadStandardInput, [](std::string_view framed) {
-    WriteOut(stdout, framed);
-    FlushOut(stdout);
-  });
+  return ServeLanguage(
+      ReadStandardInput,
+      [](std::string_view framed) {
+        WriteOut(stdout, framed);
+        FlushOut(stdout);
+      },
+      StandardInputWaiting);
 }
 
 }  // namespace

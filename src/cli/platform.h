@@ -26,6 +26,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 /// which is reported.
 size_t ReadStandardInput(char* out, size_t n);
 
+/// True when standard input has bytes that a read takes without waiting (or
+/// its end): a pipe that holds some, or a file.
+bool StandardInputWaiting();
+
 /// The full path of the running program, as UTF-8.
 std::string RunningProgramPath();
 

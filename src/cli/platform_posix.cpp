@@ -1,4 +1,5 @@
 // The command's operating system pieces on Unix: all of them plain C and C++.
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -47,6 +48,15 @@ size_t ReadStandardInput(char* out, size_t n) {
                          "\n");
     return 0;
   }
+}
+
+bool StandardInputWaiting() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  return poll(&in, 1, 0) > 0;
+#endif
 }
 
 std::string RunningProgramPath() {

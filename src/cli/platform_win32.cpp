@@ -114,6 +114,21 @@ size_t ReadStandardInput(char* out, size_t n) {
   }
 }
 
+bool StandardInputWaiting() {
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  switch (GetFileType(in)) {
+    case FILE_TYPE_DISK:
+      return true;
+    case FILE_TYPE_PIPE: {
+      DWORD available = 0;
+      // A pipe whose writer is gone has its end to give.
+      return !PeekNamedPipe(in, nullptr, 0, nullptr, &available, nullptr) || available > 0;
+    }
+    default:
+      return false;
+  }
+}
+
 std::string RunningProgramPath() {
   const std::wstring path = ModulePath();
   return Utf8OfWide(path.data(), path.size());

@@ -28,97 +28,102 @@ constexpr int8_t kNotFollowed = PartnerRow::kNotFollowed;
 // ---- The operands, by statement ------------------------------------------------
 
 constexpr OperandRow kTarget = {kTargetLetter,
-                                "target",
+                                TrLater("target"),
                                 cut::kTargetLetter,
                                 0,
                                 nullptr,
-                                "variable {2}",
+                                TrLater("variable {2}"),
                                 nullptr,
-                                "no variable (character 1 {1} names none of A to D)"};
+                                TrLater("no variable (character 1 {1} names none of A to D)")};
 
 constexpr OperandRow kInputOperands[] = {
     kTarget,
-    {kPrompt, "prompt", cut::kInputHead, 1,
+    {kPrompt, TrLater("prompt"), cut::kInputHead, 1,
      TrLater("the prompt is the line less its first {1} characters and its last character"),
      nullptr, "{1}", nullptr}};
-constexpr OperandRow kRandomOperands[] = {
-    kTarget,
-    {kBound, "bound", cut::kRandomBound, 0, nullptr, nullptr, "{1} at character {3}", nullptr}};
+constexpr OperandRow kRandomOperands[] = {kTarget,
+                                          {kBound, TrLater("bound"), cut::kRandomBound, 0, nullptr,
+                                           nullptr, TrLater("{1} at character {3}"), nullptr}};
 constexpr OperandRow kQuestionOperands[] = {
     kTarget,
-    {kPrompt, "prompt", cut::kQuestionHead, cut::kQuestionTail,
+    {kPrompt, TrLater("prompt"), cut::kQuestionHead, cut::kQuestionTail,
      TrLater("the prompt is the line less its first {1} characters and the first place where its "
              "own last {2} occur"),
      nullptr, "{1}", nullptr}};
 constexpr OperandRow kMessageOperands[] = {
-    {kMessage, "message", cut::kMessageHead, 0,
+    {kMessage, TrLater("message"), cut::kMessageHead, 0,
      TrLater("the message is the line less its first {1} characters"),
-     "the value of variable {2} (its text form)", "{1}", nullptr}};
+     TrLater("the value of variable {2} (its text form)"), "{1}", nullptr}};
 constexpr OperandRow kIfOperands[] = {
     {kBlockWord, "If", cut::kBlockHead, 0, nullptr, nullptr, "{1}", nullptr},
-    {kTestedVariable, "tested variable", cut::kIfLetter, 0, nullptr, "{2}", "{2}", nullptr},
-    {kComparedText, "operand", cut::kIfHead, cut::kIfTail, nullptr, nullptr, "{1}", nullptr}};
+    {kTestedVariable, TrLater("tested variable"), cut::kIfLetter, 0, nullptr, "{2}", "{2}",
+     nullptr},
+    {kComparedText, TrLater("operand"), cut::kIfHead, cut::kIfTail, nullptr, nullptr, "{1}",
+     nullptr}};
 constexpr OperandRow kArithmeticOperands[] = {
     kTarget,
-    {kFirstOperand, "first operand", cut::kFirstOperand, 0, nullptr, "variable {2}",
-     "the character {1} read as a number", nullptr},
-    {kOperator, "operator", cut::kOperator, 0, nullptr, nullptr, "{1}",
-     "{1}, none of + - * /, so the line stores nothing"},
-    {kSecondOperand, "second operand", cut::kSecondOperand, 0, nullptr, "variable {2}",
-     "the character {1} read as a number", nullptr},
-    {kLiteral, "second operand", cut::kLiteralHead, 0, nullptr, nullptr, "the literal {1} ({4})",
-     nullptr}};
+    {kFirstOperand, TrLater("first operand"), cut::kFirstOperand, 0, nullptr,
+     TrLater("variable {2}"), TrLater("the character {1} read as a number"), nullptr},
+    {kOperator, TrLater("operator"), cut::kOperator, 0, nullptr, nullptr, "{1}",
+     TrLater("{1}, none of + - * /, so the line stores nothing")},
+    {kSecondOperand, TrLater("second operand"), cut::kSecondOperand, 0, nullptr,
+     TrLater("variable {2}"), TrLater("the character {1} read as a number"), nullptr},
+    {kLiteral, TrLater("second operand"), cut::kLiteralHead, 0, nullptr, nullptr,
+     TrLater("the literal {1} ({4})"), nullptr}};
 constexpr OperandRow kGoToOperands[] = {
-    {kGoToTarget, "target", cut::kGoToTail, 0, nullptr, nullptr, "{1}", nullptr}};
+    {kGoToTarget, TrLater("target"), cut::kGoToTail, 0, nullptr, nullptr, "{1}", nullptr}};
 constexpr OperandRow kAssignmentOperands[] = {
     kTarget,
-    {kAssignedValue, "value", cut::kAssignmentTail, 0, nullptr, "the value of variable {2}", "{1}",
-     nullptr}};
+    {kAssignedValue, TrLater("value"), cut::kAssignmentTail, 0, nullptr,
+     TrLater("the value of variable {2}"), "{1}", nullptr}};
 
 // ---- The partners ----------------------------------------------------------------
 
 constexpr PartnerRow kIfPartners[] = {
-    {kIfEnd, false, 0, false, B::kIfBlock, "Its block ends at {1}",
-     "Its block ends at none: the scan runs off the program",
+    {kIfEnd, false, 0, false, B::kIfBlock, TrLater("Its block ends at {1}"),
+     TrLater("Its block ends at none: the scan runs off the program"),
      TrLater("no line below starts with 'En' to end this If block: its scan runs off the end "
              "of the program (invalid selection)")},
-    {kIfElse, false, kNotFollowed, false, B::kNoBlock, ", its Else is {1}", nullptr, nullptr},
+    {kIfElse, false, kNotFollowed, false, B::kNoBlock, TrLater(", its Else is {1}"), nullptr,
+     nullptr},
     {kIfFailsTo, false, +1, false, B::kNoBlock,
-     "; when the condition fails, the run goes on after {1}", nullptr, nullptr},
+     TrLater("; when the condition fails, the run goes on after {1}"), nullptr, nullptr},
     {kIfTwoDeep, false, kNotFollowed, false, B::kNoBlock, nullptr, nullptr, nullptr},
 };
 constexpr PartnerRow kElsePartners[] = {
-    {kIfLine, false, kNotFollowed, true, B::kNoBlock, "Its If line (the scan back): {1}",
-     "Its If line (the scan back): none: the scan runs off the program",
+    {kIfLine, false, kNotFollowed, true, B::kNoBlock, TrLater("Its If line (the scan back): {1}"),
+     TrLater("Its If line (the scan back): none: the scan runs off the program"),
      TrLater("no If line above this Else: its backward scan runs off the start of the program "
              "(invalid selection)")},
-    {kElseEnd, false, 0, false, B::kNoBlock, "; when its condition holds the run goes on after {1}",
-     "; when its condition holds the run goes on after none: the scan runs off the program",
+    {kElseEnd, false, 0, false, B::kNoBlock,
+     TrLater("; when its condition holds the run goes on after {1}"),
+     TrLater(
+         "; when its condition holds the run goes on after none: the scan runs off the program"),
      nullptr},
 };
 constexpr PartnerRow kEndIfPartners[] = {
-    {kIfEnd, true, kNotFollowed, true, B::kNoBlock, "Ends the block of the If at {1}", nullptr,
-     nullptr},
+    {kIfEnd, true, kNotFollowed, true, B::kNoBlock, TrLater("Ends the block of the If at {1}"),
+     nullptr, nullptr},
 };
 constexpr PartnerRow kGoToPartners[] = {
-    {kGoToLine, false, 0, true, B::kNoBlock, "Goes to {1}: {2}",
-     "The target {1} names no line of the program by a whole number", nullptr},
+    {kGoToLine, false, 0, true, B::kNoBlock, TrLater("Goes to {1}: {2}"),
+     TrLater("The target {1} names no line of the program by a whole number"), nullptr},
 };
 constexpr PartnerRow kDoPartners[] = {
-    {kLoopHead, true, kNotFollowed, false, B::kDoLoop, "Its loop ends at {1}",
-     "No Loop line's scan comes back to it", nullptr},
+    {kLoopHead, true, kNotFollowed, false, B::kDoLoop, TrLater("Its loop ends at {1}"),
+     TrLater("No Loop line's scan comes back to it"), nullptr},
 };
 constexpr PartnerRow kExitDoPartners[] = {
-    {kLoopEnd, false, +1, true, B::kNoBlock, "Goes on after the Loop at {1}",
-     "Goes on after the Loop at none: the scan runs off the program",
+    {kLoopEnd, false, +1, true, B::kNoBlock, TrLater("Goes on after the Loop at {1}"),
+     TrLater("Goes on after the Loop at none: the scan runs off the program"),
      TrLater("no Loop line below closes this Exit Do: its scan runs off the end of the program "
              "(invalid selection)")},
 };
 constexpr PartnerRow kLoopPartners[] = {
     {kLoopHead, false, +1, true, B::kNoBlock,
-     "Goes back to the Do at {1}; the run goes on with the line after it",
-     "Goes back to the Do at none: the scan runs off the program; the run goes on with the line "
-     "after it",
+     TrLater("Goes back to the Do at {1}; the run goes on with the line after it"),
+     TrLater("Goes back to the Do at none: the scan runs off the program; the run goes on with the "
+             "line after it"),
      TrLater("no Do line above opens this Loop: its scan runs off the start of the program "
              "(invalid selection)")},
 };
@@ -176,7 +181,7 @@ constexpr FailureRow kAssignmentFailures[] = {
 
 // ---- The table --------------------------------------------------------------------
 
-constexpr const char* kDoesNothing = "Does nothing when it runs.";
+constexpr const char* kDoesNothing = TrLater("Does nothing when it runs.");
 constexpr const char* kCountsIfLinesEl =
     TrLater("the If scans count only lines that start with 'El'");
 constexpr const char* kCountsIfLinesEn =
@@ -196,7 +201,7 @@ constexpr StatementRow kTable[] = {
      kInputOperands,
      {},
      kInputFailures,
-     "The input box asks {2}; the answer is stored as text in {1}.",
+     TrLater("The input box asks {2}; the answer is stored as text in {1}."),
      {},
      nullptr},
     {Statement::kRandomNumber,
@@ -210,7 +215,7 @@ constexpr StatementRow kTable[] = {
      kRandomOperands,
      {},
      kRandomFailures,
-     "Draws a whole number from 1 to the digit {2} into {1}.",
+     TrLater("Draws a whole number from 1 to the digit {2} into {1}."),
      {},
      nullptr},
     {Statement::kInputOther,
@@ -238,7 +243,8 @@ constexpr StatementRow kTable[] = {
      kQuestionOperands,
      {},
      kQuestionFailures,
-     "The box shows {2} with the buttons Yes and No; the answer goes to {1}: 1 for Yes, 2 for No.",
+     TrLater("The box shows {2} with the buttons Yes and No; the answer goes to {1}: 1 for Yes, 2 "
+             "for No."),
      {},
      nullptr},
     {Statement::kMessage,
@@ -252,7 +258,7 @@ constexpr StatementRow kTable[] = {
      kMessageOperands,
      {},
      {},
-     "The box shows {1}, with the button OK.",
+     TrLater("The box shows {1}, with the button OK."),
      {},
      nullptr},
     {Statement::kIf,
@@ -266,7 +272,8 @@ constexpr StatementRow kTable[] = {
      kIfOperands,
      kIfPartners,
      kIfFailures,
-     "Holds when the text form of variable {2} is {3} (a variable letter stands for its value).",
+     TrLater("Holds when the text form of variable {2} is {3} (a variable letter stands for its "
+             "value)."),
      {},
      nullptr},
     {Statement::kElse,
@@ -308,7 +315,8 @@ constexpr StatementRow kTable[] = {
      kArithmeticOperands,
      {},
      kArithmeticFailures,
-     "First operand: {2}.\n\nOperator: {3}.\n\nSecond operand: {4}{5}.\n\nStores into {1}.",
+     TrLater(
+         "First operand: {2}.\n\nOperator: {3}.\n\nSecond operand: {4}{5}.\n\nStores into {1}."),
      {},
      nullptr},
     {Statement::kEnd,
@@ -322,7 +330,7 @@ constexpr StatementRow kTable[] = {
      {},
      {},
      {},
-     "Ends the run.",
+     TrLater("Ends the run."),
      U"End",
      kCountsIfLinesEn},
     {Statement::kGoTo,
@@ -406,7 +414,7 @@ constexpr StatementRow kTable[] = {
      kAssignmentOperands,
      {},
      kAssignmentFailures,
-     "Stores {2} into {1}.",
+     TrLater("Stores {2} into {1}."),
      {},
      nullptr},
 };

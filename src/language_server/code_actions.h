@@ -15,18 +15,22 @@ namespace lns {
 /// count from the document as it is now (its one argument: the document's URI).
 inline constexpr std::string_view kRenumberedCommand = "lns.renumbered";
 
-/// The program's lines, as renumbering compares them; nothing when a line
-/// keeps the text from being packed.
-std::optional<std::vector<Text>> ProgramLines(const ScriptAnalysis& analysis);
+/// The kind of the action that makes every fix of the document at once
+/// (editors can run it when a document is saved).
+inline constexpr std::string_view kFixAllKind = "source.fixAll.lns";
 
-/// After a change: the lines that the document's targets count from, when
-/// they were not known yet.
-void KeepNumbering(OpenDocument& d);
+/// For the hover of a Go to line whose target's line moved or was deleted
+/// since the Go to was written: what renumbering would make of it; empty
+/// for any other line.
+std::string MovedTargetNote(const OpenDocument& d, int index);
 
 /// textDocument/codeAction: a quick fix for each finding on the lines of
 /// the request's range that has one, and a renumbering of the Go to targets
-/// when lines were inserted or deleted above them since the document was
-/// opened or last renumbered.
+/// when lines were inserted, deleted or moved above them since each Go to
+/// was written (or the document opened, or last renumbered); and one
+/// action that makes every fix of the document (kFixAllKind), when the
+/// request's context.only asks for it. Only of the kinds that context.only
+/// names, when it names any.
 nlohmann::json CodeActions(const OpenDocument& d, const nlohmann::json& params);
 
 }  // namespace lns

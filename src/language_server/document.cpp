@@ -60,8 +60,11 @@ Document::Splice Document::Replace(const Range& range, std::string_view utf8) {
   const Text tail = lines_[last_line].substr(last_char);
   inserted.front().insert(0, lines_[first_line], 0, first_char);
   inserted.back() += tail;
+  Splice splice{first_line,   last_line - first_line + 1, inserted.size(), {}, first_char > 0,
+                !tail.empty()};
   const auto from = lines_.begin() + std::ptrdiff_t(first_line);
   const auto to = lines_.begin() + std::ptrdiff_t(last_line) + 1;
+  splice.removed_lines.assign(std::make_move_iterator(from), std::make_move_iterator(to));
   // Replaced in place where the counts allow, so that a one-line edit moves no other line.
   const size_t common = std::min(inserted.size(), size_t(to - from));
   std::move(inserted.begin(), inserted.begin() + std::ptrdiff_t(common), from);
@@ -72,7 +75,7 @@ Document::Splice Document::Replace(const Range& range, std::string_view utf8) {
   } else {
     lines_.erase(from + std::ptrdiff_t(common), to);
   }
-  return {first_line, last_line - first_line + 1, inserted.size()};
+  return splice;
 }
 
 std::string Document::Utf8() const {

@@ -39,6 +39,12 @@ class Document {
   /// to `inserted` lines.
   struct Splice {
     size_t first, removed, inserted;
+    /// The lines that were removed, as they were.
+    std::vector<Text> removed_lines;
+    /// Whether the first new line starts with text of the first removed line
+    /// (the edit began after its start), and whether the last new line ends
+    /// with text of the last removed line (the edit ended before its end).
+    bool kept_head = false, kept_tail = false;
   };
 
   /// Replaces the text in `range` (clamped to the document) with `utf8`.

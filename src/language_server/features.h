@@ -3,13 +3,15 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "language_server/document.h"
+#include "language_server/followed_lines.h"
+#include "language_server/request_params.h"
 #include "language_server/script_analysis.h"
+#include "language_server/server_settings.h"
 
 namespace lns {
 
@@ -20,14 +22,16 @@ struct OpenDocument {
   ScriptAnalysis analysis;
   bool read_only = false;  // a script file, shown as unpack prints it
   int version = 0;
-  /// The program's lines when the document was opened or last renumbered:
-  /// what its Go to targets count from; nothing while a line keeps the text
-  /// from being packed since it was opened (the program is not whole).
-  std::optional<std::vector<Text>> numbered;
+  /// Its lines followed through the edits, and the line each Go to's target
+  /// named when it was written, for renumbering.
+  FollowedLines followed;
+  /// The server's settings, which the answers follow.
+  const ServerSettings* settings = nullptr;
+  /// The semantic tokens of the last full or delta answer, and its result id,
+  /// from which the next delta answer counts its edits.
+  mutable std::vector<uint32_t> sent_tokens;
+  mutable int sent_tokens_id = 0;
 };
-
-/// The semantic token types, in the order of their numbers in the tokens.
-const nlohmann::json& SemanticTokenTypes();
 
 /// What the line at `index` runs as, what it reads and where the runner's
 /// scans go from it, in Markdown: the text of the line's hover.
@@ -37,9 +41,6 @@ nlohmann::json Diagnostics(const OpenDocument& d);
 nlohmann::json Hover(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json InlayHints(const OpenDocument& d, const nlohmann::json& params);
 nlohmann::json Definition(const OpenDocument& d, const nlohmann::json& params);
-nlohmann::json SemanticTokens(const OpenDocument& d, const nlohmann::json& params);
-nlohmann::json FoldingRanges(const OpenDocument& d, const nlohmann::json& params);
-nlohmann::json DocumentSymbols(const OpenDocument& d, const nlohmann::json& params);
 
 /// The text of a document line as the protocol's columns count it (empty
 /// for a line that is not there).
@@ -49,17 +50,5 @@ TextView DocumentLine(const OpenDocument& d, int line);
 /// range from one such character to another, as protocol JSON.
 nlohmann::json PositionJson(const OpenDocument& d, int line, size_t index);
 nlohmann::json RangeJson(const OpenDocument& d, int line, size_t from, size_t to);
-
-/// What a request's params hold that the server cannot take.
-struct BadParams : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-/// A whole number of the params that fits an int; BadParams for anything else.
-int IntegerOf(const nlohmann::json& number);
-
-/// A position from protocol JSON; throws BadParams, or nlohmann::json's
-/// errors for a missing member, when it is malformed.
-Position PositionOf(const nlohmann::json& position);
 
 }  // namespace lns

@@ -44,6 +44,7 @@ std::string Described(const OperandRow& row, const Operand& operand, TextView li
                         : operand.read_as == ReadAs::kNothing ? row.as_unread
                                                               : row.as_read;
   if (!pattern) pattern = row.as_read ? row.as_read : "{1}";
+  pattern = Tr(pattern);
   const Text text = operand.TextIn(line);
   const std::string reading =
       operand.reads ? " (" + VisibleText(TextOfNumber(operand.number)) + ")" : std::string();
@@ -60,8 +61,8 @@ bool CutFinds(const LineCut& cut) {
 std::string DescribeOperands(const StatementRow& row, const LineCut& cut, TextView line) {
   if (!CutFinds(cut)) {
     const OperandRow* failing = OperandRowOf(row, cut.failing);
-    return "The " + std::string(failing ? failing->name : "operand") +
-           "'s cut fails, and the run stops here" + FailureSuffix(cut.failure) + ".";
+    return Format(Tr("The {1}'s cut fails, and the run stops here{2}."),
+                  Tr(failing ? failing->name.data() : "operand"), FailureSuffix(cut.failure));
   }
   if (!row.hover) return {};
   std::vector<std::string> described;
@@ -71,7 +72,8 @@ std::string DescribeOperands(const StatementRow& row, const LineCut& cut, TextVi
   }
   // The rows have at most five operands.
   described.resize(5);
-  return Format(row.hover, described[0], described[1], described[2], described[3], described[4]);
+  return Format(Tr(row.hover), described[0], described[1], described[2], described[3],
+                described[4]);
 }
 
 // Where the line's partners are, in the words of its row.
@@ -82,7 +84,8 @@ std::string DescribePartners(const ScriptAnalysis& a, int index, const Statement
     if (!p.hover) continue;
     const int to = PartnerLine(a, index, p);
     if (to != kNone) {
-      text += Format(p.hover, "line " + LineNumber(to), Quote(a.program.Line(to)));
+      text +=
+          Format(Tr(p.hover), Format(Tr("line {1}"), LineNumber(to)), Quote(a.program.Line(to)));
       continue;
     }
     if (!p.none) continue;
@@ -92,9 +95,9 @@ std::string DescribePartners(const ScriptAnalysis& a, int index, const Statement
         (!first || !CutFinds(cut))) {
       continue;
     }
-    text += Format(p.none, first ? Quote(first->TextIn(line)) : std::string());
+    text += Format(Tr(p.none), first ? Quote(first->TextIn(line)) : std::string());
   }
-  return text.empty() ? text : text + ".";
+  return text.empty() ? text : Format(Tr("{1}."), text);
 }
 
 }  // namespace
@@ -131,8 +134,8 @@ std::string DescribeLine(const ScriptAnalysis& a, int index) {
   const WideLine line = a.program.Line(index);
   const LineCut cut = a.program.CutAt(index);
   const StatementRow& row = RowOf(cut.statement);
-  std::string text = "**Line " + LineNumber(index) + " runs as " +
-                     std::string(StatementName(cut.statement)) + "**";
+  std::string text =
+      Format(Tr("**Line {1} runs as {2}**"), LineNumber(index), RunsAs(cut.statement));
   for (const std::string& part :
        {DescribeOperands(row, cut, line), DescribePartners(a, index, row, cut, line)}) {
     if (!part.empty()) text += "\n\n" + part;

@@ -34,6 +34,10 @@ class FrameReader {
 
   Frame Next();
 
+  /// Whether bytes that were read are not taken yet (the next message, or the
+  /// start of it, is here).
+  bool Buffered() const { return at_ < buffer_.size(); }
+
  private:
   // Reads more of the input when all that was read has been taken; false at its end.
   bool Refill();

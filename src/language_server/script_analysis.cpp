@@ -32,10 +32,11 @@ int ScriptAnalysis::ReverseOf(Partner partner, int index) const {
 
 namespace {
 
-ScriptAnalysis Checked(ProgramList lines, std::vector<LineProblem> problems) {
+ScriptAnalysis Checked(ProgramList lines, std::vector<PackProblem> problems, bool whole) {
   ScriptAnalysis a(std::move(lines));
   a.problems = std::move(problems);
-  if (a.problems.empty()) a.findings = CheckProgram(a.program, false);
+  a.whole = whole;
+  if (whole) a.findings = CheckProgram(a.program, false);
   return a;
 }
 
@@ -45,10 +46,11 @@ ScriptAnalysis AnalyzeTextSource(const Document& document, PackedLines& packed, 
                                  const std::string& encoding) {
   ProgramList lines;
   lines.Reserve(std::min(int(document.lines().size()), kMaxLines));
-  std::vector<LineProblem> problems = packed.Read(document, codec, encoding, [&](Text line) {
-    lines.AddLine(std::move(line), lines.CountLines());
-  });
-  return Checked(std::move(lines), std::move(problems));
+  bool whole = true;
+  std::vector<PackProblem> problems = packed.Read(
+      document, codec, encoding,
+      [&](Text line) { lines.AddLine(std::move(line), lines.CountLines()); }, whole);
+  return Checked(std::move(lines), std::move(problems), whole);
 }
 
 ScriptAnalysis AnalyzeScriptFile(std::string_view bytes, Codec& codec, const std::string& encoding,
@@ -58,12 +60,12 @@ ScriptAnalysis AnalyzeScriptFile(std::string_view bytes, Codec& codec, const std
   text = std::move(unpacked.text);
   ProgramList lines;
   for (const Text& line : script.lines) lines.AddLine(line, lines.CountLines());
-  std::vector<LineProblem> problems;
+  std::vector<PackProblem> problems;
   if (script.failure) {
     const std::string why = LoadFailureText(*script.failure);  // in the user's language
-    problems.push_back({0, {why, why}});
+    problems.emplace_back(LineProblem{0, {why, why}});
   }
-  return Checked(std::move(lines), std::move(problems));
+  return Checked(std::move(lines), std::move(problems), !script.failure);
 }
 
 }  // namespace lns

@@ -26,9 +26,12 @@ struct ScriptAnalysis {
   /// stop: an End If line's If, a Do line's Loop); kNone for none.
   int ReverseOf(Partner partner, int index) const;
 
-  /// What keeps the text from being packed (or the script file from being
-  /// loaded); check's findings only when nothing does.
-  std::vector<LineProblem> problems;
+  /// What keeps the text's lines from being packed (or the script file from
+  /// being loaded).
+  std::vector<PackProblem> problems;
+  /// Whether every line of the text is in `program` (a line that packing
+  /// refuses as it is typed); check's findings only then.
+  bool whole = true;
   std::vector<Finding> findings;
 
  private:

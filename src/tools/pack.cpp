@@ -11,13 +11,13 @@
 
 namespace lns {
 
-namespace {
-
 std::string CodePoint(char32_t c) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", unsigned(c));
   return buffer;
 }
+
+namespace {
 
 // How a text's bytes are read as characters; kUndecided while no line has
 // needed the choice (plain ASCII reads the same in all of them).

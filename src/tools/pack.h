@@ -35,6 +35,9 @@ struct TextSource {
 /// A text source that reads `bytes` (which must outlive it) from the start.
 TextSource SourceOfBytes(std::string_view bytes);
 
+/// "U+301C": a character's code point, as the problems name it.
+std::string CodePoint(char32_t c);
+
 /// Takes the bytes of each record as packing writes them.
 using RecordSink = std::function<void(std::string_view record)>;
 

@@ -264,9 +264,9 @@ std::optional<std::variant<int, LostReason>> TargetFate(double number, int index
 }
 
 std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
-                                                                    const LineMap& map) {
+                                                                    const TargetFates& fates) {
   const auto [target_text, number] = TargetOf(line);
-  const auto fate = number ? TargetFate(*number, index, map) : std::nullopt;
+  const auto fate = number ? fates(*number, index) : std::nullopt;
   if (!fate) return std::monostate();
   const Text& target = *target_text;
   if (const LostReason* lost = std::get_if<LostReason>(&*fate)) {
@@ -279,10 +279,20 @@ std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView lin
   return change;
 }
 
+std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
+                                                                    const LineMap& map) {
+  return RenumberLine(line, index,
+                      [&](double number, int at) { return TargetFate(number, at, map); });
+}
+
 Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
+  return Renumber(after, [&](double number, int at) { return TargetFate(number, at, map); });
+}
+
+Renumbering Renumber(const std::vector<Text>& after, const TargetFates& fates) {
   Renumbering result;
   for (int i = 0; i < int(after.size()); ++i) {
-    auto renumbered = RenumberLine(after[size_t(i)], i, map);
+    auto renumbered = RenumberLine(after[size_t(i)], i, fates);
     if (TargetChange* change = std::get_if<TargetChange>(&renumbered)) {
       result.changes.push_back(std::move(*change));
     } else if (LostTarget* lost = std::get_if<LostTarget>(&renumbered)) {
@@ -290,6 +300,14 @@ Renumbering Renumber(const std::vector<Text>& after, const LineMap& map) {
     }
   }
   return result;
+}
+
+std::optional<int> WholeTarget(TextView line) {
+  const std::optional<double> number = GoToTargetNumber(line);
+  if (!number || *number != std::floor(*number) || std::abs(*number) > double(INT32_MAX)) {
+    return std::nullopt;
+  }
+  return int(*number);
 }
 
 std::string LostTargetMessage(const LostTarget& lost) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -100,13 +101,28 @@ std::optional<double> GoToTargetNumber(TextView line);
 std::optional<std::variant<int, LostReason>> TargetFate(double number, int index,
                                                         const LineMap& map);
 
+/// Where a renumbering takes the Go to target `number` of the line at
+/// `index` (after the edit), as TargetFate says it for a map: for the
+/// language server, which follows each line through the editor's edits
+/// instead.
+using TargetFates =
+    std::function<std::optional<std::variant<int, LostReason>>(double number, int index)>;
+
 /// What renumbering does with the line at `index` (after the edit): nothing,
 /// its target rewritten, or its target left as it is.
+std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
+                                                                    const TargetFates& fates);
 std::variant<std::monostate, TargetChange, LostTarget> RenumberLine(TextView line, int index,
                                                                     const LineMap& map);
 
 /// RenumberLine of each line of `after`.
+Renumbering Renumber(const std::vector<Text>& after, const TargetFates& fates);
 Renumbering Renumber(const std::vector<Text>& after, const LineMap& map);
+
+/// The line number (from 1) that a line's Go to target names, as the runner
+/// reads it: nothing for a line that is no Go to or whose target is no whole
+/// number that fits an int.
+std::optional<int> WholeTarget(TextView line);
 
 /// Why a target is left as it is: "the Go to target '12' named one of the
 /// deleted lines; left as it is".

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Neovim's own LSP client, headless, as the client of `lns lsp`: it opens a
 # script with known mistakes and checks, from inside Neovim, the diagnostics,
-# a hover, a definition jump and two code actions (neovim_test.lua).
+# a hover, a definition jump, a block lit, the references of a line, the code
+# actions (a quick fix, the renumbering of a Go to that was there and of one
+# typed since, every fix at once), completion, and a character that CP932
+# cannot hold (neovim_test.lua).
 # Usage: neovim_test.sh LNS. Skips (status 77) without nvim, unless
 # LNS_REQUIRE_DESKTOP_TESTS=1, which makes a missing nvim a failure.
 set -euo pipefail

@@ -9,39 +9,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <tuple>
 
 #include "e2e/scratch_dir_test.h"
+#include "lsp/lsp_messages.h"
 #include "lsp/lsp_session.h"
 
 namespace lns::testing {
 namespace {
 
 class LanguageServerProtocol : public ScratchDirTest {};
-
-const char* const kUri = "file:///work/Game.txt";
-
-json Doc() {
-  return {{"uri", kUri}};
-}
-
-json At(int line, int character) {
-  return {{"line", line}, {"character", character}};
-}
-
-json Edit(int version, json start, json end, const std::string& text) {
-  return {{"textDocument", {{"uri", kUri}, {"version", version}}},
-          {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", text}}}}};
-}
-
-// Diagnostics as (line, severity, code), for comparing.
-std::vector<std::tuple<int, int, std::string>> Summary(const json& diagnostics) {
-  std::vector<std::tuple<int, int, std::string>> out;
-  for (const json& d : diagnostics) {
-    out.emplace_back(d["range"]["start"]["line"], d["severity"], d["code"]);
-  }
-  return out;
-}
 
 // The script an author edits: Japanese text, a question whose prompt loses a
 // character, a loop with an If block and a Go to.
@@ -60,17 +38,23 @@ const char* const kScript =
 
 TEST_F(LanguageServerProtocol, EditsThenRequests) {
   LspSession s;
-  s.Start().Notify("textDocument/didOpen",
-                   {{"textDocument",
-                     {{"uri", kUri}, {"languageId", "lns"}, {"version", 1}, {"text", kScript}}}});
+  s.Start()
+      .Notify("textDocument/didOpen",
+              {{"textDocument",
+                {{"uri", kUri}, {"languageId", "lns"}, {"version", 1}, {"text", kScript}}}})
+      .Request(51, "textDocument/foldingRange", {{"textDocument", Doc()}});
   // Each edit's columns count UTF-16 code units: 'こんにちは' ends at 12, the
-  // emoji takes two.
-  s.Notify("textDocument/didChange", Edit(2, At(0, 12), At(0, 12), "世界"))
-      .Notify("textDocument/didChange", Edit(3, At(0, 14), At(0, 14), "🎉"))
-      .Notify("textDocument/didChange", Edit(4, At(0, 14), At(0, 16), ""))
-      .Notify("textDocument/didChange", Edit(5, At(9, 8), At(9, 9), "C"))
-      .Notify("textDocument/didChange", Edit(6, At(10, 0), At(10, 0), "Go to 99\n"))
-      .Notify("textDocument/didChange", Edit(7, At(10, 0), At(11, 0), ""));
+  // emoji takes two. A request after each edit has it analysed before the next.
+  const json edits[] = {
+      Edit(2, At(0, 12), At(0, 12), "世界"),       Edit(3, At(0, 14), At(0, 14), "🎉"),
+      Edit(4, At(0, 14), At(0, 16), ""),           Edit(5, At(9, 8), At(9, 9), "C"),
+      Edit(6, At(10, 0), At(10, 0), "Go to 99\n"), Edit(7, At(10, 0), At(11, 0), ""),
+  };
+  for (const json& edit : edits) {
+    s.Notify("textDocument/didChange", edit)
+        .Request(50 + edit["textDocument"]["version"].get<int>(), "textDocument/foldingRange",
+                 {{"textDocument", Doc()}});
+  }
   // The same text opened whole: the edits kept nothing stale.
   const std::string edited =
       "Msgbox こんにちは世界\nA = MsgBox(続けますか?,4)\nDo\nIf A = 1 Then\nExit Do\n"
@@ -118,8 +102,9 @@ TEST_F(LanguageServerProtocol, EditsThenRequests) {
   // Diagnostics after every change, for its version.
   using D = std::vector<std::tuple<int, int, std::string>>;
   const D usual = {{1, 2, "dialog-text"}, {5, 2, "unreachable"}};
+  // The emoji cannot be packed, and the other lines are analysed all the same.
   const D by_version[] = {
-      usual, usual, {{0, 1, "pack"}},
+      usual, usual, {{0, 1, "pack"}, {1, 2, "dialog-text"}, {5, 2, "unreachable"}},
       usual, usual, {{1, 2, "dialog-text"}, {5, 2, "unreachable"}, {10, 1, "go-to-target"}},
       usual};
   std::vector<json> published = s.Notifications("textDocument/publishDiagnostics");
@@ -135,6 +120,8 @@ TEST_F(LanguageServerProtocol, EditsThenRequests) {
             json({{"start", At(1, 11)}, {"end", At(1, 20)}}));
   EXPECT_EQ(published[2]["diagnostics"][0]["message"],
             "U+1F389 at column 15 cannot be encoded in CP932");
+  EXPECT_EQ(published[2]["diagnostics"][0]["range"],
+            json({{"start", At(0, 14)}, {"end", At(0, 16)}}));
 
   for (const auto& h : hovers) {
     const std::string value = s.Result(100 + h.line)["contents"]["value"];
@@ -186,8 +173,9 @@ TEST_F(LanguageServerProtocol, EditsThenRequests) {
   };
   EXPECT_EQ(tokens, expected_tokens);
 
-  EXPECT_EQ(s.Result(302), json::parse(R"([{"endLine":8,"kind":"region","startLine":2},
-                                           {"endLine":7,"kind":"region","startLine":3}])"));
+  // The folds keep each block's closing line in view.
+  EXPECT_EQ(s.Result(302), json::parse(R"([{"endLine":7,"kind":"region","startLine":2},
+                                           {"endLine":6,"kind":"region","startLine":3}])"));
   const json symbols = s.Result(303);
   ASSERT_EQ(symbols.size(), 1u);
   EXPECT_EQ(symbols[0]["name"], "Do");
@@ -195,14 +183,6 @@ TEST_F(LanguageServerProtocol, EditsThenRequests) {
   ASSERT_EQ(symbols[0]["children"].size(), 1u);
   EXPECT_EQ(symbols[0]["children"][0]["name"], "If A = 1 Then");
   EXPECT_EQ(symbols[0]["children"][0]["range"], json({{"start", At(3, 0)}, {"end", At(7, 6)}}));
-}
-
-json Hover(const std::string& uri, int line) {
-  return {{"textDocument", {{"uri", uri}}}, {"position", At(line, 0)}};
-}
-
-json Open(const std::string& uri, const std::string& text) {
-  return {{"textDocument", {{"uri", uri}, {"languageId", "lns"}, {"version", 1}, {"text", text}}}};
 }
 
 // Every message that is no JSON-RPC request gets its error, and the server
@@ -399,37 +379,20 @@ TEST_F(LanguageServerProtocol, ScriptFilesAreReadOnlyWhenTheyAreFilesOfBoundedSi
       .Stop()
       .Run(dir_);
   ASSERT_EQ(s.status(), 0) << s.err();
-  const std::vector<json> published = s.Notifications("textDocument/publishDiagnostics");
+  // The diagnostics by document (the hover has the document it asks about
+  // analysed first).
+  std::map<std::string, json> published;
+  for (const json& p : s.Notifications("textDocument/publishDiagnostics")) {
+    EXPECT_FALSE(published.contains(p["uri"])) << p["uri"];
+    published[p["uri"]] = p["diagnostics"];
+  }
   ASSERT_EQ(published.size(), 4u);
-  for (size_t i = 0; i < 3; ++i) {
-    ASSERT_EQ(published[i]["diagnostics"].size(), 1u) << files[i].name;
-    EXPECT_EQ(published[i]["diagnostics"][0]["message"],
-              "cannot read " + Path(files[i].name) + ": " + files[i].reason);
+  for (const auto& f : files) {
+    const json& diagnostics = published["file://" + Path(f.name)];
+    ASSERT_EQ(diagnostics.size(), 1u) << f.name;
+    EXPECT_EQ(diagnostics[0]["message"], "cannot read " + Path(f.name) + ": " + f.reason);
   }
   EXPECT_TRUE(s.Result(1).contains("contents")) << s.Result(1);
-}
-
-json Range(json start, json end) {
-  return {{"start", std::move(start)}, {"end", std::move(end)}};
-}
-
-json ActionsAt(int from, int to, json diagnostics = json::array()) {
-  return {{"textDocument", Doc()},
-          {"range", Range(At(from, 0), At(to, 0))},
-          {"context", {{"diagnostics", std::move(diagnostics)}}}};
-}
-
-json TextEdit(int line, int from, int to, const std::string& text) {
-  return {{"range", Range(At(line, from), At(line, to))}, {"newText", text}};
-}
-
-// (title, kind, edits of the document) of each action, for comparing.
-std::vector<std::tuple<std::string, std::string, json>> Actions(const json& result) {
-  std::vector<std::tuple<std::string, std::string, json>> out;
-  for (const json& a : result) {
-    out.emplace_back(a.at("title"), a.at("kind"), a.at("edit").at("changes").at(kUri));
-  }
-  return out;
 }
 
 // Quick fixes for the findings that have one right fix, and the renumbering
@@ -472,7 +435,7 @@ TEST_F(LanguageServerProtocol, CodeActions) {
   ASSERT_EQ(s.status(), 0) << s.err();
   const json capabilities = s.Result(0)["capabilities"];
   EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
-            json({"quickfix", "refactor.rewrite"}));
+            json({"quickfix", "refactor.rewrite", "source.fixAll.lns"}));
   EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json({"lns.renumbered"}));
 
   using A = std::vector<std::tuple<std::string, std::string, json>>;

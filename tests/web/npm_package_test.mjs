@@ -147,7 +147,8 @@ describe('the tools', () => {
         `Mistakes.txt:${f.line}:${f.column ? `${f.column}:` : ''} ${f.severity}: ${f.message}\n`).join('');
       assert.equal(shown, nativeRun(['check', 'Mistakes.txt'], { cwd: folder, env }).stdout.toString());
       assert.equal(report.hovers.length, 4);
-      assert.match(report.hovers[2], /^\*\*Line 3 runs as /);
+      // The hovers too are in the language asked for.
+      assert.match(report.hovers[2], language === 'ja' ? /^\*\*3 行目は / : /^\*\*Line 3 runs as /);
     }
   });
 
