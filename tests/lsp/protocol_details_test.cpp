@@ -73,8 +73,9 @@ TEST_F(LanguageServerDetails, SettingsItCannotTakeAreToldAndLeftAtTheirDefault) 
   const std::vector<json> warnings = Shown(s, 2);
   ASSERT_EQ(warnings.size(), 3u) << json(s.messages());
   EXPECT_EQ(warnings[0],
-            "lns lsp: unknown encoding 'NO-SUCH-CODE-PAGE'; the script files are read, and the "
-            "texts packed, in CP932");
+            "lns lsp: unknown encoding 'NO-SUCH-CODE-PAGE': the encodings are CP932, CP1252, "
+            "CP1250, CP1251, CP1253, CP1254, CP1256, CP1257, CP874, UTF-8 (lns help encodings "
+            "lists their other names); the script files are read, and the texts packed, in CP932");
   EXPECT_EQ(warnings[1],
             "lns lsp: inlayHints.lineNumbers is 3, neither true nor false; it stays true");
   EXPECT_EQ(warnings[2],
