@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Writes the scripts that scripts/bench runs into a directory: the reference
-loop as a .LNS file and in Python 3 and Lua 5.4, a one-line script, and a full
-program list of 32767 lines whose first line ends the run."""
+loop as a .LNS file (also after a Go to, and at 10^5 and 2 x 10^5 iterations
+for callgrind) and in Python 3 and Lua 5.4 (with the runner's text comparison,
+and Lua's own numeric loop), a one-line script, a script of one Go to line
+that jumps to itself, a full program list of 32767 lines whose first line ends
+the run, and a failing If before a chain of Else lines reached with a
+counter halfway between two lines."""
 import struct
 import sys
 from pathlib import Path
@@ -45,6 +49,11 @@ print(string.format("%.15g", A))
 """
 
 
+# Lua's numeric loop, the way it is written in Lua.
+LUA_NUMERIC = f"""local a = 0 while true do a = a + 1 if a == {ITERATIONS} then break end end
+"""
+
+
 def main():
     out = Path(sys.argv[1])
     # Whole copies of the body, so that every block is closed, then plain lines.
@@ -55,6 +64,16 @@ def main():
     (out / "Reference10.LNS").write_bytes(script(reference(10 * ITERATIONS)))
     (out / "One.LNS").write_bytes(script(["End"]))
     (out / "Full.LNS").write_bytes(script(full))
+    for n in (100000, 200000):
+        (out / f"Reference{n}.LNS").write_bytes(script(reference(n)))
+        (out / f"GoToReference{n}.LNS").write_bytes(script(["Go to 2"] + reference(n)))
+    (out / "GoToReference.LNS").write_bytes(script(["Go to 2"] + reference(ITERATIONS)))
+    (out / "GoTo.LNS").write_bytes(script(["Go to 1"]))
+    # Go to 3.5 leaves the counter at 2.5, then 3.5: every Else line scans
+    # with a counter halfway between two lines.
+    chain = ["Go to 3.5", "B = 1", "If A = 1 Then"] + ["Else"] * (32767 - 5) + ["End If", "End"]
+    (out / "ElseChainHalf.LNS").write_bytes(script(chain))
+    (out / "numeric.lua").write_text(LUA_NUMERIC)
     (out / "reference.py").write_text(PYTHON)
     (out / "reference.lua").write_text(LUA)
     (out / "empty.py").write_text("")

@@ -55,7 +55,7 @@ bool EndsInDigit(TextView line) {
 // An operand that is one character: a variable, or a character that must be
 // a number as a whole (a digit) once the operator is known.
 void AddCharacterOperand(LineCut& cut, OperandRole role, TextView line, size_t k, int8_t& variable,
-                         bool& reads, double& number) {
+                         double& number, bool& fails) {
   const size_t at = IndexOfCharacterAt(line, k);
   const TextView character = line.substr(at, 1);
   variable = int8_t(VariableIndexOf(character));
@@ -64,12 +64,11 @@ void AddCharacterOperand(LineCut& cut, OperandRole role, TextView line, size_t k
   if (variable >= 0) return;
   try {
     number = StrictNumberOf(character);
-    reads = true;
+    o.reads = true;
+    o.number = number;
   } catch (const RunError&) {
-    // Type mismatch, when the line runs with an operator.
+    fails = true;  // type mismatch, when the line runs with an operator
   }
-  o.reads = reads;
-  o.number = number;
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ void AddCharacterOperand(LineCut& cut, OperandRole role, TextView line, size_t k
 void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
   AddTargetLetter(cut, line);
   AddCharacterOperand(cut, OperandRole::kFirstOperand, line, cut::kFirstOperand, op.variable,
-                      op.first_reads, op.first_number);
+                      op.first_number, op.character_fails);
   const size_t at = IndexOfCharacterAt(line, cut::kOperator);
   if (at < line.size() && IsArithmeticOperator(line[at])) op.op = line[at];
   AddCharacter(cut, OperandRole::kOperator, op.op ? ReadAs::kOperator : ReadAs::kNothing, line,
@@ -85,7 +84,7 @@ void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
   op.literal_form = EndsInDigit(line);
   if (!op.literal_form) {
     AddCharacterOperand(cut, OperandRole::kSecondOperand, line, cut::kSecondOperand, op.second,
-                        op.second_reads, op.second_number);
+                        op.second_number, op.character_fails);
     return;
   }
   // The literal is read leniently, which fails only with overflow: after the
@@ -121,19 +120,14 @@ void ExecuteArithmetic(Machine& m, const Operation& op) {
   // The operands in the statement's order: the variables' numbers and the
   // literal first; only then the operator, and then an operand that is a
   // character of its own must be a number as a whole.
-  double x = op.variable >= 0 ? NumberOfVariable(s.vars[size_t(op.variable)]) : 0;
-  double y = op.literal_form  ? op.number
-             : op.second >= 0 ? NumberOfVariable(s.vars[size_t(op.second)])
-                              : 0;
+  const double x =
+      op.variable >= 0 ? NumberOfVariable(s.vars[size_t(op.variable)]) : op.first_number;
+  const double y = op.literal_form  ? op.number
+                   : op.second >= 0 ? NumberOfVariable(s.vars[size_t(op.second)])
+                                    : op.second_number;
   if (!op.op) return;
-  if (op.variable < 0) {
-    if (!op.first_reads) Fail(Failure::kTypeMismatch);
-    x = op.first_number;
-  }
-  if (!op.literal_form && op.second < 0) {
-    if (!op.second_reads) Fail(Failure::kTypeMismatch);
-    y = op.second_number;
-  }
+  if (op.character_fails) [[unlikely]]
+    Fail(Failure::kTypeMismatch);
   const double result = Arithmetic(op.op, x, y);
   if (op.target >= 0) s.vars[size_t(op.target)].SetNumber(NumberOfTextForm(result));
 }

@@ -105,7 +105,9 @@ class Counter {
   Value AsValue() const;
 
  private:
-  enum class Form : uint8_t { kLine, kDouble, kSingle };
+  // Of a type that a store of the line position cannot alias (a char or an
+  // int might be taken for one).
+  enum class Form : int16_t { kLine, kDouble, kSingle };
   // The same for a number held as a double or a single.
   static int IndexOfNumber(double number);
   static double AddedToNumber(double number, bool single, int delta);
@@ -113,9 +115,11 @@ class Counter {
   static bool HalfNumber(double number);
   [[noreturn]] static void Overflow();
 
-  int32_t line_ = 0;
+  union {
+    int32_t line_ = 0;  // for kLine
+    double number_;     // for kDouble and kSingle
+  };
   Form form_ = Form::kLine;
-  double number_ = 0;
 };
 
 }  // namespace lns

@@ -1,6 +1,7 @@
 // If and Else.
 #include "lang/if_block.h"
 
+#include "base/hot_path.h"
 #include "lang/decoding.h"
 #include "lang/scan_walks.h"
 #include "lang/statements.h"
@@ -54,20 +55,27 @@ namespace {
          TextFormView(compared, compared_form);
 }
 
+// ConditionHolds, made where the If and Else statements run.
+LNS_HOT_INLINE bool Holds(const RunState& s, const Condition& c) {
+  if (c.fails) [[unlikely]]
+    Fail(Failure::kInvalidPosition);
+  if (c.compared >= 0) [[unlikely]]
+    return VariablesHold(s, c);
+  if (c.tested < 0) [[unlikely]]
+    return c.tested_text.text == c.operand.text;
+  return EqualsText(*SubstitutedFrom(s, c.tested), c.operand);
+}
+
 }  // namespace
 
 bool ConditionHolds(const RunState& s, const Condition& c) {
-  if (c.fails) [[unlikely]]
-    Fail(Failure::kInvalidPosition);
-  if (c.compared >= 0) return VariablesHold(s, c);
-  if (c.tested < 0) return c.tested_text.text == c.operand.text;
-  return EqualsText(*SubstitutedFrom(s, c.tested), c.operand);
+  return Holds(s, c);
 }
 
 void ExecuteIf(Machine& m, const Operation& op) {
   if (op.fails) Fail(op.failure);
   RunState& s = m.state;
-  const bool holds = ConditionHolds(s, m.form.List1.ConditionAt(op.condition));
+  const bool holds = Holds(s, m.form.List1.ConditionAt(op.condition));
   // Only a block that has an Else line takes over the pending jump; a block
   // without one runs into its End If by itself and needs no jump.
   std::optional<Counter> else_line;
@@ -90,7 +98,7 @@ void ExecuteElse(Machine& m, const Operation& op) {
   const ProgramList& list = m.form.List1;
   s.IfLine = ScanFrom(m, op, Scan::kBackToIf, s.ProgramCounter);
   const Operation& if_line = list.OperationAt(s.IfLine.Index());
-  if (!ConditionHolds(s, list.ConditionAt(if_line.condition))) return;
+  if (!Holds(s, list.ConditionAt(if_line.condition))) return;
   Counter end = ScanFrom(m, op, Scan::kToEnd, s.ProgramCounter);
   end.Add(-1);
   s.ProgramCounter = end;

@@ -57,8 +57,9 @@ void AddTags(TextView line, const StatementRow& row, LineCut& cut) {
 void DecodeLine(TextView line, LineCut& cut, Operation& op) {
   const Statement statement = Recognize(line);
   const StatementRow& row = RowOf(statement);
-  cut = LineCut{};
   cut.statement = statement;
+  cut.count = 0;
+  cut.fails = false;
   op = Operation{};
   op.statement = statement;
   op.routine = row.routine;

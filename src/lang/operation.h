@@ -119,12 +119,13 @@ struct Operation {
   int8_t variable = kNoVariable;
 
   /// Arithmetic: the operator (0 for a character that is none), the second
-  /// operand's variable (variable form), the literal form, and the numbers
-  /// of the operands that are characters, where they read as one.
+  /// operand's variable (variable form), the literal form; the numbers of the
+  /// operands that are characters of their own, and whether one of those is
+  /// no number (which fails once the operator is known).
   char32_t op = 0;
   int8_t second = kNoVariable;
   bool literal_form = false;
-  bool first_reads = false, second_reads = false;
+  bool character_fails = false;
   double first_number = 0, second_number = 0;
 
   /// The random number's bound digit, the Go to target.

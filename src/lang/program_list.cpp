@@ -3,6 +3,7 @@
 #include "lang/program_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -181,6 +182,33 @@ void ProgramList::OutsideList(int index) const {
   FailOutside(index, CountLines());
 }
 
+namespace {
+
+// By statement: where an operation keeps the stop of each scan, and the If
+// scan's Else and first line two deep (-1: the statement makes no such scan).
+struct ScanSlots {
+  std::array<std::array<int8_t, kScanCount>, kStatementCount> stop;
+  std::array<int8_t, kStatementCount> kept, marked;
+};
+
+const ScanSlots& SlotsOfScans() {
+  static const ScanSlots slots = [] {
+    ScanSlots s{};
+    for (size_t i = 0; i < kStatementCount; ++i) {
+      const StatementRow& row = RowOf(Statement(i));
+      for (size_t scan = 0; scan < kScanCount; ++scan) {
+        s.stop[i][scan] = int8_t(PartnerSlot(row, PartnerOfScan(Scan(scan))));
+      }
+      s.kept[i] = int8_t(PartnerSlot(row, Partner::kIfElse));
+      s.marked[i] = int8_t(PartnerSlot(row, Partner::kIfTwoDeep));
+    }
+    return s;
+  }();
+  return slots;
+}
+
+}  // namespace
+
 void ProgramList::Link() const {
   const size_t n = ops_.size();
   std::vector<BlockLine> block(n);
@@ -189,17 +217,18 @@ void ProgramList::Link() const {
     block[i] = ops_[i].block;
     loop[i] = ops_[i].loop;
   }
+  const ScanSlots& slots = SlotsOfScans();
   FoldScans(block, loop, [&](int j, Scan scan, const ScanResult& found) {
     Operation& op = ops_[size_t(j)];
-    const StatementRow& row = RowOf(op.statement);
-    const int slot = PartnerSlot(row, PartnerOfScan(scan));
+    const size_t statement = size_t(op.statement);
+    const int slot = slots.stop[statement][size_t(scan)];
     if (slot < 0) return;
     op.partners[size_t(slot)] = int16_t(found.stop);
     if (scan != Scan::kIfBlock) return;
-    if (const int kept = PartnerSlot(row, Partner::kIfElse); kept >= 0) {
+    if (const int kept = slots.kept[statement]; kept >= 0) {
       op.partners[size_t(kept)] = int16_t(found.kept);
     }
-    if (const int marked = PartnerSlot(row, Partner::kIfTwoDeep); marked >= 0) {
+    if (const int marked = slots.marked[statement]; marked >= 0) {
       op.partners[size_t(marked)] = int16_t(found.marked);
     }
   });

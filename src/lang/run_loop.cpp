@@ -78,6 +78,16 @@ LNS_HOT_INLINE int IndexInList(const Counter& counter, int count) {
   }
 }
 
+// The index of the line that a counter selects in `list`; raises what
+// selecting it raises (overflow, invalid selection).
+LNS_HOT_INLINE int SelectedIndex(const Counter& counter, const ProgramList& list) {
+  if (counter.IsLine() && unsigned(counter.line()) < unsigned(list.CountLines())) [[likely]]
+    return counter.line();
+  const int index = counter.Index();
+  if (unsigned(index) >= unsigned(list.CountLines())) list.OutsideList(index);
+  return index;
+}
+
 // The number of lines run at which no further line starts.
 uint64_t StepLimitOf(const Machine& m) {
   return m.max_steps.value_or(UINT64_MAX);
@@ -123,11 +133,9 @@ LNS_HOT_INLINE Step StepLinked(Machine& m, uint64_t limit) {
   ProgramList& list = m.form.List1;
   const int count = list.CountLines();
   if (!Advance(s.ProgramCounter, s.JumpArmed, s, count)) return Step::kPassedLastLine;
-  const int index = IndexInList(s.ProgramCounter, count);
   if (m.lines_run >= limit) [[unlikely]]
-    StopBetweenLines(m, Failure::kStepLimit, index + 1);
-  if (index < 0) [[unlikely]]
-    list.OutsideList(s.ProgramCounter.Index());
+    StopBetweenLines(m, Failure::kStepLimit, IndexInList(s.ProgramCounter, count) + 1);
+  const int index = SelectedIndex(s.ProgramCounter, list);
   list.SelectCheckedLine(index);
   ++m.lines_run;
   if (m.observer) [[unlikely]]

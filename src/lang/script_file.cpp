@@ -1,11 +1,19 @@
 // The script file reader.
 #include "lang/script_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "base/failure.h"
 #include "base/path_text.h"
@@ -19,36 +27,80 @@ namespace {
 namespace fs = std::filesystem;
 
 // Sequential reads from a script file's bytes, counting the offset for
-// reports. `source` reads up to n bytes and gives how many, fewer only at the
-// end; it raises what stops the reading. No read reaches past the record that
-// is being read.
+// reports. The bytes come a window at a time: all of them at once from
+// memory, a buffer's worth from a file through `fill`, or from a stream
+// exactly the bytes each record needs; `fill` reads up to n bytes and gives
+// how many, fewer only at the end; it raises what stops the reading.
 class RecordReader {
  public:
-  using Source = std::function<size_t(char* out, size_t n)>;
+  using Fill = std::function<size_t(char* out, size_t n)>;
 
-  explicit RecordReader(Source source) : source_(std::move(source)) {}
+  // Bytes already in memory.
+  explicit RecordReader(std::string_view bytes) : window_(bytes) {}
+
+  // Bytes that `fill` reads, kBufferSize at most at a time.
+  explicit RecordReader(Fill fill) : fill_(std::move(fill)), buffer_(new char[kBufferSize]) {}
+
+  // Bytes that `fill` reads, no more at a time than the record needs: what
+  // follows the end record is left where it is (standard input's answers).
+  enum NoReadAhead { kNoReadAhead };
+  RecordReader(Fill fill, NoReadAhead) : fill_(std::move(fill)) {}
 
   // Reads exactly n bytes; false (and the rest consumed) when the bytes end first.
   bool Take(char* out, size_t n) {
-    const size_t got = n == 0 ? 0 : source_(out, n);
-    offset_ += got;
-    return got == n;
+    if (fill_ && !buffer_) {
+      const size_t got = n == 0 ? 0 : fill_(out, n);
+      offset_ += got;
+      return got == n;
+    }
+    while (n > 0) {
+      if (window_.empty() && !Refill()) return false;
+      const size_t part = std::min(n, window_.size());
+      std::memcpy(out, window_.data(), part);
+      Consume(part);
+      out += part;
+      n -= part;
+    }
+    return true;
   }
 
-  // The next n bytes, or all that are left when they are fewer.
+  // The next n bytes, or all that are left when they are fewer; valid until
+  // the next read.
   std::string_view View(size_t n) {
-    buffer_.resize(n);
-    const uint64_t before = offset_;
-    Take(buffer_.data(), n);
-    buffer_.resize(size_t(offset_ - before));
-    return buffer_;
+    if (window_.size() < n && fill_) {
+      // Across the end of the buffer: gathered in a copy.
+      joined_.resize(n);
+      const uint64_t before = offset_;
+      Take(joined_.data(), n);
+      joined_.resize(size_t(offset_ - before));
+      return joined_;
+    }
+    const std::string_view bytes = window_.substr(0, n);
+    Consume(bytes.size());
+    return bytes;
   }
 
   uint64_t offset() const { return offset_; }
 
  private:
-  Source source_;
-  std::string buffer_;
+  static constexpr size_t kBufferSize = size_t(1) << 16;
+
+  void Consume(size_t n) {
+    window_.remove_prefix(n);
+    offset_ += n;
+  }
+
+  // The next buffer's worth of bytes; false at the end.
+  bool Refill() {
+    if (!fill_) return false;
+    window_ = std::string_view(buffer_.get(), fill_(buffer_.get(), kBufferSize));
+    return !window_.empty();
+  }
+
+  Fill fill_;
+  std::unique_ptr<char[]> buffer_;
+  std::string_view window_;
+  std::string joined_;
   uint64_t offset_ = 0;
 };
 
@@ -153,6 +205,16 @@ std::FILE* OpenForReading(const fs::path& path) {
 #endif
 }
 
+// Reads up to n bytes from the file, what it has at once (all n but at its
+// end for a file on disk); -1 for an error.
+auto ReadSome(std::FILE* file, char* out, size_t n) {
+#ifdef _WIN32
+  return _read(_fileno(file), out, unsigned(std::min<size_t>(n, INT_MAX)));
+#else
+  return ::read(fileno(file), out, n);
+#endif
+}
+
 }  // namespace
 
 fs::path ResolveScriptPath(const fs::path& path) {
@@ -178,16 +240,17 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
     errno = EISDIR;  // the same reason on every system
     CannotRead(path);
   }
-  // A few large reads, however small the records; the buffer outlives the file.
-  const std::unique_ptr<char[]> buffer(new char[1 << 16]);
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), std::fclose);
   if (!file) CannotRead(path);
-  std::setvbuf(file.get(), buffer.get(), _IOFBF, 1 << 16);
+  // What is there, up to a buffer's worth: a pipe is not waited on for more
+  // than the records it has sent.
   RecordReader in([&](char* out, size_t n) {
-    StopWhenRequested();  // a huge file stops loading as soon as it is asked to
-    const size_t got = std::fread(out, 1, n, file.get());
-    if (got < n && std::ferror(file.get())) CannotRead(path);
-    return got;
+    for (;;) {
+      StopWhenRequested();  // a huge file stops loading as soon as it is asked to
+      const auto got = ReadSome(file.get(), out, n);
+      if (got >= 0) return size_t(got);
+      if (errno != EINTR) CannotRead(path);
+    }
   });
   ReadRecords(in, codec, add);
   return in.offset();
@@ -195,21 +258,14 @@ uint64_t ReadScriptFile(const fs::path& path, Codec& codec, const std::function<
 
 uint64_t ReadScriptBytes(std::string_view bytes, Codec& codec,
                          const std::function<void(Text)>& add) {
-  size_t next = 0;
-  return ReadScriptStream(
-      [&](char* out, size_t n) {
-        const std::string_view got = bytes.substr(next, n);
-        // An empty view may have no data.
-        if (!got.empty()) std::memcpy(out, got.data(), got.size());
-        next += got.size();
-        return got.size();
-      },
-      codec, add);
+  RecordReader in(bytes);
+  ReadRecords(in, codec, add);
+  return in.offset();
 }
 
 uint64_t ReadScriptStream(const std::function<size_t(char* out, size_t n)>& source, Codec& codec,
                           const std::function<void(Text)>& add) {
-  RecordReader in(source);
+  RecordReader in(source, RecordReader::kNoReadAhead);
   ReadRecords(in, codec, add);
   return in.offset();
 }

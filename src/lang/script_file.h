@@ -31,8 +31,8 @@ std::filesystem::path ResolveScriptPath(const std::filesystem::path& path);
 
 /// Reads the records of the file from the first to the end record and hands
 /// each line to `add` in file order; gives the offset just past the end
-/// record. Reads the file as a stream: no read goes past the record that
-/// fails, so an endless or huge file ends at its first certain failure.
+/// record. Reads the file as a stream, a buffer's worth at most ahead of the
+/// record it reads: an endless or huge file ends at its first certain failure.
 /// Raises cannot-open (also for a read error, with the system's reason),
 /// truncated, bad-record (with the record's byte offset); what `add` raises
 /// passes through.

@@ -6,9 +6,7 @@
 
 namespace lns {
 
-bool WarnBlockLine(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnBlockLine(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   const char* counted = nullptr;
   switch (c.OperationAt(index).block) {

@@ -9,9 +9,7 @@ namespace lns {
 namespace {
 
 // Keywords at the start of a line, in another letter case.
-bool WarnKeywordHead(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnKeywordHead(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   const TextView go_to = Left(line, cut::kGoToWord);
   if (SameIgnoringAsciiCase(go_to, kGoToWord) && go_to != kGoToWord) {
@@ -51,9 +49,7 @@ bool WarnKeywordHead(CheckContext& c, int index) {
 
 }  // namespace
 
-bool WarnKeywordCase(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnKeywordCase(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   for (const StatementRow& k : Rows()) {
     if (k.keyword.empty() || line == k.keyword || !SameIgnoringAsciiCase(line, k.keyword)) {
@@ -73,12 +69,10 @@ bool WarnKeywordCase(CheckContext& c, int index) {
     }
     return true;
   }
-  return WarnKeywordHead(c, index);
+  return WarnKeywordHead(c, index, line);
 }
 
-bool WarnLoopLine(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnLoopLine(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   if (c.OperationAt(index).loop != LoopLine::kOther) return false;
   const TextView trimmed = TrimBlanks(line);

@@ -107,28 +107,47 @@ bool LooksLikeNote(TextView line, Statement statement) {
 }
 
 // A keyword of a dialog or random-number request as it is meant, in the
-// letter case the tag needs: "inputbox(" becomes "InputBox(".
-Text MeantRequest(TextView value) {
+// letter case the tag needs ("inputbox(" becomes "InputBox("), after `meant`.
+void AppendMeantRequest(TextView value, Text& meant) {
   for (TextView word : {TextView(U"InputBox"), TextView(U"MsgBox"), TextView(U"Int")}) {
     if (!StartsIgnoringCase(value, word)) continue;
     const TextView rest = SkipBlanks(value.substr(word.size()));
-    if (rest.starts_with(U"(")) return Text(word) + Text(rest);
+    if (rest.starts_with(U"(")) {
+      meant.append(word).append(rest);
+      return;
+    }
   }
-  return Text(value);
+  meant.append(value);
 }
 
-// The line as its author most likely meant it: without the blanks at its
-// start, with one blank on each side of the equals sign of an assignment or
-// an If, and with the keywords in the letter case the runner needs. Nothing
-// when the line has no such shape.
-std::optional<Text> MeantLine(TextView line) {
+// Whether a text without blanks is a keyword with its blanks left out,
+// letter case aside.
+bool SameSqueezed(TextView squeezed, TextView keyword) {
+  size_t i = 0;
+  for (const char32_t ch : keyword) {
+    if (ch == U' ') continue;
+    if (i == squeezed.size() || AsciiLower(squeezed[i]) != AsciiLower(ch)) return false;
+    ++i;
+  }
+  return i > 0 && i == squeezed.size();
+}
+
+// The line as its author most likely meant it, into `meant`: without the
+// blanks at its start, with one blank on each side of the equals sign of an
+// assignment or an If, and with the keywords in the letter case the runner
+// needs. False when the line has no such shape.
+bool MeantLine(TextView line, Text& meant) {
+  meant.clear();
   const TextView t = SkipBlanks(line);
-  if (t.empty()) return std::nullopt;
+  if (t.empty()) return false;
   // "A=5", "a = 5": a target letter, an equals sign, a value.
   if (VariableIndexOf(char32_t(t[0] & ~0x20)) >= 0 && t[0] < 0x80) {
     const TextView after = SkipBlanks(t.substr(1));
     if (after.starts_with(U"=")) {
-      return Text(1, char32_t(t[0] & ~0x20)) + U" = " + MeantRequest(SkipBlanks(after.substr(1)));
+      meant.push_back(char32_t(t[0] & ~0x20));
+      meant.append(U" = ");
+      AppendMeantRequest(SkipBlanks(after.substr(1)), meant);
+      return true;
     }
   }
   // "If A=5 Then".
@@ -137,33 +156,37 @@ std::optional<Text> MeantLine(TextView line) {
     if (!rest.empty() && VariableIndexOf(rest[0]) >= 0) {
       const TextView after = SkipBlanks(rest.substr(1));
       if (after.starts_with(U"=")) {
-        return U"If " + Text(1, rest[0]) + U" = " + Text(SkipBlanks(after.substr(1)));
+        meant.append(U"If ").append(1, rest[0]).append(U" = ").append(SkipBlanks(after.substr(1)));
+        return true;
       }
     }
   }
-  if (StartsIgnoringCase(t, U"msgbox ")) return U"Msgbox " + Text(t.substr(7));
+  if (StartsIgnoringCase(t, U"msgbox ")) {
+    meant.append(U"Msgbox ").append(t.substr(7));
+    return true;
+  }
   if (StartsIgnoringCase(t, U"go")) {
     const TextView rest = SkipBlanks(t.substr(2));
     if (StartsIgnoringCase(rest, U"to")) {
       const TextView target = TrimBlanks(rest.substr(2));
-      if (!target.empty() && IsDigit(target[0])) return U"Go to " + Text(target);
+      if (!target.empty() && IsDigit(target[0])) {
+        meant.append(U"Go to ").append(target);
+        return true;
+      }
     }
   }
   // Keywords with blanks inside them missing, doubled or around them.
-  Text squeezed;
   for (char32_t ch : TrimBlanks(t)) {
-    if (ch != U' ') squeezed.push_back(ch);
+    if (ch != U' ') meant.push_back(ch);
   }
   for (const StatementRow& k : Rows()) {
-    Text key;
-    for (char32_t ch : k.keyword) {
-      if (ch != U' ') key.push_back(ch);
-    }
-    if (!key.empty() && SameIgnoringAsciiCase(TextView(squeezed), TextView(key))) {
-      return Text(k.keyword);
+    if (SameSqueezed(meant, k.keyword)) {
+      meant.assign(k.keyword);
+      return true;
     }
   }
-  return Text(t);
+  meant.assign(t);
+  return true;
 }
 
 size_t FirstDifference(TextView a, TextView b) {
@@ -226,8 +249,10 @@ std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement stateme
 }
 
 std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement) {
-  const std::optional<Text> meant = MeantLine(line);
-  if (!meant || *meant == line) return std::nullopt;
+  // One buffer for every line, as most lines are already written as meant.
+  thread_local Text meant_line;
+  if (!MeantLine(line, meant_line) || meant_line == line) return std::nullopt;
+  const std::optional<Text> meant = meant_line;
   const Statement meant_statement = Recognize(*meant);
   const size_t column = FirstDifference(line, *meant);
   const Remedy remedy =

@@ -86,9 +86,7 @@ std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
                                                 : added_at + 1);
 }
 
-bool WarnLooks(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnLooks(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   using Rule = std::optional<Said> (*)(TextView line, Statement statement);
   static constexpr std::pair<std::string_view, Rule> kRules[] = {
@@ -112,9 +110,7 @@ bool WarnLooks(CheckContext& c, int index) {
   return false;
 }
 
-bool WarnTrailingBlanks(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnTrailingBlanks(CheckContext& c, int index, TextView line) {
   if (line.empty() || line.back() != U' ') return false;
   // The operands that a tail cut takes from the line's end.
   const LineCut cut = c.trial.list().CutAt(index);
@@ -142,9 +138,7 @@ bool WarnTrailingBlanks(CheckContext& c, int index) {
   return true;
 }
 
-bool WarnOperand(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnOperand(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kIf && !line.ends_with(U" Then")) {
     const LineCut line_cut = c.trial.list().CutAt(index);
@@ -159,9 +153,7 @@ bool WarnOperand(CheckContext& c, int index) {
   return false;
 }
 
-bool WarnOther(CheckContext& c, int index) {
-  const WideLine wide = c.Line(index);
-  const TextView line = wide;
+bool WarnOther(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
   if (statement == Statement::kInputOther) {
     c.Add(index, Severity::kWarning,
@@ -202,7 +194,7 @@ bool WarnOther(CheckContext& c, int index) {
 // The warnings about one line, in order: the first rule that warns is the last tried.
 struct LineRule {
   std::string_view family;
-  bool (*warn)(CheckContext& c, int index);
+  bool (*warn)(CheckContext& c, int index, TextView line);
 };
 
 constexpr LineRule kLineRules[] = {
@@ -216,9 +208,10 @@ constexpr LineRule kLineRules[] = {
 };
 
 void WarnLine(CheckContext& c, int index) {
+  const WideLine line = c.Line(index);  // read once, for every rule
   for (const LineRule& rule : kLineRules) {
     c.family = rule.family;
-    if (rule.warn(c, index)) return;
+    if (rule.warn(c, index, line)) return;
   }
 }
 

@@ -33,10 +33,10 @@ LineCut CutOf(TextView line);
 // ---- Keywords ------------------------------------------------------------------
 
 /// A keyword in another letter case, at the start of a line or as the line.
-bool WarnKeywordCase(CheckContext& c, int index);
+bool WarnKeywordCase(CheckContext& c, int index, TextView line);
 
 /// A line meant as Do or Loop that the loop scans do not count.
-bool WarnLoopLine(CheckContext& c, int index);
+bool WarnLoopLine(CheckContext& c, int index, TextView line);
 
 // ---- Lines meant otherwise ---------------------------------------------------------
 
@@ -67,7 +67,7 @@ std::optional<Said> EmptyMessageWarning(TextView line, Statement statement);
 // ---- Blocks ------------------------------------------------------------------------
 
 /// A line that the If scans count as a block line without it running as one.
-bool WarnBlockLine(CheckContext& c, int index);
+bool WarnBlockLine(CheckContext& c, int index, TextView line);
 
 /// If blocks nested two deep, End lines taken for End If, Else fallbacks that stop early.
 void WarnIfBlocks(CheckContext& c);
