@@ -139,6 +139,14 @@ void SayNameRuleScriptMissing(const std::string& program_name, const fs::path& f
   }
 }
 
+// What loading made of the chosen script: the failure that ends the run
+// before it starts, if any, and a refused text source's further problems.
+// The program itself is in the machine it was loaded into.
+struct ScriptLoadResult {
+  std::optional<Outcome> failure;
+  std::vector<Bilingual> more;
+};
+
 // A text source that cannot be read or that packing refuses ends the run as a
 // script file that cannot be opened, so that a transcript still ends with its
 // end record; the report is the one packing gives, its first line in the
@@ -163,39 +171,46 @@ Outcome TextRefusal(const std::string& path, const std::optional<Bilingual>& unr
   return refusal;
 }
 
-// Loads the text that `source` reads into the machine as the script file
-// that packing it makes; a failure to load, or the refusal (reports name the
-// text `path`), in `load_failure`. `read_problem` says whether reading the
-// text stopped early.
-void LoadTextFrom(Machine& machine, const Text& caption, const std::string& path,
-                  const TextSource& source, uint64_t size,
-                  const std::function<std::optional<Bilingual>()>& read_problem, Codec& codec,
-                  const RunOptions& o, std::optional<Outcome>& load_failure,
-                  std::vector<Bilingual>& more) {
+// A text to load as the script file that packing it makes: what reports
+// name it, where it is read from, its size (0 when not known) and whether
+// reading it stopped early.
+struct TextInput {
+  std::string path;
+  const TextSource& source;
+  uint64_t size = 0;
+  std::function<std::optional<Bilingual>()> read_problem;
+};
+
+// Loads `text` into the machine; a failure to load, or the refusal (reports
+// name the text's path).
+ScriptLoadResult LoadTextFrom(Machine& machine, const Text& caption, const TextInput& text,
+                              Codec& codec, const RunOptions& o) {
+  ScriptLoadResult loaded;
   std::vector<LineProblem> problems;
   // A long text stops loading as soon as the run is asked to stop.
   const TextSource stoppable{[&](char* out, size_t n) {
                                StopWhenRequested();
-                               return source.read(out, n);
+                               return text.source.read(out, n);
                              },
-                             source.rewind};
+                             text.source.rewind};
   TextReading reading;
-  load_failure = LoadLines(machine, caption, size, [&](const auto& add) {
+  loaded.failure = LoadLines(machine, caption, text.size, [&](const auto& add) {
     problems = ReadTextSource(stoppable, codec, o.encoding, o.from, add, &reading);
   });
-  const std::optional<Bilingual> unreadable = read_problem();
+  const std::optional<Bilingual> unreadable = text.read_problem();
   if (unreadable || !problems.empty()) {
-    load_failure = TextRefusal(path, unreadable, problems, more);
+    loaded.failure = TextRefusal(text.path, unreadable, problems, loaded.more);
   } else if (std::optional<Bilingual> note = TextReadingNote(reading)) {
-    WriteToStandardError(VisibleText(FromUtf8(path)) + ": note: " + note->shown + "\n");
+    WriteToStandardError(VisibleText(FromUtf8(text.path)) + ": note: " + note->shown + "\n");
   }
+  return loaded;
 }
 
 // Loads the script given as "-": standard input, read as a stream, told
 // apart as LoadBytes tells bytes apart (by the second byte). A text is read
 // again from a copy where choosing its encoding takes a second look.
-void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, const RunOptions& o,
-                       std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
+ScriptLoadResult LoadStandardInput(Machine& machine, const Text& caption, Codec& codec,
+                                   const RunOptions& o) {
   TextFile in;
   in.Open("-");
   std::string head = Peek(in.Source(), 2);
@@ -203,21 +218,50 @@ void LoadStandardInput(Machine& machine, const Text& caption, Codec& codec, cons
   TextSource source = AfterPeek(std::move(head), in.Source());
   if (!script_file) {
     StreamCopy copy(std::move(source));
-    LoadTextFrom(
-        machine, caption, "standard input", copy.Reading(), 0,
-        [&] {
-          std::optional<Bilingual> why = in.ReadProblem();
-          return why ? why : copy.ReadProblem("standard input");
-        },
-        codec, o, load_failure, more);
-    return;
+    const TextSource copied = copy.Reading();
+    const TextInput text{"standard input", copied, 0, [&] {
+                           std::optional<Bilingual> why = in.ReadProblem();
+                           return why ? why : copy.ReadProblem("standard input");
+                         }};
+    return LoadTextFrom(machine, caption, text, codec, o);
   }
-  load_failure = LoadLines(machine, caption, 0,
-                           [&](const auto& add) { ReadScriptStream(source.read, codec, add); });
+  ScriptLoadResult loaded;
+  loaded.failure = LoadLines(machine, caption, 0,
+                             [&](const auto& add) { ReadScriptStream(source.read, codec, add); });
   // A read error ends the records early: it is the reason, not the end that came too soon.
   if (std::optional<Bilingual> unreadable = in.ReadProblem()) {
-    load_failure = TextRefusal("standard input", unreadable, {}, more);
+    loaded.failure = TextRefusal("standard input", unreadable, {}, loaded.more);
   }
+  return loaded;
+}
+
+// Loads the text source at `path`; a failure to load, or the refusal.
+ScriptLoadResult LoadTextAt(Machine& machine, const Text& caption, const std::string& path,
+                            Codec& codec, const RunOptions& o) {
+  TextFile file;
+  if (std::optional<Bilingual> unreadable = file.Open(path)) {
+    ScriptLoadResult refused;
+    refused.failure = TextRefusal(path, unreadable, {}, refused.more);
+    return refused;
+  }
+  const TextSource& rewindable = file.Rewindable();
+  const TextInput text{path, rewindable, file.Size(), [&] { return file.ReadProblem(); }};
+  return LoadTextFrom(machine, caption, text, codec, o);
+}
+
+// Loads bytes as a script file or as a text source, as IsScriptFile tells them apart.
+ScriptLoadResult LoadBytesAs(Machine& machine, const Text& caption, std::string_view bytes,
+                             const std::optional<std::string>& name, Codec& codec,
+                             const RunOptions& o) {
+  if (IsScriptFile(name, bytes)) {
+    ScriptLoadResult loaded;
+    loaded.failure = LoadLines(machine, caption, bytes.size(),
+                               [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
+    return loaded;
+  }
+  const TextInput text{name ? *name : "standard input", SourceOfBytes(bytes), bytes.size(),
+                       [] { return std::optional<Bilingual>(); }};
+  return LoadTextFrom(machine, caption, text, codec, o);
 }
 
 // What a failed write of the run's outputs says: the stream and the reason.
@@ -252,6 +296,255 @@ const CLI::Validator kFileName(
     },
     "FILE");
 
+// The options checked: the front end asked for and the script's code page,
+// or what is wrong with them.
+struct CheckedOptions {
+  Ui ui = Ui::kAuto;
+  std::unique_ptr<Codec> codec;
+  std::string problem;  // for a usage error; empty when the options hold
+};
+
+CheckedOptions CheckOptions(const RunOptions& o) {
+  CheckedOptions checked;
+  std::optional<Ui> ui = ParseUi(o.ui);
+  if (!ui) {
+    checked.problem = Format(Tr("unknown front end '{1}'"), o.ui);
+    return checked;
+  }
+  if (!o.answers.empty()) {
+    if (*ui != Ui::kAuto && *ui != Ui::kBatch) {
+      checked.problem = Format(Tr("--answers needs the batch front end, not --ui={1}"), o.ui);
+      return checked;
+    }
+    ui = Ui::kBatch;
+  }
+  checked.ui = *ui;
+  std::string codec_problem;
+  checked.codec = OpenScriptCodec(o.encoding, codec_problem);
+  if (!checked.codec) {
+    checked.problem = codec_problem;
+  } else if (std::optional<std::string> why = TextEncodingProblem(o.from)) {
+    checked.problem = *why;
+  } else if (std::optional<std::string> why =
+                 TextEncodingProblem(o.answers_encoding, "--answers-encoding")) {
+    checked.problem = *why;
+  } else if (o.script == "-" && o.answers == "-") {
+    checked.problem = Tr("the script and the answers cannot both be standard input");
+  }
+  return checked;
+}
+
+// The script chosen to run, and the caption that goes with it.
+struct ChosenScript {
+  bool by_name_rule = false;  // NAME.LNS, NAME being the program's name
+  bool from_stdin = false;    // given as "-"
+  bool text_source = false;   // run as the script file that packing it makes
+  std::string named;          // the file as the user named it, for a text source's reports
+  fs::path path;              // whole where it can be made so: reports name it whole
+  Text caption;
+};
+
+ChosenScript ScriptNamed(const RunOptions& o, const std::string& program_name, bool by_name_rule,
+                         const std::string& path) {
+  ChosenScript chosen;
+  chosen.by_name_rule = by_name_rule;
+  chosen.from_stdin = o.script == "-";
+  chosen.named = path;
+  chosen.text_source = !by_name_rule && !chosen.from_stdin && !IsScriptFileName(PathFromUtf8(path));
+  chosen.path = PathFromUtf8(path);
+  if (!chosen.text_source && !chosen.from_stdin) chosen.path = ResolveScriptPath(chosen.path);
+  std::error_code ec;
+  if (fs::path full = fs::absolute(chosen.path, ec); !ec) chosen.path = full;
+  const std::string name = by_name_rule        ? program_name
+                           : chosen.from_stdin ? "lns"
+                                               : Utf8Of(chosen.path.stem());
+  chosen.caption = FromUtf8(o.title ? *o.title : name);
+  return chosen;
+}
+
+// The encoding of the answers. What cmd pipes to standard input is in the
+// console's code page (UTF-8 where a line is UTF-8, as PowerShell pipes it).
+AnswerEncoding AnswersEncodingFor(const RunOptions& o, Ui ui) {
+  const bool piped = o.answers == "-" || (o.answers.empty() && ui == Ui::kTty);
+  if (const std::string console = RedirectedAnswersEncoding();
+      o.answers_encoding.empty() && piped && !console.empty()) {
+    return {console, true};
+  }
+  return {o.answers_encoding.empty() ? "UTF-8" : o.answers_encoding};
+}
+
+// On the desktop, no script by the name rule lets the user choose one. The
+// exit status when the run ends here: cancelled (nothing to run and nothing
+// to say), or a transcript that names the chosen script.
+std::optional<int> ChooseOnDesktop(const RunOptions& o, const std::string& program_name,
+                                   FrontEnd& front_end, ChosenScript& chosen) {
+  SayNameRuleScriptMissing(program_name, chosen.path.parent_path(), chosen.caption, front_end);
+#ifdef _WIN32
+  // lns.exe itself double-clicked: the moment to offer opening scripts with it.
+  if (!UserSeesStandardError() &&
+      SameIgnoringAsciiCase(std::string_view(program_name), std::string_view("lns"))) {
+    OfferScriptFiles();
+  }
+#endif
+  const Text title = FromUtf8(Format(Tr("{1}: choose a script to run"), ToUtf8(chosen.caption)));
+  std::optional<std::string> picked = front_end.ChooseScript(title);
+  if (!picked) return 0;
+  chosen = ScriptNamed(o, program_name, false, *picked);
+  if (std::optional<std::string> problem = TranscriptProblem(o, chosen.path)) {
+    return UsageError(*problem);
+  }
+  return std::nullopt;
+}
+
+// Loads the chosen script into the machine, in the way its kind is loaded.
+ScriptLoadResult LoadChosen(Machine& machine, const ChosenScript& chosen, Codec& codec,
+                            const RunOptions& o) {
+  ScriptLoadResult loaded;
+  if (chosen.from_stdin) {
+    loaded = LoadStandardInput(machine, chosen.caption, codec, o);
+  } else if (!chosen.text_source) {
+    loaded.failure = LoadScript(machine, chosen.caption, chosen.path, codec);
+  } else {
+    loaded = LoadTextAt(machine, chosen.caption, chosen.named, codec, o);
+  }
+  if (loaded.failure && StopRequested() != 0 && loaded.failure->failure != Failure::kInterrupted) {
+    // A stop that came while the script loaded (a FIFO that no one opened, a
+    // read that the signal interrupted) is why the loading ended.
+    loaded.failure = LoadLines(machine, chosen.caption, 0, [](const auto&) { StopNow(); });
+    loaded.more.clear();
+  }
+  return loaded;
+}
+
+// A run wired to its front end: the dialogs as the machine meets them
+// (recorded when there is a transcript; on the desktop, watched so that a run
+// that goes on without dialogs shows that it does), the trace, the step limit,
+// and the transcript the records go to once the script has loaded.
+struct WiredRun {
+  WiredRun(FrontEnd& front_end, Ui ui, const RunOptions& o, const Text& caption)
+      : recorded(!o.transcript.empty() || ui == Ui::kBatch),
+        tracer(recorded ? &transcript : nullptr, ui == Ui::kBatch ? nullptr : &caption),
+        watch(front_end, caption, o.trace ? &tracer : nullptr),
+        watched(front_end, watch),
+        shown(ui == Ui::kGui ? static_cast<FrontEnd&>(watched) : front_end),
+        recording(shown, transcript),
+        dialogs(recorded ? &recording : &shown),
+        generator(SystemClock(), o.seed),
+        machine(*dialogs, generator) {
+    machine.max_steps = o.max_steps;
+    machine.observer = ui == Ui::kGui ? static_cast<RunObserver*>(&watch)
+                       : o.trace      ? &tracer
+                                      : nullptr;
+  }
+
+  // Opens the transcript: true, or false once standard error says why it
+  // cannot be written, as for a full disk.
+  bool OpenTranscript(const RunOptions& o, const ScriptLoadResult& loaded) {
+    transcript_out = recorded ? stdout : nullptr;
+    if (!o.transcript.empty()) {
+      // A script that cannot be opened may be the very file that a slip named
+      // as the transcript (--transcript Game.LNS, the script left out).
+      const bool script_missing = loaded.failure && loaded.failure->failure == Failure::kCannotOpen;
+      if (!script_missing) transcript_file.reset(OpenFile(o.transcript, "wb"));
+      if (!script_missing && !transcript_file) {
+        WriteToStandardError(
+            "lns: " +
+            Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno}) +
+            "\n");
+        return false;
+      }
+      transcript_out = transcript_file.get();
+    }
+    transcript = Transcript(transcript_out);
+    return true;
+  }
+
+  const bool recorded;  // a transcript is kept (a file, or the batch front end's output)
+  Transcript transcript{nullptr};
+  Tracer tracer;
+  StillRunningWatch watch;
+  WatchedDialogs watched;
+  FrontEnd& shown;  // the front end, watched on the desktop
+  RecordingDialogs recording;
+  FrontEnd* const dialogs;  // what the machine shows its dialogs through
+  SeededGenerator generator;
+  Machine machine;
+  File transcript_file;
+  std::FILE* transcript_out = nullptr;  // where the records go; none when not recorded
+};
+
+// How the run ended, and the write of its outputs that failed, if one did.
+struct RunResult {
+  Outcome outcome;
+  std::optional<WriteError> failed_write;
+};
+
+// Runs the loaded script. An output that cannot be written stops the run
+// where it is, as a stop request does.
+RunResult Run(WiredRun& run, const ScriptLoadResult& loaded) {
+  RunResult result;
+  try {
+    result.outcome = loaded.failure ? *loaded.failure : RunProgram(run.machine);
+  } catch (const WriteError& e) {
+    result.failed_write = e;
+    result.outcome = StopProgram(run.machine);
+  }
+  run.watch.RunEnded();
+  return result;
+}
+
+// The report's lines after its first: in the user's language, and in English
+// for the transcript.
+struct Explanation {
+  std::vector<std::string> shown;
+  std::vector<std::string> english;
+};
+
+Explanation ExplainOutcome(const Outcome& outcome, const ScriptLoadResult& loaded,
+                           const Machine& machine, bool for_transcript) {
+  Explanation explanation;
+  for (const Bilingual& line : loaded.more) {
+    explanation.shown.push_back(line.shown);
+    explanation.english.push_back(line.english);
+  }
+  if (!loaded.failure) {
+    explanation.shown = ExplanationOf(outcome, machine.form.List1);
+    if (for_transcript) {
+      InEnglish english;
+      explanation.english = ExplanationOf(outcome, machine.form.List1);
+    }
+  }
+  return explanation;
+}
+
+// Ends the transcript (the outputs that still can take the end record get
+// it), closes it and flushes standard output; the first write that failed.
+std::optional<WriteError> FinishOutputs(WiredRun& run, const RunResult& result,
+                                        const std::vector<std::string>& in_english,
+                                        const std::string& transcript_name) {
+  std::optional<WriteError> failed_write = result.failed_write;
+  try {
+    if (run.transcript_out && !(failed_write && failed_write->stream() == run.transcript_out)) {
+      // The transcript's message holds the whole report in English, its lines joined.
+      std::vector<std::string> lines = in_english;
+      if (failed_write) {
+        InEnglish english;
+        lines.push_back("lns: " + WriteFailureText(*failed_write, transcript_name));
+      }
+      Outcome recorded_outcome = result.outcome;
+      recorded_outcome.message = WholeReport(result.outcome, lines);
+      run.transcript.End(recorded_outcome, run.machine.state);
+    }
+    if (run.transcript_file && std::fclose(run.transcript_file.release()) != 0) {
+      throw WriteError(run.transcript_out, errno);
+    }
+    if (!(failed_write && failed_write->stream() == stdout)) FlushOut(stdout);
+  } catch (const WriteError& e) {
+    if (!failed_write) failed_write = e;
+  }
+  return failed_write;
+}
+
 }  // namespace
 
 std::optional<std::string> TranscriptProblem(const RunOptions& o, const fs::path& script) {
@@ -274,32 +567,20 @@ std::optional<std::string> OpenAnswers(const std::string& path, File& file) {
   return std::nullopt;
 }
 
-// Loads the text source at `path` into the machine as the script file that
-// packing it makes; a failure to load, or the refusal, in `load_failure`.
 void LoadText(Machine& machine, const Text& caption, const std::string& path, Codec& codec,
               const RunOptions& o, std::optional<Outcome>& load_failure,
               std::vector<Bilingual>& more) {
-  TextFile text;
-  if (std::optional<Bilingual> unreadable = text.Open(path)) {
-    load_failure = TextRefusal(path, unreadable, {}, more);
-    return;
-  }
-  LoadTextFrom(
-      machine, caption, path, text.Rewindable(), text.Size(), [&] { return text.ReadProblem(); },
-      codec, o, load_failure, more);
+  ScriptLoadResult loaded = LoadTextAt(machine, caption, path, codec, o);
+  load_failure = std::move(loaded.failure);
+  more.insert(more.end(), loaded.more.begin(), loaded.more.end());
 }
 
 void LoadBytes(Machine& machine, const Text& caption, std::string_view bytes,
                const std::optional<std::string>& name, Codec& codec, const RunOptions& o,
                std::optional<Outcome>& load_failure, std::vector<Bilingual>& more) {
-  if (IsScriptFile(name, bytes)) {
-    load_failure = LoadLines(machine, caption, bytes.size(),
-                             [&](const auto& add) { ReadScriptBytes(bytes, codec, add); });
-    return;
-  }
-  LoadTextFrom(
-      machine, caption, name ? *name : "standard input", SourceOfBytes(bytes), bytes.size(),
-      [] { return std::optional<Bilingual>(); }, codec, o, load_failure, more);
+  ScriptLoadResult loaded = LoadBytesAs(machine, caption, bytes, name, codec, o);
+  load_failure = std::move(loaded.failure);
+  more.insert(more.end(), loaded.more.begin(), loaded.more.end());
 }
 
 void AddRunOptions(CLI::App& command, RunOptions& o) {
@@ -364,190 +645,44 @@ void AddRunOptions(CLI::App& command, RunOptions& o) {
 }
 
 int RunCommand(const RunOptions& o, const std::string& program_name) {
-  std::optional<Ui> ui = ParseUi(o.ui);
-  if (!ui) return UsageError(Format(Tr("unknown front end '{1}'"), o.ui));
-  if (!o.answers.empty()) {
-    if (*ui != Ui::kAuto && *ui != Ui::kBatch) {
-      return UsageError(Format(Tr("--answers needs the batch front end, not --ui={1}"), o.ui));
-    }
-    ui = Ui::kBatch;
-  }
-  std::string codec_problem;
-  std::unique_ptr<Codec> codec = OpenScriptCodec(o.encoding, codec_problem);
-  if (!codec) return UsageError(codec_problem);
-  if (std::optional<std::string> why = TextEncodingProblem(o.from)) return UsageError(*why);
-  if (std::optional<std::string> why =
-          TextEncodingProblem(o.answers_encoding, "--answers-encoding")) {
-    return UsageError(*why);
-  }
-
-  // The script, and the caption that goes with it.
-  bool by_name_rule = o.script.empty();
-  const bool from_stdin = o.script == "-";
-  if (from_stdin && o.answers == "-") {
-    return UsageError(Tr("the script and the answers cannot both be standard input"));
-  }
-  std::string named;  // the file as the user named it, for a text source's reports
-  bool text_source = false;
-  fs::path script;
-  Text caption;
-  const auto name_script = [&](const std::string& path) {
-    named = path;
-    text_source = !by_name_rule && !from_stdin && !IsScriptFileName(PathFromUtf8(path));
-    script = PathFromUtf8(path);
-    if (!text_source && !from_stdin) script = ResolveScriptPath(script);
-    std::error_code ec;
-    if (fs::path full = fs::absolute(script, ec); !ec) script = full;  // reports name it whole
-    const std::string name = by_name_rule ? program_name
-                             : from_stdin ? "lns"
-                                          : Utf8Of(script.stem());
-    caption = FromUtf8(o.title ? *o.title : name);
-  };
-  name_script(by_name_rule ? program_name + ".LNS" : o.script);
-  if (std::optional<std::string> problem = TranscriptProblem(o, script)) {
+  CheckedOptions checked = CheckOptions(o);
+  if (!checked.problem.empty()) return UsageError(checked.problem);
+  ChosenScript chosen = ScriptNamed(o, program_name, o.script.empty(),
+                                    o.script.empty() ? program_name + ".LNS" : o.script);
+  if (std::optional<std::string> problem = TranscriptProblem(o, chosen.path)) {
     return UsageError(*problem);
   }
-
   File answers_file;
   if (std::optional<std::string> refusal = OpenAnswers(o.answers, answers_file)) {
     return UsageError(*refusal);
   }
-  std::FILE* answers_in = o.answers == "-" ? stdin : answers_file.get();
-  // What cmd pipes to standard input is in the console's code page (UTF-8
-  // where a line is UTF-8, as PowerShell pipes it).
-  const bool piped = o.answers == "-" || (o.answers.empty() && *ui == Ui::kTty);
-  AnswerEncoding answers_encoding{o.answers_encoding.empty() ? "UTF-8" : o.answers_encoding};
-  if (const std::string console = RedirectedAnswersEncoding();
-      o.answers_encoding.empty() && piped && !console.empty()) {
-    answers_encoding = {console, true};
-  }
-  AnswerSource answers(answers_in, o.answers == "-" ? "standard input" : o.answers,
-                       answers_encoding);
-  FrontEndChoice choice = MakeFrontEnd(*ui, answers);
+  AnswerSource answers(o.answers == "-" ? stdin : answers_file.get(),
+                       o.answers == "-" ? "standard input" : o.answers,
+                       AnswersEncodingFor(o, checked.ui));
+  FrontEndChoice choice = MakeFrontEnd(checked.ui, answers);
   if (!choice.front_end) return UsageError("--ui=" + o.ui + ": " + choice.error);
-
-  // On the desktop, no script by the name rule lets the user choose one.
   std::error_code ec;
-  if (by_name_rule && choice.ui == Ui::kGui && !fs::exists(script, ec)) {
-    SayNameRuleScriptMissing(program_name, script.parent_path(), caption, *choice.front_end);
-#ifdef _WIN32
-    // lns.exe itself double-clicked: the moment to offer opening scripts with it.
-    if (!UserSeesStandardError() &&
-        SameIgnoringAsciiCase(std::string_view(program_name), std::string_view("lns"))) {
-      OfferScriptFiles();
-    }
-#endif
-    const Text title = FromUtf8(Format(Tr("{1}: choose a script to run"), ToUtf8(caption)));
-    std::optional<std::string> chosen = choice.front_end->ChooseScript(title);
-    if (!chosen) return 0;  // cancelled: nothing to run and nothing to say
-    by_name_rule = false;
-    name_script(*chosen);
-    if (std::optional<std::string> problem = TranscriptProblem(o, script)) {
-      return UsageError(*problem);
+  if (chosen.by_name_rule && choice.ui == Ui::kGui && !fs::exists(chosen.path, ec)) {
+    if (std::optional<int> status = ChooseOnDesktop(o, program_name, *choice.front_end, chosen)) {
+      return *status;
     }
   }
 
-  // The records go to the transcript once the script has loaded; until then
-  // there is nothing to record.
-  const bool recorded = !o.transcript.empty() || choice.ui == Ui::kBatch;
-  Transcript transcript(nullptr);
-  Tracer tracer(recorded ? &transcript : nullptr, choice.ui == Ui::kBatch ? nullptr : &caption);
-  RunObserver* traced = o.trace ? &tracer : nullptr;
-  // On the desktop, a run that goes on without dialogs shows that it does.
-  StillRunningWatch watch(*choice.front_end, caption, traced);
-  WatchedDialogs watched(*choice.front_end, watch);
-  const bool desktop = choice.ui == Ui::kGui;
-  FrontEnd& shown = desktop ? watched : *choice.front_end;
-  RecordingDialogs recording(shown, transcript);
-  FrontEnd* dialogs = recorded ? &recording : &shown;
-
-  SeededGenerator generator(SystemClock(), o.seed);
-  Machine machine(*dialogs, generator);
-  machine.max_steps = o.max_steps;
-  machine.observer = desktop ? &watch : traced;
-
+  WiredRun run(*choice.front_end, choice.ui, o, chosen.caption);
   StopOnSignals();
-  std::optional<Outcome> load_failure;
-  std::vector<Bilingual> refusal_lines;  // a refused text source's further problems
-  if (from_stdin) {
-    LoadStandardInput(machine, caption, *codec, o, load_failure, refusal_lines);
-  } else if (!text_source) {
-    load_failure = LoadScript(machine, caption, script, *codec);
-  } else {
-    LoadText(machine, caption, named, *codec, o, load_failure, refusal_lines);
-  }
-  if (load_failure && StopRequested() != 0 && load_failure->failure != Failure::kInterrupted) {
-    // A stop that came while the script loaded (a FIFO that no one opened, a
-    // read that the signal interrupted) is why the loading ended.
-    load_failure = LoadLines(machine, caption, 0, [](const auto&) { StopNow(); });
-    refusal_lines.clear();
-  }
-  File transcript_file;
-  std::FILE* transcript_out = recorded ? stdout : nullptr;
-  if (!o.transcript.empty()) {
-    // A script that cannot be opened may be the very file that a slip named
-    // as the transcript (--transcript Game.LNS, the script left out).
-    const bool script_missing = load_failure && load_failure->failure == Failure::kCannotOpen;
-    if (!script_missing) transcript_file.reset(OpenFile(o.transcript, "wb"));
-    if (!script_missing && !transcript_file) {
-      // An output that cannot be written, as for a full disk.
-      WriteToStandardError(
-          "lns: " +
-          Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno}) +
-          "\n");
-      return 1;
-    }
-    transcript_out = transcript_file.get();
-  }
-  transcript = Transcript(transcript_out);
-
-  // An output that cannot be written stops the run where it is, as a stop
-  // request does; the outputs that still can take the end record get it.
-  std::optional<WriteError> failed_write;
-  Outcome outcome;
-  try {
-    outcome = load_failure ? *load_failure : RunProgram(machine);
-  } catch (const WriteError& e) {
-    failed_write = e;
-    outcome = StopProgram(machine);
-  }
-  watch.RunEnded();
-  if (by_name_rule) ExplainNameRule(outcome, program_name);
-  std::vector<std::string> explanation, in_english;
-  for (const Bilingual& line : refusal_lines) {
-    explanation.push_back(line.shown);
-    in_english.push_back(line.english);
-  }
-  if (!load_failure) {
-    explanation = ExplanationOf(outcome, machine.form.List1);
-    if (transcript_out) {
-      InEnglish english;
-      in_english = ExplanationOf(outcome, machine.form.List1);
-    }
-  }
-  try {
-    if (transcript_out && !(failed_write && failed_write->stream() == transcript_out)) {
-      // The transcript's message holds the whole report in English, its lines joined.
-      std::vector<std::string> lines = in_english;
-      if (failed_write) {
-        InEnglish english;
-        lines.push_back("lns: " + WriteFailureText(*failed_write, o.transcript));
-      }
-      Outcome recorded_outcome = outcome;
-      recorded_outcome.message = WholeReport(outcome, lines);
-      transcript.End(recorded_outcome, machine.state);
-    }
-    if (transcript_file && std::fclose(transcript_file.release()) != 0) {
-      throw WriteError(transcript_out, errno);
-    }
-    if (!(failed_write && failed_write->stream() == stdout)) FlushOut(stdout);
-  } catch (const WriteError& e) {
-    if (!failed_write) failed_write = e;
-  }
+  const ScriptLoadResult loaded = LoadChosen(run.machine, chosen, *checked.codec, o);
+  if (!run.OpenTranscript(o, loaded)) return 1;
+  RunResult result = Run(run, loaded);
+  if (chosen.by_name_rule) ExplainNameRule(result.outcome, program_name);
+  const Explanation explanation =
+      ExplainOutcome(result.outcome, loaded, run.machine, run.transcript_out != nullptr);
+  const std::optional<WriteError> failed_write =
+      FinishOutputs(run, result, explanation.english, o.transcript);
   if (failed_write) {
     WriteToStandardError("lns: " + WriteFailureText(*failed_write, o.transcript) + "\n");
   }
-  const int status = Report(outcome, explanation, caption, *dialogs, !load_failure);
+  const int status =
+      Report(result.outcome, explanation.shown, chosen.caption, *run.dialogs, !loaded.failure);
   if (!failed_write) return status;
   return StopRequested() != 0 ? 128 + StopRequested() : 1;
 }
