@@ -315,18 +315,18 @@ std::optional<Json> SetBreakpoints(Session& s, const char* text, std::string& wh
     why = "the breakpoints are no JSON array";
     return std::nullopt;
   }
-  std::vector<BreakpointSpec> specs;
+  std::vector<BreakpointRequest> requests;
   for (const Json& b : given) {
     if (!b.is_object() || !b.contains("line") || !b["line"].is_number_integer()) {
       why = "a breakpoint is no object with a line number";
       return std::nullopt;
     }
-    specs.push_back({b["line"].get<int>(), b.value("condition", ""), b.value("hitCondition", ""),
-                     b.value("logMessage", "")});
+    requests.push_back({b["line"].get<int>(), b.value("condition", ""), b.value("hitCondition", ""),
+                        b.value("logMessage", "")});
   }
   try {
     Json states = Json::array();
-    for (const BreakpointState& state : s.debugger->breakpoints().Set(specs)) {
+    for (const BreakpointState& state : s.debugger->breakpoints().Set(requests)) {
       states.push_back(
           Json{{"line", state.line}, {"verified", state.verified}, {"message", state.message}});
     }

@@ -190,7 +190,7 @@ class Adapter {
   bool dialog_put_ = false;  // the waiting dialog is in the console or the terminal
 
   // The breakpoints as the client set them, by source, with their first id.
-  std::map<std::string, std::vector<BreakpointSpec>> specs_;
+  std::map<std::string, std::vector<BreakpointRequest>> requested_;
   std::map<std::string, int> first_ids_;
   int next_id_ = 1;
   bool stop_on_failure_ = true;
@@ -554,10 +554,10 @@ void Adapter::Launch(const Json& args) {
     debugger_->SetStopOnFailure(stop_on_failure_);
     debugger_->breakpoints().watched = watched_;
     // Breakpoints set before the launch, now that the lines are known.
-    for (auto& [path, specs] : specs_) {
+    for (auto& [path, requests] : requested_) {
       if (!SamePath(path, run_->path)) continue;
       try {
-        Json states = BreakpointsJson(debugger_->breakpoints().Set(specs), first_ids_[path]);
+        Json states = BreakpointsJson(debugger_->breakpoints().Set(requests), first_ids_[path]);
         for (Json& b : states) Event("breakpoint", Json{{"reason", "changed"}, {"breakpoint", b}});
       } catch (const DebugRequestError& e) {
         Output("stderr", std::string(e.what()) + "\n");
@@ -582,32 +582,32 @@ Json Adapter::BreakpointsJson(const std::vector<BreakpointState>& states, int fi
 Json Adapter::SetBreakpoints(const Json& args) {
   const Json source = args.value("source", Json::object());
   const std::string path = StringMember(source, "path");
-  std::vector<BreakpointSpec> specs;
+  std::vector<BreakpointRequest> requests;
   for (const Json& b : args.value("breakpoints", Json::array())) {
-    BreakpointSpec spec;
-    spec.line = b.at("line").get<int>() - line_base_ + 1;
-    spec.condition = StringMember(b, "condition");
-    spec.hit_condition = StringMember(b, "hitCondition");
-    spec.log_message = StringMember(b, "logMessage");
-    specs.push_back(std::move(spec));
+    BreakpointRequest asked;
+    asked.line = b.at("line").get<int>() - line_base_ + 1;
+    asked.condition = StringMember(b, "condition");
+    asked.hit_condition = StringMember(b, "hitCondition");
+    asked.log_message = StringMember(b, "logMessage");
+    requests.push_back(std::move(asked));
   }
   if (!args.contains("breakpoints") && args.contains("lines")) {
     for (const Json& line : args["lines"])
-      specs.push_back({line.get<int>() - line_base_ + 1, {}, {}, {}});
+      requests.push_back({line.get<int>() - line_base_ + 1, {}, {}, {}});
   }
   std::vector<BreakpointState> states;
   if (debugger_ && SamePath(path, run_->path)) {
-    states = debugger_->breakpoints().Set(specs);  // raises for a line outside the script
+    states = debugger_->breakpoints().Set(requests);  // raises for a line outside the script
   } else {
     const std::string why =
         run_ ? Format(Tr("only the launched script {1} has breakpoints"), run_->path)
              : std::string(Tr("the script is not launched yet"));
-    for (const BreakpointSpec& spec : specs) states.push_back({spec.line, false, why});
+    for (const BreakpointRequest& asked : requests) states.push_back({asked.line, false, why});
   }
-  specs_[path] = specs;
+  requested_[path] = requests;
   first_ids_[path] = next_id_;
   Json out = BreakpointsJson(states, next_id_);
-  next_id_ += int(specs.size());
+  next_id_ += int(requests.size());
   return Json{{"breakpoints", out}};
 }
 
@@ -774,7 +774,7 @@ void Adapter::Report(const RunEvent& event) {
       if (!event.breakpoints.empty()) {
         Json ids = Json::array();
         int first = 0;
-        for (const auto& [path, specs] : specs_) {
+        for (const auto& [path, requests] : requested_) {
           if (SamePath(path, run_->path)) first = first_ids_[path];
         }
         for (int i : event.breakpoints) ids.push_back(first + i);

@@ -128,7 +128,7 @@ Value ValueAsAssigned(const RunState& state, int index, const std::string& writt
 }
 
 struct Breakpoints::Breakpoint {
-  BreakpointSpec spec;
+  BreakpointRequest asked;
   std::optional<HitRule> hits_rule;
   std::optional<Condition> condition;  // none: always holds
   uint64_t hits = 0;
@@ -139,44 +139,44 @@ Breakpoints::Breakpoints(const ProgramList& list)
 
 Breakpoints::~Breakpoints() = default;
 
-std::vector<BreakpointState> Breakpoints::Set(const std::vector<BreakpointSpec>& specs) {
+std::vector<BreakpointState> Breakpoints::Set(const std::vector<BreakpointRequest>& requests) {
   const int count = int(on_line_.size());
-  for (const BreakpointSpec& spec : specs) {
-    if (spec.line >= 1 && spec.line <= count) continue;
+  for (const BreakpointRequest& asked : requests) {
+    if (asked.line >= 1 && asked.line <= count) continue;
     throw DebugRequestError(
-        count == 0 ? Format(Tr("line {1} is outside the script: it has no lines"), spec.line)
+        count == 0 ? Format(Tr("line {1} is outside the script: it has no lines"), asked.line)
                    : Format(Tr("line {1} is outside the script, whose lines are 1 to {2}"),
-                            spec.line, count));
+                            asked.line, count));
   }
   std::vector<BreakpointState> states;
   std::vector<std::unique_ptr<Breakpoint>> set;
-  for (const BreakpointSpec& spec : specs) {
-    BreakpointState state{spec.line, true, {}};
+  for (const BreakpointRequest& asked : requests) {
+    BreakpointState state{asked.line, true, {}};
     auto b = std::make_unique<Breakpoint>();
-    b->spec = spec;
-    if (const std::optional<Finding>& never = never_run_[size_t(spec.line - 1)]) {
+    b->asked = asked;
+    if (const std::optional<Finding>& never = never_run_[size_t(asked.line - 1)]) {
       state.verified = false;
-      state.message = never->line == spec.line
+      state.message = never->line == asked.line
                           ? never->message
                           : Format(Tr("line {1}: {2}"), never->line, never->message);
     }
-    if (!Trimmed(spec.hit_condition).empty()) {
-      b->hits_rule = ReadHitCondition(spec.hit_condition);
+    if (!Trimmed(asked.hit_condition).empty()) {
+      b->hits_rule = ReadHitCondition(asked.hit_condition);
       if (!b->hits_rule) {
         state.verified = false;
         state.message = Format(Tr("the hit condition '{1}' is none of N, >= N, > N, < N, <= N, "
                                   "= N and % N (N a whole number)"),
-                               spec.hit_condition);
+                               asked.hit_condition);
       }
     }
-    if (!Trimmed(spec.condition).empty()) {
-      const Text line = ConditionLine(spec.condition);
+    if (!Trimmed(asked.condition).empty()) {
+      const Text line = ConditionLine(asked.condition);
       b->condition = DecodeCondition(line);
       if (Recognize(line) != Statement::kIf || b->condition->fails) {
         state.verified = false;
         state.message = Format(Tr("the condition '{1}' does not read as an If line's: it is a "
                                   "variable A to D, ' = ' and the text to compare ('A = 3')"),
-                               spec.condition);
+                               asked.condition);
       }
     }
     states.push_back(std::move(state));
@@ -187,7 +187,7 @@ std::vector<BreakpointState> Breakpoints::Set(const std::vector<BreakpointSpec>&
   count_ = 0;
   for (size_t i = 0; i < set_.size(); ++i) {
     if (!states[i].verified) continue;  // it can never stop the run
-    on_line_[size_t(set_[i]->spec.line - 1)] = true;
+    on_line_[size_t(set_[i]->asked.line - 1)] = true;
     ++count_;
   }
   // Unverified ones stay in the list (their indexes are the states'), never hit.
@@ -201,12 +201,12 @@ std::vector<int> Breakpoints::Hit(int index, const RunState& state, std::vector<
   std::vector<int> stops;
   for (size_t i = 0; i < set_.size(); ++i) {
     Breakpoint* b = set_[i].get();
-    if (!b || b->spec.line != index + 1) continue;
+    if (!b || b->asked.line != index + 1) continue;
     if (b->condition && !ConditionHolds(state, *b->condition)) continue;
     ++b->hits;
     if (b->hits_rule && !b->hits_rule->Stops(b->hits)) continue;
-    if (!b->spec.log_message.empty()) {
-      log.push_back(LogLine(b->spec.log_message, state));
+    if (!b->asked.log_message.empty()) {
+      log.push_back(LogLine(b->asked.log_message, state));
     } else {
       stops.push_back(int(i));
     }

@@ -27,7 +27,7 @@ class DebugRequestError : public std::runtime_error {
 };
 
 /// A breakpoint as its user sets it.
-struct BreakpointSpec {
+struct BreakpointRequest {
   int line = 0;               // from 1
   std::string condition;      // "A = 3": stops only while it holds; empty: always
   std::string hit_condition;  // "3" (from the 3rd hit on), ">= 3", "> 3", "< 3", "<= 3", "= 3",
@@ -79,7 +79,7 @@ class Breakpoints {
 
   /// Replaces the line breakpoints; their states in the same order. A line
   /// outside the script raises DebugRequestError and changes nothing.
-  std::vector<BreakpointState> Set(const std::vector<BreakpointSpec>& specs);
+  std::vector<BreakpointState> Set(const std::vector<BreakpointRequest>& requests);
 
   /// Whether any line breakpoint is set, and whether one is on a line (by index).
   bool any() const { return count_ > 0; }
