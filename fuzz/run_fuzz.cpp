@@ -45,21 +45,6 @@ std::string PackTextLines(std::string_view text) {
   return file + lns::TextRecord("End!");
 }
 
-// A memory stream that owns its buffer.
-struct MemoryOut {
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* file = open_memstream(&buffer, &size);
-  ~MemoryOut() {
-    if (file) std::fclose(file);
-    std::free(buffer);
-  }
-  std::string Take() {
-    std::fflush(file);
-    return std::string(buffer, size);
-  }
-};
-
 // True when no line can move the run backward or stay on itself: no Loop, no
 // Go to, and no line that runs as Else but starts with "En" (its forward scan
 // stops on itself, so it runs again). An If arms a jump only from its own Else
@@ -92,16 +77,6 @@ std::string EndNameOf(lns::Ending ending) {
   }
   return "error";
 }
-
-// Writes a line record as each line starts, as --trace does.
-class LineRecords : public lns::RunObserver {
- public:
-  explicit LineRecords(lns::Transcript& transcript) : transcript_(transcript) {}
-  void LineStarts(int number, const lns::Machine&) override { transcript_.LineStarts(number); }
-
- private:
-  lns::Transcript& transcript_;
-};
 
 // The transcript: JSON Lines, exactly one end record, last, matching the
 // outcome; with trace, one line record per line run, naming a line of the program.
@@ -175,13 +150,14 @@ Run RunScript(const std::string& file, const std::string& answers, bool trace,
       answers.empty() ? nullptr : fmemopen(const_cast<char*>(answers.data()), answers.size(), "r");
   lns::AnswerSource source(answers_in);
   lns::BatchDialogs batch(source);
-  MemoryOut out;
-  lns::Transcript transcript(out.file);
-  lns::RecordingDialogs dialogs(batch, transcript);
+  lns::HeldRecords out;
+  lns::Transcript transcript(out);
+  lns::DialogRecords dialog_records(transcript);
   lns::SeededGenerator generator(lns::SystemClock(), 1);
-  lns::Machine m(dialogs, generator);
+  lns::Machine m(batch, generator);
   m.max_steps = kMaxSteps;
-  LineRecords line_records(transcript);
+  m.dialog_observer = &dialog_records;
+  lns::LineRecords line_records(transcript);
   if (trace) m.observer = &line_records;
 
   Run run;
@@ -195,7 +171,7 @@ Run RunScript(const std::string& file, const std::string& answers, bool trace,
   }
   if (run.loaded) {
     m.state.ProgramCounter = lns::Counter::Of(counter);
-    run.outcome = paused ? RunPaused(m, dialogs) : lns::RunProgram(m);
+    run.outcome = paused ? RunPaused(m, batch) : lns::RunProgram(m);
   }
   transcript.End(run.outcome, m.state);
   if (answers_in) std::fclose(answers_in);

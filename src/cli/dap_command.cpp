@@ -35,7 +35,9 @@ class CommandLaunchedRun : public LaunchedRun {
   std::unique_ptr<AnswerSource> answers;
   std::unique_ptr<FrontEnd> front_end;
   File transcript_file;
+  std::unique_ptr<StreamSink> transcript_sink;
   std::unique_ptr<Transcript> records;
+  std::unique_ptr<DialogRecords> dialog_records;
   std::unique_ptr<LineRecords> line_records;
   SeededGenerator generator;
   std::unique_ptr<Machine> owned_machine;
@@ -123,8 +125,11 @@ std::unique_ptr<LaunchedRun> LaunchRun(const LaunchSettings& s, std::string& ref
             Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno});
         return nullptr;
       }
-      run->records = std::make_unique<Transcript>(run->transcript_file.get());
+      run->transcript_sink = std::make_unique<StreamSink>(run->transcript_file.get());
+      run->records = std::make_unique<Transcript>(*run->transcript_sink);
       run->transcript = run->records.get();
+      run->dialog_records = std::make_unique<DialogRecords>(*run->records);
+      machine.dialog_observer = run->dialog_records.get();
       if (o.trace) {
         run->line_records = std::make_unique<LineRecords>(*run->records);
         machine.observer = run->line_records.get();

@@ -416,25 +416,25 @@ ScriptLoadResult LoadChosen(Machine& machine, const ChosenScript& chosen, Codec&
   return loaded;
 }
 
-// A run wired to its front end: the dialogs as the machine meets them
-// (recorded when there is a transcript; on the desktop, watched so that a run
-// that goes on without dialogs shows that it does), the trace, the step limit,
-// and the transcript the records go to once the script has loaded.
+// A run wired to its front end: the dialogs as the machine meets them (on
+// the desktop, watched so that a run that goes on without dialogs shows that
+// it does), the trace, the dialog records when there is a transcript, the
+// step limit, and the transcript the records go to once the script has
+// loaded.
 struct WiredRun {
   WiredRun(FrontEnd& front_end, Ui ui, const RunOptions& o, const Text& caption)
       : recorded(!o.transcript.empty() || ui == Ui::kBatch),
         tracer(recorded ? &transcript : nullptr, ui == Ui::kBatch ? nullptr : &caption),
         watch(front_end, caption, o.trace ? &tracer : nullptr),
         watched(front_end, watch),
-        shown(ui == Ui::kGui ? static_cast<FrontEnd&>(watched) : front_end),
-        recording(shown, transcript),
-        dialogs(recorded ? &recording : &shown),
+        dialogs(ui == Ui::kGui ? static_cast<FrontEnd&>(watched) : front_end),
         generator(SystemClock(), o.seed),
-        machine(*dialogs, generator) {
+        machine(dialogs, generator) {
     machine.max_steps = o.max_steps;
     machine.observer = ui == Ui::kGui ? static_cast<RunObserver*>(&watch)
                        : o.trace      ? &tracer
                                       : nullptr;
+    if (recorded) machine.dialog_observer = &dialog_records;
   }
 
   // Opens the transcript: true, or false once standard error says why it
@@ -455,18 +455,18 @@ struct WiredRun {
       }
       transcript_out = transcript_file.get();
     }
-    transcript = Transcript(transcript_out);
+    transcript_sink = StreamSink(transcript_out);
     return true;
   }
 
   const bool recorded;  // a transcript is kept (a file, or the batch front end's output)
-  Transcript transcript{nullptr};
+  StreamSink transcript_sink{nullptr};  // set to the transcript's stream once it is open
+  Transcript transcript{transcript_sink};
+  DialogRecords dialog_records{transcript};
   Tracer tracer;
   StillRunningWatch watch;
   WatchedDialogs watched;
-  FrontEnd& shown;  // the front end, watched on the desktop
-  RecordingDialogs recording;
-  FrontEnd* const dialogs;  // what the machine shows its dialogs through
+  FrontEnd& dialogs;  // what the machine shows its dialogs through: watched on the desktop
   SeededGenerator generator;
   Machine machine;
   File transcript_file;
@@ -682,7 +682,7 @@ int RunCommand(const RunOptions& o, const std::string& program_name) {
     WriteToStandardError("lns: " + WriteFailureText(*failed_write, o.transcript) + "\n");
   }
   const int status =
-      Report(result.outcome, explanation.shown, chosen.caption, *run.dialogs, !loaded.failure);
+      Report(result.outcome, explanation.shown, chosen.caption, run.dialogs, !loaded.failure);
   if (!failed_write) return status;
   return StopRequested() != 0 ? 128 + StopRequested() : 1;
 }

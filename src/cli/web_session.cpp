@@ -41,62 +41,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The text that a FILE written to collects, for the transcript's records.
-class RecordBuffer {
+// The answers handed to the batch front end, read from memory; none for an
+// empty text, which gives no answers as an empty file does.
+class AnswersText {
  public:
-  RecordBuffer() {
-    cookie_io_functions_t io{};
-    io.write = [](void* cookie, const char* data, size_t size) -> ssize_t {
-      static_cast<std::string*>(cookie)->append(data, size);
-      return ssize_t(size);
-    };
-    file_.reset(fopencookie(&text_, "w", io));
+  explicit AnswersText(std::string text) : text_(std::move(text)) {
+    if (!text_.empty()) file_.reset(fmemopen(text_.data(), text_.size(), "r"));
   }
-
-  std::FILE* file() const { return file_.get(); }
-
-  /// What has been written since the last Take.
-  std::string Take() {
-    std::fflush(file_.get());
-    return std::exchange(text_, {});
-  }
-
- private:
-  std::string text_;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
-};
-
-// A FILE that reads a text held in memory, for the batch front end's answers.
-class TextReader {
- public:
-  explicit TextReader(std::string text) : text_(std::move(text)) {
-    cookie_io_functions_t io{};
-    io.read = [](void* cookie, char* out, size_t size) -> ssize_t {
-      TextReader& r = *static_cast<TextReader*>(cookie);
-      const size_t n = std::min(size, r.text_.size() - r.at_);
-      std::memcpy(out, r.text_.data() + r.at_, n);
-      r.at_ += n;
-      return ssize_t(n);
-    };
-    file_.reset(fopencookie(this, "r", io));
-  }
-  TextReader(const TextReader&) = delete;
-  TextReader& operator=(const TextReader&) = delete;
+  AnswersText(const AnswersText&) = delete;
+  AnswersText& operator=(const AnswersText&) = delete;
 
   std::FILE* file() const { return file_.get(); }
 
  private:
   std::string text_;
-  size_t at_ = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
-};
-
-// The answer that JavaScript handed in, given as a front end gives its user's.
-class HandedAnswer : public FrontEnd {
- public:
-  DialogAnswer answer;
-  int ShowMessageBox(const Text&, int, const Text&) override { return answer.code; }
-  Text ShowInputBox(const Text&, const Text&) override { return answer.text; }
+  File file_;
 };
 
 // What a call's options say, with the command line's defaults.
@@ -170,30 +129,32 @@ std::unique_ptr<Codec> OpenCodecs(const RunOptions& o, std::string& why) {
   return codec;
 }
 
+// A run of the page's: the batch front end answers its dialogs when it runs
+// to its end at once; otherwise the page shows each dialog and hands its
+// answer in, and the front end is never asked.
 struct Session {
   Session(std::unique_ptr<Codec> script_codec, const SessionOptions& options)
       : codec(std::move(script_codec)),
         answers_text(options.answers.value_or("")),
-        answers(options.answers ? answers_text.file() : nullptr, "answers"),
+        answers(answers_text.file(), "answers"),
         batch(answers),
-        recording(options.answers ? static_cast<FrontEnd&>(batch) : handed, transcript),
         generator(SystemClock(), options.run.seed),
         language(options.language) {
     machine.max_steps = options.run.max_steps;
+    machine.dialog_observer = &dialog_records;
     if (options.run.trace) machine.observer = &line_records;
   }
 
   std::unique_ptr<Codec> codec;
-  RecordBuffer records;
-  Transcript transcript{records.file()};
-  TextReader answers_text;
+  HeldRecords records;
+  Transcript transcript{records};
+  AnswersText answers_text;
   AnswerSource answers;
   BatchDialogs batch;
-  HandedAnswer handed;
-  RecordingDialogs recording;
+  DialogRecords dialog_records{transcript};
   LineRecords line_records{transcript};
   SeededGenerator generator;
-  Machine machine{recording, generator};
+  Machine machine{batch, generator};
   std::string language;  // of its reports, chosen again whenever it goes on
   bool ended = false;
   std::string report;                     // a failed run's whole report in the user's language
@@ -481,10 +442,7 @@ EMSCRIPTEN_KEEPALIVE const char* lns_answer(int session, int code, const char* t
                                             uint32_t lines) {
   Session* s = Running(session);
   if (!s || !s->machine.dialog) return Refused("no dialog is waiting for an answer");
-  s->handed.answer = {code, FromUtf8(text)};
-  // Recorded as the batch front end records its answers.
-  const DialogAnswer answer =
-      AskDialogFacility(s->recording, *s->machine.dialog, s->machine.state.AppTitle);
+  const DialogAnswer answer{code, FromUtf8(text)};
   return Continue(session, &answer, lines);
 }
 

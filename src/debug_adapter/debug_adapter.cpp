@@ -70,15 +70,6 @@ class Inbox {
   std::deque<Incoming> items_;
 };
 
-// The answer that the console or the terminal gave, handed to the
-// transcript's recording as a front end's.
-class HandedAnswer : public FrontEnd {
- public:
-  DialogAnswer answer;
-  int ShowMessageBox(const Text&, int, const Text&) override { return answer.code; }
-  Text ShowInputBox(const Text&, const Text&) override { return answer.text; }
-};
-
 Json ShownJson(const ShownValue& v, int reference) {
   return Json{{"name", v.name},
               {"value", v.value},
@@ -138,6 +129,8 @@ class Adapter {
   void Event(const std::string& name, Json body = Json::object());
   void Output(const std::string& category, const std::string& text);
   void Take(Incoming& item);
+  void RunSliceOfLines();
+  void TranscriptFailed(const WriteError& e);
   void Handle(const Frame& frame);
   void Dispatch(const Json& request);
 
@@ -183,9 +176,6 @@ class Adapter {
   bool configured_ = false;
   bool ended_ = false;
   Asking asking_ = Asking::kFrontEnd;
-  HandedAnswer handed_;
-  std::unique_ptr<RecordingDialogs> recording_;
-  FrontEnd* dialogs_ = nullptr;  // asked for the answer, recorded when there is a transcript
   bool waiting_for_answer_ = false;
   bool dialog_put_ = false;  // the waiting dialog is in the console or the terminal
 
@@ -253,7 +243,7 @@ int Adapter::Serve() {
         Take(*item);
         if (done_) return status_;
       }
-      if (Running()) RunSlice();
+      if (Running()) RunSliceOfLines();
     } else {
       Incoming item = inbox_->Pop();
       Take(item);
@@ -277,19 +267,30 @@ void Adapter::Take(Incoming& item) {
         return TerminalSays(item);
     }
   } catch (const WriteError& e) {
-    // The transcript cannot be written: the run cannot go on.
-    Output("stderr", "lns: " +
-                         Format(Tr("cannot write transcript file {1}: {2}"), settings_.transcript,
-                                SystemReason{e.error_number()}) +
-                         "\n");
-    debugger_.reset();
-    recording_.reset();
-    dialogs_ = nullptr;
-    run_.reset();
-    ended_ = true;
-    Event("exited", Json{{"exitCode", 1}});
-    Event("terminated");
+    TranscriptFailed(e);
   }
+}
+
+// A slice of the run between two looks at what came in.
+void Adapter::RunSliceOfLines() {
+  try {
+    RunSlice();
+  } catch (const WriteError& e) {
+    TranscriptFailed(e);
+  }
+}
+
+// The transcript cannot be written: the run cannot go on.
+void Adapter::TranscriptFailed(const WriteError& e) {
+  Output("stderr", "lns: " +
+                       Format(Tr("cannot write transcript file {1}: {2}"), settings_.transcript,
+                              SystemReason{e.error_number()}) +
+                       "\n");
+  debugger_.reset();
+  run_.reset();
+  ended_ = true;
+  Event("exited", Json{{"exitCode", 1}});
+  Event("terminated");
 }
 
 void Adapter::Handle(const Frame& frame) {
@@ -545,10 +546,6 @@ void Adapter::Launch(const Json& args) {
   run_ = std::move(run);
   ended_ = false;
   waiting_for_answer_ = dialog_put_ = false;
-  FrontEnd& asked = run_->answering ? *run_->answering : handed_;
-  recording_ =
-      run_->transcript ? std::make_unique<RecordingDialogs>(asked, *run_->transcript) : nullptr;
-  dialogs_ = recording_ ? static_cast<FrontEnd*>(recording_.get()) : &asked;
   if (run_->machine && !run_->load_failure) {
     debugger_ = std::make_unique<RunDebugger>(*run_->machine);
     debugger_->SetStopOnFailure(stop_on_failure_);
@@ -705,8 +702,7 @@ Json Adapter::Evaluate(const Json& args) {
     const std::string shown = dialog->kind == DialogKind::kQuestion
                                   ? (answer.code == kAnswerYes ? "yes" : "no")
                                   : ToUtf8(answer.text);
-    handed_.answer = answer;
-    Answered(AskDialogFacility(*dialogs_, *dialog, run_->machine->state.AppTitle));
+    Answered(answer);
     return Json{{"result", shown}, {"variablesReference", 0}};
   }
   if (expression.size() == 1 && expression[0] >= 'A' && expression[0] <= 'D') {
@@ -733,7 +729,6 @@ void Adapter::Restart(const Json& args) {
   Json launch = args.contains("arguments") && args["arguments"].is_object() ? args["arguments"]
                                                                             : launch_args_;
   debugger_.reset();
-  recording_.reset();
   run_.reset();
   terminal_.reset();
   terminal_listener_.reset();
@@ -792,15 +787,17 @@ void Adapter::Report(const RunEvent& event) {
 void Adapter::AskDialog() {
   const DialogRequest& dialog = *debugger_->waiting_dialog();
   const Text& caption = run_->machine->state.AppTitle;
-  if (asking_ == Asking::kFrontEnd ||
-      (asking_ == Asking::kConsole && dialog.kind == DialogKind::kMessage)) {
-    // Answered at once: by the front end, or a message in the console, which takes no answer.
-    handed_.answer = DialogAnswer{};
+  if (asking_ == Asking::kFrontEnd) {
     try {
-      Answered(AskDialogFacility(*dialogs_, dialog, caption));
+      Answered(AskDialogFacility(*run_->answering, dialog, caption));
     } catch (const RunError& e) {
       debugger_->AnswerFailed(e);
     }
+    return;
+  }
+  if (asking_ == Asking::kConsole && dialog.kind == DialogKind::kMessage) {
+    // A message in the console takes no answer: it is answered at once.
+    Answered(DialogAnswer{});
     return;
   }
   waiting_for_answer_ = true;
@@ -856,9 +853,7 @@ void Adapter::TerminalSays(const Incoming& item) {
     waiting_for_answer_ = dialog_put_ = false;
     return;
   }
-  handed_.answer = std::get<DialogAnswer>(*said);
-  Answered(
-      AskDialogFacility(*dialogs_, *debugger_->waiting_dialog(), run_->machine->state.AppTitle));
+  Answered(std::get<DialogAnswer>(*said));
 }
 
 void Adapter::EndRun(const Outcome& outcome, bool announce) {

@@ -67,6 +67,18 @@ struct DialogAnswer {
   Text text;
 };
 
+/// Told of each dialog as the line that asked for it takes its answer (for
+/// the transcript's records), however the answer came: from the front end at
+/// once, or handed in later by a caller that showed the dialog itself.
+class DialogObserver {
+ public:
+  virtual ~DialogObserver() = default;
+  /// `dialog`, captioned m.state.AppTitle, was answered `answer`; the line
+  /// that asked for it has not taken the answer yet.
+  virtual void DialogAnswered(const DialogRequest& dialog, const DialogAnswer& answer,
+                              const Machine& m) = 0;
+};
+
 struct Machine {
   Machine(DialogFacility& dialog_facility, RandomGenerator& random)
       : dialogs(dialog_facility), generator(random) {}
@@ -76,6 +88,9 @@ struct Machine {
   DialogFacility& dialogs;          // the front end's modal boxes
   RandomGenerator& generator;       // drawn by the random-number statement
   RunObserver* observer = nullptr;  // told of each line as it starts; may be none
+
+  /// Told of each dialog as its line takes the answer; may be none.
+  DialogObserver* dialog_observer = nullptr;
 
   /// Ends the run with step-limit when a further line would start.
   std::optional<uint64_t> max_steps;

@@ -185,6 +185,7 @@ void ExecuteLine(Machine& m) {
 }
 
 void AnswerDialog(Machine& m, DialogAnswer answer) {
+  if (m.dialog_observer) m.dialog_observer->DialogAnswered(*m.dialog, answer, m);
   FinishDialogStatement(m, std::move(answer));
   m.running_line = 0;
 }

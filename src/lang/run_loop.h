@@ -54,8 +54,8 @@ Step StepProgram(Machine& m);
 /// the step limit). StepProgram takes its line the same way.
 int NextLineIndex(const Machine& m);
 
-/// Hands the waiting dialog (m.dialog) its answer: the line that asked for it
-/// runs to its end.
+/// Hands the waiting dialog (m.dialog) its answer: the machine's dialog
+/// observer is told, and the line that asked for it runs to its end.
 void AnswerDialog(Machine& m, DialogAnswer answer);
 
 /// Shows the dialog on `dialogs`, captioned `caption`, and returns its answer.

@@ -46,43 +46,48 @@ const char* DialogKindName(DialogKind kind) {
   return "input";
 }
 
-void Transcript::Write(std::string record, bool flush) {
+void StreamSink::Write(std::string_view bytes) {
+  WriteOut(out_, bytes);
+}
+
+void StreamSink::Flush() {
+  FlushOut(out_);
+}
+
+void Transcript::Write(std::string record) {
   record.push_back('\n');
-  WriteOut(out_, record);
-  if (flush) FlushOut(out_);
+  sink_.Write(record);
+  sink_.Flush();
 }
 
 void Transcript::LineStarts(int number) {
   // The record of every line of a trace, {"line":N}, written straight to the
-  // stream: the same bytes as the JSON writer makes of it.
+  // sink: the same bytes as the JSON writer makes of it, left unflushed.
   static constexpr std::string_view kHead = "{\"line\":";
   char record[kHead.size() + 16];
   std::memcpy(record, kHead.data(), kHead.size());
   char* end = std::to_chars(record + kHead.size(), record + sizeof record - 2, number).ptr;
   *end++ = '}';
   *end++ = '\n';
-  WriteOut(out_, std::string_view(record, size_t(end - record)));
+  sink_.Write(std::string_view(record, size_t(end - record)));
 }
 
-void Transcript::Message(const Text& caption, const Text& prompt) {
-  Write(Dump(Json{{"dialog", "message"}, {"caption", ToUtf8(caption)}, {"prompt", ToUtf8(prompt)}}),
-        true);
-}
-
-void Transcript::Question(const Text& caption, const Text& prompt, bool yes) {
-  Write(Dump(Json{{"dialog", "question"},
-                  {"caption", ToUtf8(caption)},
-                  {"prompt", ToUtf8(prompt)},
-                  {"answer", yes ? "yes" : "no"}}),
-        true);
-}
-
-void Transcript::Input(const Text& caption, const Text& prompt, const Text& answer) {
-  Write(Dump(Json{{"dialog", "input"},
-                  {"caption", ToUtf8(caption)},
-                  {"prompt", ToUtf8(prompt)},
-                  {"answer", ToUtf8(answer)}}),
-        true);
+void Transcript::Dialog(const Text& caption, const DialogRequest& dialog,
+                        const DialogAnswer& answer) {
+  Json record{{"dialog", DialogKindName(dialog.kind)},
+              {"caption", ToUtf8(caption)},
+              {"prompt", ToUtf8(dialog.prompt)}};
+  switch (dialog.kind) {
+    case DialogKind::kMessage:
+      break;
+    case DialogKind::kQuestion:
+      record["answer"] = answer.code == kAnswerYes ? "yes" : "no";
+      break;
+    case DialogKind::kInput:
+      record["answer"] = ToUtf8(answer.text);
+      break;
+  }
+  Write(Dump(record));
 }
 
 void Transcript::End(const Outcome& outcome, const RunState& state) {
@@ -100,23 +105,7 @@ void Transcript::End(const Outcome& outcome, const RunState& state) {
     vars[names[i]] = Json{{"kind", std::string(KindName(v.kind()))}, {"text", ToUtf8(TextOf(v))}};
   }
   record["vars"] = std::move(vars);
-  Write(Dump(record), true);
-}
-
-int RecordingDialogs::ShowMessageBox(const Text& prompt, int buttons, const Text& caption) {
-  const int answer = inner_.ShowMessageBox(prompt, buttons, caption);
-  if (buttons == kButtonsYesNo) {
-    transcript_.Question(caption, prompt, answer == kAnswerYes);
-  } else {
-    transcript_.Message(caption, prompt);
-  }
-  return answer;
-}
-
-Text RecordingDialogs::ShowInputBox(const Text& prompt, const Text& caption) {
-  Text answer = inner_.ShowInputBox(prompt, caption);
-  transcript_.Input(caption, prompt, answer);
-  return answer;
+  Write(Dump(record));
 }
 
 }  // namespace lns

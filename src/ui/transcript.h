@@ -3,28 +3,66 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "lang/machine.h"
 #include "lang/run_loop.h"
-#include "ui/front_end.h"
 
 namespace lns {
 
+/// Where a transcript's records go: each record written whole, and flushed
+/// where its reader must have it at once. A write or a flush that fails raises
+/// WriteError naming the stream, which stops the run.
+class TranscriptSink {
+ public:
+  virtual ~TranscriptSink() = default;
+  /// Writes all of `bytes`.
+  virtual void Write(std::string_view bytes) = 0;
+  /// Hands on everything written so far.
+  virtual void Flush() = 0;
+};
+
+/// The records written to a stream (not owned), every write and flush checked
+/// as ui/checked_output checks them.
+class StreamSink : public TranscriptSink {
+ public:
+  explicit StreamSink(std::FILE* out) : out_(out) {}
+  void Write(std::string_view bytes) override;
+  void Flush() override;
+
+ private:
+  std::FILE* out_;
+};
+
+/// The records kept in memory, for a caller that hands them on itself (a web
+/// page's run); nothing here fails.
+class HeldRecords : public TranscriptSink {
+ public:
+  void Write(std::string_view bytes) override { text_.append(bytes); }
+  void Flush() override {}
+  /// What has been written since the last Take.
+  std::string Take() { return std::exchange(text_, {}); }
+
+ private:
+  std::string text_;
+};
+
 class Transcript {
  public:
-  /// Writes to `out`, which stays owned by the caller; a record that cannot be
-  /// written raises WriteError.
-  explicit Transcript(std::FILE* out) : out_(out) {}
+  /// Writes to `sink`, which stays owned by the caller; a record that cannot
+  /// be written raises WriteError.
+  explicit Transcript(TranscriptSink& sink) : sink_(sink) {}
 
   void LineStarts(int number);
-  void Message(const Text& caption, const Text& prompt);
-  void Question(const Text& caption, const Text& prompt, bool yes);
-  void Input(const Text& caption, const Text& prompt, const Text& answer);
+  /// The record of `dialog`, captioned `caption`, answered `answer`.
+  void Dialog(const Text& caption, const DialogRequest& dialog, const DialogAnswer& answer);
   void End(const Outcome& outcome, const RunState& state);
 
  private:
-  void Write(std::string record, bool flush);
-  std::FILE* out_;
+  void Write(std::string record);
+  TranscriptSink& sink_;
 };
 
 /// A dialog's kind as the transcript names it: "message", "question", "input".
@@ -40,20 +78,16 @@ class LineRecords : public RunObserver {
   Transcript& transcript_;
 };
 
-/// Passes every dialog on to a front end and records it, once answered.
-class RecordingDialogs : public FrontEnd {
+/// Writes a dialog record as each dialog's line takes its answer.
+class DialogRecords : public DialogObserver {
  public:
-  RecordingDialogs(FrontEnd& inner, Transcript& transcript)
-      : inner_(inner), transcript_(transcript) {}
-
-  int ShowMessageBox(const Text& prompt, int buttons, const Text& caption) override;
-  Text ShowInputBox(const Text& prompt, const Text& caption) override;
-  void ShowErrorReport(const Text& caption, const std::string& report) override {
-    inner_.ShowErrorReport(caption, report);
+  explicit DialogRecords(Transcript& transcript) : transcript_(transcript) {}
+  void DialogAnswered(const DialogRequest& dialog, const DialogAnswer& answer,
+                      const Machine& m) override {
+    transcript_.Dialog(m.state.AppTitle, dialog, answer);
   }
 
  private:
-  FrontEnd& inner_;
   Transcript& transcript_;
 };
 

@@ -280,6 +280,28 @@ class Dialogs(Session):
             {"dialog": "question", "caption": "Game", "prompt": "Go on?", "answer": "no"},
             {"dialog": "message", "caption": "Game", "prompt": "Taro"}])
 
+    @unittest.skipIf(any(w.lower().endswith(".exe") for w in LNS) or
+                     not os.path.exists("/dev/full"), "needs a Linux program and /dev/full")
+    def test_a_dialog_record_that_cannot_be_written_ends_the_run(self):
+        # Answered in the console, and by the front end at once.
+        for in_console in [True, False]:
+            with self.subTest(in_console=in_console):
+                program = self.script(["A = InputBox(Your name?)" if in_console else "Msgbox hi",
+                                       "Msgbox A"])
+                launch = {"program": program, "transcript": "/dev/full"}
+                if not in_console:
+                    launch["answers"] = self.answers([])
+                c = self.adapter()
+                c.start(launch)
+                if in_console:
+                    while "Your name" not in c.output("stdout"):
+                        c.event("output")
+                    c.request("evaluate", {"expression": "Taro", "context": "repl"})
+                self.assertEqual(c.event("exited")["exitCode"], 1)
+                c.event("terminated")
+                self.assertIn("cannot write transcript file /dev/full", c.output("stderr"))
+                self.assertEqual(c.stop(), 0)
+
     def test_the_clients_terminal_shows_them(self):
         program = self.script(["A = InputBox(Your name?)", "Msgbox A"])
         c = self.adapter()

@@ -112,6 +112,61 @@ TEST(ResumableRun, PausesAtEachDialogAndStoresTheHandedAnswer) {
   for (const char v : {'A', 'B', 'C'}) EXPECT_EQ(paused.Var(v), at_once.Var(v)) << v;
 }
 
+// Each dialog answered, as the observer is told of it: what was shown, what
+// was answered, and the variable the answer goes to as it stood.
+struct Answered {
+  DialogKind kind;
+  std::u32string prompt;
+  int code;
+  std::u32string text;
+  std::string a_before;
+  bool operator==(const Answered&) const = default;
+};
+
+class AnswerLog : public DialogObserver {
+ public:
+  std::vector<Answered> answered;
+  void DialogAnswered(const DialogRequest& dialog, const DialogAnswer& answer,
+                      const Machine& m) override {
+    answered.push_back(
+        {dialog.kind, dialog.prompt, answer.code, answer.text, ToUtf8(TextOf(m.state.vars[0]))});
+  }
+};
+
+// The observer hears of each dialog before its line takes the answer, the
+// same whether the front end answered at once or the answer was handed in on
+// the next call; a stop while a dialog waits answers nothing.
+TEST(ResumableRun, TellsItsObserverOfEachAnswerBeforeTheLineTakesIt) {
+  std::vector<std::u32string> lines = {U"A = InputBox(Name?)", U"Msgbox A",
+                                       U"B = MsgBox(Again?, 4)"};
+  const std::vector<Answered> expected = {
+      {DialogKind::kInput, U"Name?", kAnswerOk, U"Taro", "0"},
+      {DialogKind::kMessage, U"Taro", kAnswerOk, U"", "Taro"},
+      {DialogKind::kQuestion, U"Again?", kAnswerNo, U"", "Taro"}};
+  FakeRun at_once(lines);
+  AnswerLog at_once_log;
+  at_once.machine.dialog_observer = &at_once_log;
+  at_once.dialogs.inputs = {U"Taro"};
+  at_once.dialogs.codes = {kAnswerNo};
+  EXPECT_EQ(at_once.Run().ending, Ending::kFinished);
+  EXPECT_EQ(at_once_log.answered, expected);
+
+  lines.push_back(U"C = InputBox(Why?)");
+  FakeRun paused(lines);
+  AnswerLog paused_log;
+  paused.machine.dialog_observer = &paused_log;
+  const DialogAnswer answers[] = {{kAnswerOk, U"Taro"}, {}, {kAnswerNo, {}}};
+  const DialogAnswer* answer = nullptr;
+  for (const DialogAnswer& next : answers) {
+    EXPECT_FALSE(ContinueProgram(paused.machine, answer, 1000));
+    answer = &next;
+  }
+  EXPECT_FALSE(ContinueProgram(paused.machine, answer, 1000));
+  ASSERT_TRUE(paused.machine.dialog);  // Why? waits
+  EXPECT_EQ(StopProgram(paused.machine).failure, Failure::kInterrupted);
+  EXPECT_EQ(paused_log.answered, expected);
+}
+
 // A run without dialogs pauses after the lines it was given; a stop ends it
 // as a stop request does, inside the waiting dialog's line or between lines,
 // naming the line that would have run next (none when the run would end).
