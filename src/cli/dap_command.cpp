@@ -52,7 +52,8 @@ class NoFrontEnd : public FrontEnd {
 };
 NoFrontEnd no_front_end;
 
-std::unique_ptr<LaunchedRun> LaunchRun(const LaunchSettings& s, std::string& refusal) {
+// The launch's settings as lns run's options.
+RunOptions RunOptionsOf(const LaunchSettings& s) {
   RunOptions o;
   o.answers = s.answers;
   o.title = s.title;
@@ -63,6 +64,63 @@ std::unique_ptr<LaunchedRun> LaunchRun(const LaunchSettings& s, std::string& ref
   o.transcript = s.transcript;
   o.max_steps = s.max_steps;
   o.script = s.program;
+  return o;
+}
+
+// The front end that answers the run's dialogs at once, when the settings
+// ask for one: the batch front end with its answers file, or the desktop.
+// False, with the reason, when it cannot be had.
+bool MakeAnsweringFrontEnd(CommandLaunchedRun& run, const LaunchSettings& s, std::string& refusal) {
+  if (!s.answers.empty()) {
+    if (s.answers == "-") {
+      refusal = Tr("the answers cannot be standard input: the client speaks there");
+      return false;
+    }
+    if (std::optional<std::string> why = OpenAnswers(s.answers, run.answers_file)) {
+      refusal = *why;
+      return false;
+    }
+    run.answers = std::make_unique<AnswerSource>(run.answers_file.get(), s.answers);
+    run.front_end = std::make_unique<BatchDialogs>(*run.answers);
+  } else if (s.ui == "gui") {
+    AnswerSource none(nullptr);
+    FrontEndChoice choice = MakeFrontEnd(Ui::kGui, none);
+    if (!choice.front_end) {
+      refusal = "\"ui\": \"gui\": " + choice.error;
+      return false;
+    }
+    run.front_end = std::move(choice.front_end);
+  }
+  run.answering = run.front_end.get();
+  return true;
+}
+
+// Opens the transcript file the options name, with the machine's observers
+// that write its records; as lns run, a script that cannot be opened writes
+// none. False, with the reason, when it cannot be written.
+bool OpenTranscript(CommandLaunchedRun& run, const RunOptions& o, std::string& refusal) {
+  if (o.transcript.empty()) return true;
+  if (run.load_failure && run.load_failure->failure == Failure::kCannotOpen) return true;
+  run.transcript_file.reset(OpenFile(o.transcript, "wb"));
+  if (!run.transcript_file) {
+    refusal =
+        Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno});
+    return false;
+  }
+  run.transcript_sink = std::make_unique<StreamSink>(run.transcript_file.get());
+  run.records = std::make_unique<Transcript>(*run.transcript_sink);
+  run.transcript = run.records.get();
+  run.dialog_records = std::make_unique<DialogRecords>(*run.records);
+  run.machine->dialog_observer = run.dialog_records.get();
+  if (o.trace) {
+    run.line_records = std::make_unique<LineRecords>(*run.records);
+    run.machine->observer = run.line_records.get();
+  }
+  return true;
+}
+
+std::unique_ptr<LaunchedRun> LaunchRun(const LaunchSettings& s, std::string& refusal) {
+  const RunOptions o = RunOptionsOf(s);
   auto run = std::make_unique<CommandLaunchedRun>(s.seed);
   run->codec = OpenScriptCodec(o.encoding, refusal);
   if (!run->codec) return nullptr;
@@ -82,27 +140,7 @@ std::unique_ptr<LaunchedRun> LaunchRun(const LaunchSettings& s, std::string& ref
     refusal = *problem;
     return nullptr;
   }
-  if (!s.answers.empty()) {
-    if (s.answers == "-") {
-      refusal = Tr("the answers cannot be standard input: the client speaks there");
-      return nullptr;
-    }
-    if (std::optional<std::string> why = OpenAnswers(o.answers, run->answers_file)) {
-      refusal = *why;
-      return nullptr;
-    }
-    run->answers = std::make_unique<AnswerSource>(run->answers_file.get(), o.answers);
-    run->front_end = std::make_unique<BatchDialogs>(*run->answers);
-  } else if (s.ui == "gui") {
-    AnswerSource none(nullptr);
-    FrontEndChoice choice = MakeFrontEnd(Ui::kGui, none);
-    if (!choice.front_end) {
-      refusal = "\"ui\": \"gui\": " + choice.error;
-      return nullptr;
-    }
-    run->front_end = std::move(choice.front_end);
-  }
-  run->answering = run->front_end.get();
+  if (!MakeAnsweringFrontEnd(*run, s, refusal)) return nullptr;
   run->owned_machine = std::make_unique<Machine>(
       run->front_end ? static_cast<DialogFacility&>(*run->front_end) : no_front_end,
       run->generator);
@@ -114,28 +152,7 @@ std::unique_ptr<LaunchedRun> LaunchRun(const LaunchSettings& s, std::string& ref
   } else {
     LoadText(machine, caption, s.program, *run->codec, o, run->load_failure, run->refusal);
   }
-  if (!o.transcript.empty()) {
-    // As lns run: a script that cannot be opened writes no transcript file.
-    const bool script_missing =
-        run->load_failure && run->load_failure->failure == Failure::kCannotOpen;
-    if (!script_missing) {
-      run->transcript_file.reset(OpenFile(o.transcript, "wb"));
-      if (!run->transcript_file) {
-        refusal =
-            Format(Tr("cannot write transcript file {1}: {2}"), o.transcript, SystemReason{errno});
-        return nullptr;
-      }
-      run->transcript_sink = std::make_unique<StreamSink>(run->transcript_file.get());
-      run->records = std::make_unique<Transcript>(*run->transcript_sink);
-      run->transcript = run->records.get();
-      run->dialog_records = std::make_unique<DialogRecords>(*run->records);
-      machine.dialog_observer = run->dialog_records.get();
-      if (o.trace) {
-        run->line_records = std::make_unique<LineRecords>(*run->records);
-        machine.observer = run->line_records.get();
-      }
-    }
-  }
+  if (!OpenTranscript(*run, o, refusal)) return nullptr;
   return run;
 }
 

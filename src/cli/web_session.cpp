@@ -11,7 +11,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -67,6 +67,8 @@ class Adapter {
   void OpenTerminal(const LaunchSettings& settings);
   void DebugLaunchedRun();
   Json SetBreakpoints(const Json& args);
+  void SetExceptionBreakpoints(const Json& args);
+  Json Scopes();
   Json StackTrace();
   Json Variables(const Json& args);
   Json SetVariable(const Json& args);
@@ -75,6 +77,7 @@ class Adapter {
   Json SetDataBreakpoints(const Json& args);
   Json ExceptionInfo();
   void Restart(const Json& args);
+  bool ControlRun(const std::string& command, const Json& request, const Json& args);
 
   // The run.
   bool Running() const;

@@ -176,14 +176,7 @@ void Adapter::Dispatch(const Json& request) {
   if (command == "attach") throw DebugRequestError(Tr("lns dap launches its runs: use launch"));
   if (command == "setBreakpoints") return Respond(request, SetBreakpoints(args));
   if (command == "setExceptionBreakpoints") {
-    stop_on_failure_ = false;
-    for (const Json& filter : args.value("filters", Json::array())) {
-      if (filter == "failures") stop_on_failure_ = true;
-    }
-    for (const Json& option : args.value("filterOptions", Json::array())) {
-      if (option.value("filterId", "") == "failures") stop_on_failure_ = true;
-    }
-    if (debugger_) debugger_->SetStopOnFailure(stop_on_failure_);
+    SetExceptionBreakpoints(args);
     return Respond(request);
   }
   if (command == "setFunctionBreakpoints")
@@ -201,58 +194,12 @@ void Adapter::Dispatch(const Json& request) {
     return Respond(request, {{"threads", Json::array({Json{{"id", kThreadId}, {"name", name}}})}});
   }
   if (command == "stackTrace") return Respond(request, StackTrace());
-  if (command == "scopes") {
-    Debugger();
-    return Respond(request,
-                   {{"scopes", Json::array({Json{{"name", Tr("Variables")},
-                                                 {"variablesReference", kVariablesReference},
-                                                 {"expensive", false}},
-                                            Json{{"name", Tr("Runner")},
-                                                 {"variablesReference", kRunnerReference},
-                                                 {"expensive", false}}})}});
-  }
+  if (command == "scopes") return Respond(request, Scopes());
   if (command == "variables") return Respond(request, Variables(args));
   if (command == "setVariable") return Respond(request, SetVariable(args));
   if (command == "evaluate") return Respond(request, Evaluate(args));
   if (command == "exceptionInfo") return Respond(request, ExceptionInfo());
-  if (command == "continue" || command == "next" || command == "stepIn" || command == "stepOut") {
-    RunDebugger& d = Debugger();
-    if (waiting_for_answer_ && !d.standing()) {
-      throw DebugRequestError(asking_ == Asking::kTerminal
-                                  ? Tr("a dialog waits for its answer in the terminal")
-                                  : Tr("a dialog waits for its answer: type it in the debug "
-                                       "console"));
-    }
-    if (command == "continue") {
-      d.Continue();
-      return Respond(request, {{"allThreadsContinued", true}});
-    }
-    d.Next();
-    return Respond(request);
-  }
-  if (command == "pause") {
-    Respond(request);
-    if (debugger_ && !ended_ && !debugger_->standing()) {
-      debugger_->Pause();
-      if (waiting_for_answer_) RunSlice();  // the run waits: it stands at once
-    }
-    return;
-  }
-  if (command == "terminate") {
-    Respond(request);
-    if (debugger_ && !ended_) EndRun(debugger_->Terminate(), true);
-    return;
-  }
-  if (command == "disconnect") {
-    if (debugger_ && !ended_) EndRun(debugger_->Terminate(), false);
-    Respond(request);
-    done_ = true;
-    return;
-  }
-  if (command == "restart") {
-    Restart(args);
-    return Respond(request);
-  }
+  if (ControlRun(command, request, args)) return;
   throw DebugRequestError(Format(Tr("unknown request '{1}'"), command));
 }
 

@@ -84,6 +84,53 @@ void Adapter::Restart(const Json& args) {
   if (configured_) StartRun();
 }
 
+// The requests that move the run: continue, next, stepIn, stepOut, pause,
+// terminate, disconnect and restart; false for another request.
+bool Adapter::ControlRun(const std::string& command, const Json& request, const Json& args) {
+  if (command == "continue" || command == "next" || command == "stepIn" || command == "stepOut") {
+    RunDebugger& d = Debugger();
+    if (waiting_for_answer_ && !d.standing()) {
+      throw DebugRequestError(asking_ == Asking::kTerminal
+                                  ? Tr("a dialog waits for its answer in the terminal")
+                                  : Tr("a dialog waits for its answer: type it in the debug "
+                                       "console"));
+    }
+    if (command == "continue") {
+      d.Continue();
+      Respond(request, {{"allThreadsContinued", true}});
+      return true;
+    }
+    d.Next();
+    Respond(request);
+    return true;
+  }
+  if (command == "pause") {
+    Respond(request);
+    if (debugger_ && !ended_ && !debugger_->standing()) {
+      debugger_->Pause();
+      if (waiting_for_answer_) RunSlice();  // the run waits: it stands at once
+    }
+    return true;
+  }
+  if (command == "terminate") {
+    Respond(request);
+    if (debugger_ && !ended_) EndRun(debugger_->Terminate(), true);
+    return true;
+  }
+  if (command == "disconnect") {
+    if (debugger_ && !ended_) EndRun(debugger_->Terminate(), false);
+    Respond(request);
+    done_ = true;
+    return true;
+  }
+  if (command == "restart") {
+    Restart(args);
+    Respond(request);
+    return true;
+  }
+  return false;
+}
+
 bool Adapter::Running() const {
   return debugger_ && configured_ && !ended_ && debugger_->started() && !debugger_->standing() &&
          !waiting_for_answer_;

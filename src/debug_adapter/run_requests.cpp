@@ -22,6 +22,27 @@ Json ShownJson(const ShownValue& v, int reference) {
 
 }  // namespace
 
+void Adapter::SetExceptionBreakpoints(const Json& args) {
+  stop_on_failure_ = false;
+  for (const Json& filter : args.value("filters", Json::array())) {
+    if (filter == "failures") stop_on_failure_ = true;
+  }
+  for (const Json& option : args.value("filterOptions", Json::array())) {
+    if (option.value("filterId", "") == "failures") stop_on_failure_ = true;
+  }
+  if (debugger_) debugger_->SetStopOnFailure(stop_on_failure_);
+}
+
+Json Adapter::Scopes() {
+  Debugger();
+  return {{"scopes", Json::array({Json{{"name", Tr("Variables")},
+                                       {"variablesReference", kVariablesReference},
+                                       {"expensive", false}},
+                                  Json{{"name", Tr("Runner")},
+                                       {"variablesReference", kRunnerReference},
+                                       {"expensive", false}}})}};
+}
+
 Json Adapter::BreakpointsJson(const std::vector<BreakpointState>& states, int first_id) {
   Json out = Json::array();
   for (size_t i = 0; i < states.size(); ++i) {
