@@ -46,7 +46,7 @@ FindingForm FormOf(const CheckOptions& o) {
 // after writing what stops them as findings, when they cannot all be read.
 bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path, ProgramList& lines,
                   FindingWriter& out) {
-  const auto add = [&](Text line) { lines.AddLine(std::move(line), lines.CountLines()); };
+  const auto add = [&](TextView line) { lines.AddLine(line, lines.CountLines()); };
   const auto refused = [&](int line, std::string message) {
     Finding refusal;
     refusal.line = line;
@@ -93,7 +93,7 @@ int Check(const CheckOptions& o, Codec& codec) {
       unloaded = true;
       continue;
     }
-    const std::vector<Finding> findings = CheckProgram(lines, o.list);
+    const std::vector<Finding> findings = CheckLentProgram(lines, o.list);
     for (const Finding& f : findings) out.Write(ForTerminal(path), f, &lines);
   }
   if (FormOf(o).source_lines) out.WriteSummary();

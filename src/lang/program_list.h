@@ -47,7 +47,7 @@ class ProgramList {
  public:
   /// Adds the text as the line at `index`, which is always the current count,
   /// and decodes it; a line past kMaxLines is too-many-lines.
-  void AddLine(Text text, int index);
+  void AddLine(TextView text, int index);
 
   /// Fails as AddLine does when a line at `index` would not fit the list.
   static void CheckRoomFor(int index);

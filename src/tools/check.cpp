@@ -83,6 +83,10 @@ std::optional<double> GoToTarget(const CheckContext& c, int index) {
 }
 
 std::vector<Finding> CheckProgram(ProgramList program, bool list) {
+  return CheckLentProgram(program, list);
+}
+
+std::vector<Finding> CheckLentProgram(ProgramList& program, bool list) {
   CheckContext c(std::move(program));
   FindErrors(c);
   FindWarnings(c);
@@ -95,6 +99,7 @@ std::vector<Finding> CheckProgram(ProgramList program, bool list) {
   std::stable_sort(c.findings.begin(), c.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.severity < b.severity;
   });
+  program = c.trial.TakeList();
   return std::move(c.findings);
 }
 
