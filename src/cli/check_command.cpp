@@ -1,5 +1,6 @@
 // lns check: the findings of each script file and text source, in the form
 // editors jump to.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,9 @@ bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path, 
     out.Write(ForTerminal(path), refusal, nullptr);
   };
   if (IsScriptFileName(PathFromUtf8(path))) {
+    std::error_code ec;  // a size unknown beforehand makes no room
+    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), ec);
+    if (!ec) lines.ReserveForFile(size);
     const LoadEnd end = StreamScriptFile(
         path, codec, [&](const Text& line, const std::optional<std::string>&) { add(line); });
     if (!end.failure) return true;

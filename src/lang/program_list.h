@@ -5,6 +5,7 @@
 // lines its scans stop on).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ class ProgramList {
 
   /// Makes room for `count` lines (at most kMaxLines).
   void Reserve(int count);
+
+  /// Makes room for the lines of a script file of `size` bytes: every record
+  /// takes at least four bytes but the empty one (two).
+  void ReserveForFile(uint64_t size) { Reserve(int(std::min<uint64_t>(size / 4 + 1, kMaxLines))); }
 
   int CountLines() const { return count_; }
 

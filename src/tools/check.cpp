@@ -76,10 +76,10 @@ std::optional<Text> TailCut(TextView line, size_t n) {
 }
 
 std::optional<double> GoToTarget(const CheckContext& c, int index) {
-  const LineCut cut = c.trial.list().CutAt(index);
-  const Operand* target = cut.Find(OperandRole::kGoToTarget);
-  if (!target || !target->reads) return std::nullopt;
-  return target->number;
+  // A Go to line fails exactly when its target's cut or reading fails.
+  const Operation& op = c.OperationAt(index);
+  if (op.statement != Statement::kGoTo || op.fails) return std::nullopt;
+  return op.number;
 }
 
 std::vector<Finding> CheckProgram(ProgramList program, bool list) {

@@ -236,7 +236,8 @@ bool LooksLikeArithmetic(TextView text) {
 
 }  // namespace
 
-std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement) {
+std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement,
+                                                const LineCutOnce&) {
   Look look = LookOf(line);
   if (look == Look::kStatement && LooksLikeNote(line, statement)) look = Look::kComment;
   for (const LookRow& row : kLooks) {
@@ -248,7 +249,8 @@ std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement stateme
   return std::nullopt;
 }
 
-std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement) {
+std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement,
+                                              const LineCutOnce&) {
   // One buffer for every line, as most lines are already written as meant.
   thread_local Text meant_line;
   if (!MeantLine(line, meant_line) || meant_line == line) return std::nullopt;
@@ -276,7 +278,7 @@ std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement
               column, remedy);
 }
 
-std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement) {
+std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement, const LineCutOnce&) {
   if (statement != Statement::kPlainAssignment) return std::nullopt;
   const std::optional<Text> value = TailCut(line, cut::kAssignmentTail);
   if (!value || !LooksLikeArithmetic(*value)) return std::nullopt;
