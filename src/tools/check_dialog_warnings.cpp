@@ -9,6 +9,8 @@
 
 namespace lns {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The operand a dialog shows, as its statement's row describes it: the
@@ -64,8 +66,7 @@ TextView WithoutQuotes(TextView text) {
 // an exclamation mark, a colon, a full stop, also in their Japanese forms).
 bool StartsArguments(TextView text, size_t comma) {
   const TextView before = TrimBlanks(text.substr(0, comma));
-  if (!before.empty() &&
-      TextView(U"\"?!:.\uFF1F\uFF01\uFF1A\u3002").find(before.back()) != TextView::npos)
+  if (!before.empty() && U"\"?!:.\uFF1F\uFF01\uFF1A\u3002"sv.find(before.back()) != TextView::npos)
     return true;
   const TextView after = text.substr(comma + 1);
   const TextView t = TrimBlanks(after.substr(0, after.find(U',')));
@@ -91,12 +92,12 @@ std::optional<CallText> CallTextOf(TextView line, const OperandRow& dialog, cons
     const size_t close = line.rfind(U')');
     const TextView inside = line.substr(
         open + 1, close == TextView::npos || close < open ? TextView::npos : close - open - 1);
-    if (message && open + 1 > dialog.count && !TrimBlanks(inside).starts_with(U"\"")) {
+    if (message && open + 1 > dialog.count && !TrimBlanks(inside).starts_with(U"\""sv)) {
       return std::nullopt;
     }
     return CallText{inside, open + 1};
   }
-  if (message && TrimBlanks(shown.text).starts_with(U"\"")) {
+  if (message && TrimBlanks(shown.text).starts_with(U"\""sv)) {
     return CallText{line.substr(shown.operand.from), shown.operand.from};
   }
   return std::nullopt;

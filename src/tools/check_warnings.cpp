@@ -11,6 +11,8 @@
 
 namespace lns {
 
+using namespace std::string_view_literals;
+
 std::string CharactersEndingAt(size_t last, size_t count) {
   return Format(Tr("characters {1}-{2}"), last - count + 1, last);
 }
@@ -64,7 +66,7 @@ std::optional<Said> RandomBoundWarning(TextView line, Statement statement, const
   size_t added_at = 0;
   const TextView added = plus == TextView::npos ? TextView() : NumberAt(line, plus, added_at);
   const bool bound_differs = named != bound;
-  const bool addend_differs = added != U"1";
+  const bool addend_differs = added != U"1"sv;
   if (!bound_differs && !addend_differs) return std::nullopt;
   std::string message =
       Format(Tr("draws a whole number from 1 to {1}: the bound is character {2} alone, {3}"),
@@ -133,7 +135,7 @@ bool WarnTrailingBlanks(CheckContext& c, int index, TextView line) {
 
 bool WarnOperand(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
-  if (statement == Statement::kIf && !line.ends_with(U" Then")) {
+  if (statement == Statement::kIf && !line.ends_with(U" Then"sv)) {
     const LineCut line_cut = c.trial.list().CutAt(index);
     const Operand* operand = line_cut.Find(OperandRole::kComparedText);
     const OperandRow& cut = *OperandRowOf(c.RowAt(index), OperandRole::kComparedText);
