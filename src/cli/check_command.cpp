@@ -1,5 +1,6 @@
 // lns check: the findings of each script file and text source, in the form
 // editors jump to.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ FindingForm FormOf(const CheckOptions& o) {
 // after writing what stops them as findings, when they cannot all be read.
 bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path, ProgramList& lines,
                   FindingWriter& out) {
-  const auto add = [&](Text line) { lines.AddLine(std::move(line), lines.CountLines()); };
+  const auto add = [&](TextView line) { lines.AddLine(line, lines.CountLines()); };
   const auto refused = [&](int line, std::string message) {
     Finding refusal;
     refusal.line = line;
@@ -55,6 +56,9 @@ bool LoadForCheck(const CheckOptions& o, Codec& codec, const std::string& path, 
     out.Write(ForTerminal(path), refusal, nullptr);
   };
   if (IsScriptFileName(PathFromUtf8(path))) {
+    std::error_code ec;  // a size unknown beforehand makes no room
+    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), ec);
+    if (!ec) lines.ReserveForFile(size);
     const LoadEnd end = StreamScriptFile(
         path, codec, [&](const Text& line, const std::optional<std::string>&) { add(line); });
     if (!end.failure) return true;
@@ -93,7 +97,7 @@ int Check(const CheckOptions& o, Codec& codec) {
       unloaded = true;
       continue;
     }
-    const std::vector<Finding> findings = CheckProgram(lines, o.list);
+    const std::vector<Finding> findings = CheckLentProgram(lines, o.list);
     for (const Finding& f : findings) out.Write(ForTerminal(path), f, &lines);
   }
   if (FormOf(o).source_lines) out.WriteSummary();

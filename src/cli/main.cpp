@@ -327,10 +327,20 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   app.allow_extras();  // each command says what it did not take (LeftOverProblem)
 
   const lns::CommandContext context{app, program_name, version};
-  std::vector<std::pair<CLI::App*, lns::CommandRun>> runs;  // in the table's order
+  // A command line that names a command needs that command's part alone (the
+  // words after a command are its own); the help and the top options need all.
+  const std::string& first = args.front();
+  const bool whole = first == "help" || first.starts_with('-');
+  struct Added {
+    const lns::Command* row;
+    CLI::App* command;
+    lns::CommandRun run;
+  };
+  std::vector<Added> added;  // in the table's order
   for (const lns::Command& row : kCommandTable) {
+    if (!whole && first != row.name) continue;
     CLI::App* command = app.add_subcommand(row.name, Tr(row.summary));
-    runs.emplace_back(command, row.add(*command, context));
+    added.push_back({&row, command, row.add(*command, context)});
     if (row.takes_version_option) {
       command->set_version_flag("-V,--version", version,
                                 Tr("Display program version information and exit"));
@@ -351,10 +361,10 @@ int RunParsedCommand(std::vector<std::string> args, const std::string& program_n
   if (std::optional<std::string> problem = LeftOverProblem(ChosenCommand(app))) {
     return lns::UsageError(*problem);
   }
-  for (size_t i = 0; i < runs.size(); ++i) {
-    if (!*runs[i].first) continue;
-    const int status = runs[i].second();
-    return kCommandTable[i].reports_own_writes ? status : FlushStandardOutput(status);
+  for (const Added& a : added) {
+    if (!*a.command) continue;
+    const int status = a.run();
+    return a.row->reports_own_writes ? status : FlushStandardOutput(status);
   }
   return 2;
 }

@@ -82,7 +82,7 @@ void ProgramList::CheckRoomFor(int index) {
   }
 }
 
-void ProgramList::AddLine(Text text, int index) {
+void ProgramList::AddLine(TextView text, int index) {
   CheckRoomFor(index);
   LineCut cut;
   Operation op;

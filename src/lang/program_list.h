@@ -5,6 +5,7 @@
 // lines its scans stop on).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,13 +48,17 @@ class ProgramList {
  public:
   /// Adds the text as the line at `index`, which is always the current count,
   /// and decodes it; a line past kMaxLines is too-many-lines.
-  void AddLine(Text text, int index);
+  void AddLine(TextView text, int index);
 
   /// Fails as AddLine does when a line at `index` would not fit the list.
   static void CheckRoomFor(int index);
 
   /// Makes room for `count` lines (at most kMaxLines).
   void Reserve(int count);
+
+  /// Makes room for the lines of a script file of `size` bytes: every record
+  /// takes at least four bytes but the empty one (two).
+  void ReserveForFile(uint64_t size) { Reserve(int(std::min<uint64_t>(size / 4 + 1, kMaxLines))); }
 
   int CountLines() const { return count_; }
 

@@ -76,13 +76,17 @@ std::optional<Text> TailCut(TextView line, size_t n) {
 }
 
 std::optional<double> GoToTarget(const CheckContext& c, int index) {
-  const LineCut cut = c.trial.list().CutAt(index);
-  const Operand* target = cut.Find(OperandRole::kGoToTarget);
-  if (!target || !target->reads) return std::nullopt;
-  return target->number;
+  // A Go to line fails exactly when its target's cut or reading fails.
+  const Operation& op = c.OperationAt(index);
+  if (op.statement != Statement::kGoTo || op.fails) return std::nullopt;
+  return op.number;
 }
 
 std::vector<Finding> CheckProgram(ProgramList program, bool list) {
+  return CheckLentProgram(program, list);
+}
+
+std::vector<Finding> CheckLentProgram(ProgramList& program, bool list) {
   CheckContext c(std::move(program));
   FindErrors(c);
   FindWarnings(c);
@@ -95,6 +99,7 @@ std::vector<Finding> CheckProgram(ProgramList program, bool list) {
   std::stable_sort(c.findings.begin(), c.findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.severity < b.severity;
   });
+  program = c.trial.TakeList();
   return std::move(c.findings);
 }
 

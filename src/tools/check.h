@@ -60,6 +60,10 @@ struct Finding {
 /// its warnings, then (with `list`) a note of what it runs as.
 std::vector<Finding> CheckProgram(ProgramList lines, bool list);
 
+/// The same without a copy of the program: the check borrows `lines` and
+/// gives them back (with the selection its trial runs left).
+std::vector<Finding> CheckLentProgram(ProgramList& lines, bool list);
+
 /// The same for lines not yet in a program list.
 std::vector<Finding> CheckProgram(const std::vector<Text>& lines, bool list);
 

@@ -9,6 +9,8 @@
 
 namespace lns {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The operand a dialog shows, as its statement's row describes it: the
@@ -32,16 +34,16 @@ struct Shown {
   Operand operand;
   Text text;
 };
-std::optional<Shown> ShownOperand(TextView line, OperandRole role) {
-  const LineCut cut = CutOf(line);
+std::optional<Shown> ShownOperand(TextView line, const LineCutOnce& line_cut, OperandRole role) {
+  const LineCut& cut = line_cut.Get();
   const Operand* operand = cut.Find(role);
   if (cut.fails || !operand) return std::nullopt;
   return Shown{*operand, operand->TextIn(line)};
 }
 
 // The text a dialog shows; nothing when the cut fails.
-std::optional<Text> ShownText(TextView line, OperandRole role) {
-  std::optional<Shown> shown = ShownOperand(line, role);
+std::optional<Text> ShownText(TextView line, const LineCutOnce& cut, OperandRole role) {
+  std::optional<Shown> shown = ShownOperand(line, cut, role);
   if (!shown) return std::nullopt;
   return std::move(shown->text);
 }
@@ -64,8 +66,7 @@ TextView WithoutQuotes(TextView text) {
 // an exclamation mark, a colon, a full stop, also in their Japanese forms).
 bool StartsArguments(TextView text, size_t comma) {
   const TextView before = TrimBlanks(text.substr(0, comma));
-  if (!before.empty() &&
-      TextView(U"\"?!:.\uFF1F\uFF01\uFF1A\u3002").find(before.back()) != TextView::npos)
+  if (!before.empty() && U"\"?!:.\uFF1F\uFF01\uFF1A\u3002"sv.find(before.back()) != TextView::npos)
     return true;
   const TextView after = text.substr(comma + 1);
   const TextView t = TrimBlanks(after.substr(0, after.find(U',')));
@@ -91,12 +92,12 @@ std::optional<CallText> CallTextOf(TextView line, const OperandRow& dialog, cons
     const size_t close = line.rfind(U')');
     const TextView inside = line.substr(
         open + 1, close == TextView::npos || close < open ? TextView::npos : close - open - 1);
-    if (message && open + 1 > dialog.count && !TrimBlanks(inside).starts_with(U"\"")) {
+    if (message && open + 1 > dialog.count && !TrimBlanks(inside).starts_with(U"\""sv)) {
       return std::nullopt;
     }
     return CallText{inside, open + 1};
   }
-  if (message && TrimBlanks(shown.text).starts_with(U"\"")) {
+  if (message && TrimBlanks(shown.text).starts_with(U"\""sv)) {
     return CallText{line.substr(shown.operand.from), shown.operand.from};
   }
   return std::nullopt;
@@ -115,10 +116,10 @@ constexpr const char* kExtraInPrompt = TrLater(
 
 }  // namespace
 
-std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
+std::optional<Said> DialogTextWarning(TextView line, Statement statement, const LineCutOnce& cut) {
   const OperandRow* dialog = DialogOperandOf(statement);
   if (!dialog) return std::nullopt;
-  const std::optional<Shown> shown = ShownOperand(line, dialog->role);
+  const std::optional<Shown> shown = ShownOperand(line, cut, dialog->role);
   if (!shown) return std::nullopt;
   const std::optional<CallText> call = CallTextOf(line, *dialog, *shown);
   if (!call) return std::nullopt;
@@ -153,9 +154,10 @@ std::optional<Said> DialogTextWarning(TextView line, Statement statement) {
 }
 
 // A message of a variable letter with more text after it shows the letter.
-std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
+std::optional<Said> MessageLetterWarning(TextView line, Statement statement,
+                                         const LineCutOnce& cut) {
   if (statement != Statement::kMessage) return std::nullopt;
-  const std::optional<Text> message = ShownText(line, OperandRole::kMessage);
+  const std::optional<Text> message = ShownText(line, cut, OperandRole::kMessage);
   if (!message) return std::nullopt;
   const TextView trimmed = TrimBlanks(*message);
   if (trimmed.empty() || VariableIndexOf(trimmed[0]) < 0) return std::nullopt;
@@ -170,9 +172,10 @@ std::optional<Said> MessageLetterWarning(TextView line, Statement statement) {
 
 // A message that ends in a variable letter after other text: the box shows
 // the letter, not the variable ("Msgbox Your score is C").
-std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement) {
+std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement,
+                                            const LineCutOnce& cut) {
   if (statement != Statement::kMessage) return std::nullopt;
-  const std::optional<Shown> shown = ShownOperand(line, OperandRole::kMessage);
+  const std::optional<Shown> shown = ShownOperand(line, cut, OperandRole::kMessage);
   if (!shown) return std::nullopt;
   const TextView text = TrimTrailingBlanks(shown->text);
   if (TrimBlanks(text).size() < 2 || VariableIndexOf(text.back()) < 0) return std::nullopt;
@@ -190,9 +193,10 @@ std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement) 
 }
 
 // A message line with nothing, or only blanks, after the message keyword.
-std::optional<Said> EmptyMessageWarning(TextView line, Statement statement) {
+std::optional<Said> EmptyMessageWarning(TextView line, Statement statement,
+                                        const LineCutOnce& cut) {
   if (statement != Statement::kMessage) return std::nullopt;
-  const std::optional<Shown> shown = ShownOperand(line, OperandRole::kMessage);
+  const std::optional<Shown> shown = ShownOperand(line, cut, OperandRole::kMessage);
   if (!shown || !TrimBlanks(shown->text).empty()) return std::nullopt;
   const OperandRow& dialog = *DialogOperandOf(statement);
   if (shown->text.empty()) {

@@ -6,6 +6,8 @@
 
 namespace lns {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Keywords at the start of a line, in another letter case.
@@ -77,8 +79,8 @@ bool WarnLoopLine(CheckContext& c, int index, TextView line) {
   if (c.OperationAt(index).loop != LoopLine::kOther) return false;
   const TextView trimmed = TrimBlanks(line);
   const char* word = nullptr;
-  if (trimmed == U"Do" || line.starts_with(U"Do ")) word = "Do";
-  if (trimmed == U"Loop" || line.starts_with(U"Loop ") || statement == Statement::kLoop) {
+  if (trimmed == U"Do"sv || line.starts_with(U"Do "sv)) word = "Do";
+  if (trimmed == U"Loop"sv || line.starts_with(U"Loop "sv) || statement == Statement::kLoop) {
     word = "Loop";
   }
   if (!word) return false;

@@ -12,6 +12,8 @@
 
 namespace lns {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 bool IsBlankCharacter(char32_t c) {
@@ -79,11 +81,10 @@ Look LookOf(TextView line) {
     return Look::kBlankLine;
   }
   const TextView t = SkipBlanks(line);
-  for (TextView mark :
-       {TextView(U"'"), TextView(U"//"), TextView(U"#"), TextView(U";"), TextView(U"--")}) {
+  for (TextView mark : {U"'"sv, U"//"sv, U"#"sv, U";"sv, U"--"sv}) {
     if (t.starts_with(mark)) return Look::kComment;
   }
-  if (StartsIgnoringCase(t, U"rem") && (t.size() == 3 || t[3] == U' ')) return Look::kComment;
+  if (StartsIgnoringCase(t, U"rem"sv) && (t.size() == 3 || t[3] == U' ')) return Look::kComment;
   size_t digits = 0;
   while (digits < t.size() && IsDigit(t[digits])) ++digits;
   if (digits > 0 && digits < t.size() && t[digits] == U' ') return Look::kNumberedLine;
@@ -103,16 +104,16 @@ bool LooksLikeNote(TextView line, Statement statement) {
     return false;
   }
   if (VariableIndexOf(Left(line, cut::kTargetLetter)) < 0) return false;
-  return !SkipBlanks(line.substr(1)).starts_with(U"=");
+  return !SkipBlanks(line.substr(1)).starts_with(U"="sv);
 }
 
 // A keyword of a dialog or random-number request as it is meant, in the
 // letter case the tag needs ("inputbox(" becomes "InputBox("), after `meant`.
 void AppendMeantRequest(TextView value, Text& meant) {
-  for (TextView word : {TextView(U"InputBox"), TextView(U"MsgBox"), TextView(U"Int")}) {
+  for (TextView word : {U"InputBox"sv, U"MsgBox"sv, U"Int"sv}) {
     if (!StartsIgnoringCase(value, word)) continue;
     const TextView rest = SkipBlanks(value.substr(word.size()));
-    if (rest.starts_with(U"(")) {
+    if (rest.starts_with(U"("sv)) {
       meant.append(word).append(rest);
       return;
     }
@@ -143,34 +144,37 @@ bool MeantLine(TextView line, Text& meant) {
   // "A=5", "a = 5": a target letter, an equals sign, a value.
   if (VariableIndexOf(char32_t(t[0] & ~0x20)) >= 0 && t[0] < 0x80) {
     const TextView after = SkipBlanks(t.substr(1));
-    if (after.starts_with(U"=")) {
+    if (after.starts_with(U"="sv)) {
       meant.push_back(char32_t(t[0] & ~0x20));
-      meant.append(U" = ");
+      meant.append(U" = "sv);
       AppendMeantRequest(SkipBlanks(after.substr(1)), meant);
       return true;
     }
   }
   // "If A=5 Then".
-  if (StartsIgnoringCase(t, U"if ")) {
+  if (StartsIgnoringCase(t, U"if "sv)) {
     const TextView rest = SkipBlanks(t.substr(3));
     if (!rest.empty() && VariableIndexOf(rest[0]) >= 0) {
       const TextView after = SkipBlanks(rest.substr(1));
-      if (after.starts_with(U"=")) {
-        meant.append(U"If ").append(1, rest[0]).append(U" = ").append(SkipBlanks(after.substr(1)));
+      if (after.starts_with(U"="sv)) {
+        meant.append(U"If "sv)
+            .append(1, rest[0])
+            .append(U" = "sv)
+            .append(SkipBlanks(after.substr(1)));
         return true;
       }
     }
   }
-  if (StartsIgnoringCase(t, U"msgbox ")) {
-    meant.append(U"Msgbox ").append(t.substr(7));
+  if (StartsIgnoringCase(t, U"msgbox "sv)) {
+    meant.append(U"Msgbox "sv).append(t.substr(7));
     return true;
   }
-  if (StartsIgnoringCase(t, U"go")) {
+  if (StartsIgnoringCase(t, U"go"sv)) {
     const TextView rest = SkipBlanks(t.substr(2));
-    if (StartsIgnoringCase(rest, U"to")) {
+    if (StartsIgnoringCase(rest, U"to"sv)) {
       const TextView target = TrimBlanks(rest.substr(2));
       if (!target.empty() && IsDigit(target[0])) {
-        meant.append(U"Go to ").append(target);
+        meant.append(U"Go to "sv).append(target);
         return true;
       }
     }
@@ -200,7 +204,7 @@ std::string WhyItRunsSo(TextView line, Statement statement) {
   if (!line.empty() && line[0] == U' ') {
     return Tr("the blanks at its start move every character the runner reads");
   }
-  if (statement == Statement::kGoTo || StartsIgnoringCase(line, U"go")) {
+  if (statement == Statement::kGoTo || StartsIgnoringCase(line, U"go"sv)) {
     return Format(Tr("only a line whose first {1} characters are 'Go to' is a Go to line"),
                   cut::kGoToWord);
   }
@@ -236,7 +240,8 @@ bool LooksLikeArithmetic(TextView text) {
 
 }  // namespace
 
-std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement) {
+std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement,
+                                                const LineCutOnce&) {
   Look look = LookOf(line);
   if (look == Look::kStatement && LooksLikeNote(line, statement)) look = Look::kComment;
   for (const LookRow& row : kLooks) {
@@ -248,7 +253,8 @@ std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement stateme
   return std::nullopt;
 }
 
-std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement) {
+std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement,
+                                              const LineCutOnce&) {
   // One buffer for every line, as most lines are already written as meant.
   thread_local Text meant_line;
   if (!MeantLine(line, meant_line) || meant_line == line) return std::nullopt;
@@ -276,7 +282,7 @@ std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement
               column, remedy);
 }
 
-std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement) {
+std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement, const LineCutOnce&) {
   if (statement != Statement::kPlainAssignment) return std::nullopt;
   const std::optional<Text> value = TailCut(line, cut::kAssignmentTail);
   if (!value || !LooksLikeArithmetic(*value)) return std::nullopt;

@@ -11,25 +11,20 @@
 
 namespace lns {
 
+using namespace std::string_view_literals;
+
 std::string CharactersEndingAt(size_t last, size_t count) {
   return Format(Tr("characters {1}-{2}"), last - count + 1, last);
-}
-
-// What the line's statement reads of it.
-LineCut CutOf(TextView line) {
-  LineCut cut;
-  Operation op;
-  DecodeLine(line, cut, op);
-  return cut;
 }
 
 namespace {
 
 // The second operand of an arithmetic line as the runner cuts it, against the
 // variable or number written after the operator.
-std::optional<Said> ArithmeticOperandWarning(TextView line, Statement statement) {
+std::optional<Said> ArithmeticOperandWarning(TextView line, Statement statement,
+                                             const LineCutOnce& line_cut) {
   if (statement != Statement::kArithmetic) return std::nullopt;
-  const LineCut cut = CutOf(line);
+  const LineCut& cut = line_cut.Get();
   const Operand* op = cut.Find(OperandRole::kOperator);
   if (op->read_as != ReadAs::kOperator || line.size() < cut::kOperator) return std::nullopt;
   const TextView written = TrimBlanks(line.substr(cut::kOperator));
@@ -62,7 +57,7 @@ TextView NumberAt(TextView line, size_t from, size_t& start) {
   return line.substr(start, end - start);
 }
 
-std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
+std::optional<Said> RandomBoundWarning(TextView line, Statement statement, const LineCutOnce&) {
   if (statement != Statement::kRandomNumber) return std::nullopt;
   const TextView bound = CharacterAt(line, cut::kRandomBound);
   size_t start = 0;
@@ -71,7 +66,7 @@ std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
   size_t added_at = 0;
   const TextView added = plus == TextView::npos ? TextView() : NumberAt(line, plus, added_at);
   const bool bound_differs = named != bound;
-  const bool addend_differs = added != U"1";
+  const bool addend_differs = added != U"1"sv;
   if (!bound_differs && !addend_differs) return std::nullopt;
   std::string message =
       Format(Tr("draws a whole number from 1 to {1}: the bound is character {2} alone, {3}"),
@@ -88,8 +83,8 @@ std::optional<Said> RandomBoundWarning(TextView line, Statement statement) {
 
 bool WarnLooks(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
-  using Rule = std::optional<Said> (*)(TextView line, Statement statement);
-  static constexpr std::pair<std::string_view, Rule> kRules[] = {
+  const LineCutOnce cut(c.trial.list(), index);
+  static constexpr std::pair<std::string_view, LineWarning> kRules[] = {
       {"looks-like-no-statement", LooksLikeNoStatementWarning},
       {"looks-like-another-statement", LooksLikeAnotherStatement},
       {"arithmetic-stored-as-text", StoresArithmeticAsText},
@@ -101,7 +96,7 @@ bool WarnLooks(CheckContext& c, int index, TextView line) {
       {"empty-message", EmptyMessageWarning},
   };
   for (const auto& [family, warning] : kRules) {
-    if (std::optional<Said> said = warning(line, statement)) {
+    if (std::optional<Said> said = warning(line, statement, cut)) {
       c.family = family;
       c.Add(index, Severity::kWarning, std::move(*said));
       return true;
@@ -140,7 +135,7 @@ bool WarnTrailingBlanks(CheckContext& c, int index, TextView line) {
 
 bool WarnOperand(CheckContext& c, int index, TextView line) {
   const Statement statement = c.StatementAt(index);
-  if (statement == Statement::kIf && !line.ends_with(U" Then")) {
+  if (statement == Statement::kIf && !line.ends_with(U" Then"sv)) {
     const LineCut line_cut = c.trial.list().CutAt(index);
     const Operand* operand = line_cut.Find(OperandRole::kComparedText);
     const OperandRow& cut = *OperandRowOf(c.RowAt(index), OperandRole::kComparedText);

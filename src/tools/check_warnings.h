@@ -13,8 +13,24 @@
 
 namespace lns {
 
+/// The cut of one line of the program, made when a rule first asks for it.
+class LineCutOnce {
+ public:
+  LineCutOnce(const ProgramList& list, int index) : list_(list), index_(index) {}
+  const LineCut& Get() const {
+    if (!cut_) cut_ = list_.CutAt(index_);
+    return *cut_;
+  }
+
+ private:
+  const ProgramList& list_;
+  int index_;
+  mutable std::optional<LineCut> cut_;
+};
+
 /// A rule about one line: its warning, or nothing.
-using LineWarning = std::optional<Said> (*)(TextView line, Statement statement);
+using LineWarning = std::optional<Said> (*)(TextView line, Statement statement,
+                                            const LineCutOnce& cut);
 
 inline bool IsAsciiLetter(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -27,9 +43,6 @@ inline bool IsDigit(char32_t c) {
 /// "characters 4-6": the positions of the characters that end at `last`.
 std::string CharactersEndingAt(size_t last, size_t count = cut::kTagLength);
 
-/// What the line's statement reads of it.
-LineCut CutOf(TextView line);
-
 // ---- Keywords ------------------------------------------------------------------
 
 /// A keyword in another letter case, at the start of a line or as the line.
@@ -41,28 +54,33 @@ bool WarnLoopLine(CheckContext& c, int index, TextView line);
 // ---- Lines meant otherwise ---------------------------------------------------------
 
 /// A comment, a label, a numbered or blank-looking line, which runs all the same.
-std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement);
+std::optional<Said> LooksLikeNoStatementWarning(TextView line, Statement statement,
+                                                const LineCutOnce& cut);
 
 /// A line written like one statement that runs as another, or whose value
 /// missing or extra blanks move.
-std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement);
+std::optional<Said> LooksLikeAnotherStatement(TextView line, Statement statement,
+                                              const LineCutOnce& cut);
 
 /// A plain assignment whose value reads like arithmetic.
-std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement);
+std::optional<Said> StoresArithmeticAsText(TextView line, Statement statement,
+                                           const LineCutOnce& cut);
 
 // ---- Dialog texts ----------------------------------------------------------------------
 
 /// A dialog whose box shows other than the text between its parentheses.
-std::optional<Said> DialogTextWarning(TextView line, Statement statement);
+std::optional<Said> DialogTextWarning(TextView line, Statement statement, const LineCutOnce& cut);
 
 /// A message of a variable letter with more text, which shows the letter.
-std::optional<Said> MessageLetterWarning(TextView line, Statement statement);
+std::optional<Said> MessageLetterWarning(TextView line, Statement statement,
+                                         const LineCutOnce& cut);
 
 /// A message that ends in a variable letter after other text, which shows the letter.
-std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement);
+std::optional<Said> MessageEndLetterWarning(TextView line, Statement statement,
+                                            const LineCutOnce& cut);
 
 /// A message line that shows an empty box, or one of blanks.
-std::optional<Said> EmptyMessageWarning(TextView line, Statement statement);
+std::optional<Said> EmptyMessageWarning(TextView line, Statement statement, const LineCutOnce& cut);
 
 // ---- Blocks ------------------------------------------------------------------------
 

@@ -28,6 +28,9 @@ class LineTrial {
   /// The program as the runner holds it.
   const ProgramList& list() const { return machine_.form.List1; }
 
+  /// Gives the program back; the trial holds none after it.
+  ProgramList TakeList() { return std::move(machine_.form.List1); }
+
  private:
   class Dialogs : public DialogFacility {
    public:

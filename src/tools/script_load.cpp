@@ -18,7 +18,9 @@ class RecordingCodec : public Codec {
  public:
   explicit RecordingCodec(Codec& inner) : inner_(inner) {}
   Text Decode(std::string_view bytes) override {
-    last_ = std::string(bytes);
+    if (!last_) last_.emplace();
+    last_->assign(bytes);  // into the buffer of the records before
+    fresh_ = true;
     return inner_.Decode(bytes);
   }
   bool Encode(TextView text, std::string& out, size_t& bad_index) override {
@@ -29,11 +31,16 @@ class RecordingCodec : public Codec {
   }
   bool Reads(std::string_view bytes) override { return inner_.Reads(bytes); }
   bool KeepsAscii() override { return inner_.KeepsAscii(); }
-  std::optional<std::string> TakeLast() { return std::exchange(last_, std::nullopt); }
+  /// The bytes of the record decoded since the last call, if one was.
+  const std::optional<std::string>& TakeLast() {
+    static const std::optional<std::string> kNone;
+    return std::exchange(fresh_, false) ? last_ : kNone;
+  }
 
  private:
   Codec& inner_;
   std::optional<std::string> last_;
+  bool fresh_ = false;
 };
 
 using Reader = std::function<uint64_t(Codec&, const std::function<void(Text)>&)>;
