@@ -20,30 +20,32 @@ namespace {
 
 // What a variable gives as an operand: the number of its text form.
 LNS_HOT_INLINE double NumberOfVariable(const Value& variable) {
-  if (variable.kind() == Kind::kNumber) [[likely]]
-    return NumberOfTextForm(variable.AsNumber());
+  if (variable.IsDigitsNumber()) [[likely]]
+    return variable.AsNumber();
+  if (variable.kind() == Kind::kNumber) return NumberOfTextForm(variable.AsNumber());
   return NumberOfWrittenVariable(variable);
 }
 
 // Combines two numbers by "+", "-", "*" or "/", as doubles. Division by zero
-// fails (overflow for 0 / 0); a result out of range is overflow.
-double Arithmetic(char32_t op, double x, double y) {
-  double result = 0;
+// fails (overflow for 0 / 0); a result out of range is left to the caller.
+LNS_HOT_INLINE double Combined(char32_t op, double x, double y) {
   switch (op) {
     case U'+':
-      result = x + y;
-      break;
+      return x + y;
     case U'-':
-      result = x - y;
-      break;
+      return x - y;
     case U'*':
-      result = x * y;
-      break;
+      return x * y;
     case U'/':
       if (y == 0) Fail(x == 0 ? Failure::kOverflow : Failure::kDivisionByZero);
-      result = x / y;
-      break;
+      return x / y;
   }
+  return 0;
+}
+
+// Combined, a result out of range being overflow.
+double Arithmetic(char32_t op, double x, double y) {
+  const double result = Combined(op, x, y);
   if (!std::isfinite(result)) Fail(Failure::kOverflow);
   return result;
 }
@@ -128,8 +130,12 @@ void ExecuteArithmetic(Machine& m, const Operation& op) {
   if (!op.op) return;
   if (op.character_fails) [[unlikely]]
     Fail(Failure::kTypeMismatch);
-  const double result = Arithmetic(op.op, x, y);
-  if (op.target >= 0) s.vars[size_t(op.target)].SetNumber(NumberOfTextForm(result));
+  // A result written as its digits is finite: only another is looked at
+  // for overflow.
+  const double result = Combined(op.op, x, y);
+  if (!WrittenAsDigits(result) && !std::isfinite(result)) [[unlikely]]
+    Fail(Failure::kOverflow);
+  if (op.target >= 0) s.vars[size_t(op.target)].SetNumberOfTextForm(result);
 }
 
 void ExecutePlainAssignment(Machine& m, const Operation& op) {

@@ -41,6 +41,7 @@ Condition DecodeCondition(TextView line) {
   }
   c.operand = ComparedText(HeldText(line, operand));
   c.compared = int8_t(VariableIndexOf(c.operand.text));
+  c.against_text = c.tested >= 0 && c.compared < 0;
   return c;
 }
 
@@ -57,13 +58,13 @@ namespace {
 
 // ConditionHolds, made where the If and Else statements run.
 LNS_HOT_INLINE bool Holds(const RunState& s, const Condition& c) {
+  if (c.against_text) [[likely]]
+    return EqualsText(*SubstitutedFrom(s, c.tested), c.operand);
   if (c.fails) [[unlikely]]
     Fail(Failure::kInvalidPosition);
-  if (c.compared >= 0) [[unlikely]]
-    return VariablesHold(s, c);
-  if (c.tested < 0) [[unlikely]]
-    return c.tested_text.text == c.operand.text;
-  return EqualsText(*SubstitutedFrom(s, c.tested), c.operand);
+  if (c.compared >= 0) return VariablesHold(s, c);
+  // Character 4 names no variable: two texts.
+  return c.tested_text.text == c.operand.text;
 }
 
 }  // namespace

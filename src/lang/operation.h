@@ -143,6 +143,9 @@ struct Operation {
 /// an Else statement's scan back evaluate it: the tested character (a
 /// variable letter) against the operand that the head and tail cuts leave.
 struct Condition {
+  /// Set when character 4 is a variable letter and the operand a text that
+  /// names none: the variable's text form against the operand.
+  bool against_text = false;
   int8_t tested = kNoVariable;      // character 4's variable
   ComparedText tested_text = {{}};  // character 4 as a text
   bool fails = false;               // the operand's cut fails: invalid position

@@ -73,7 +73,17 @@ Counter WalkScan(ProgramList& list, Scan scan, Counter from,
 
 Counter ScanFrom(Machine& m, const Operation& op, Scan scan, const Counter& from,
                  std::optional<Counter>* kept) {
-  if (from.Exact() && !from.Half()) [[likely]] {
+  if (from.IsLine()) [[likely]] {
+    // A line position: the partners are the stops themselves.
+    const int stop = op.partners[PartnerSlotOf(scan)];
+    if (stop == kNone) [[unlikely]]
+      RunsOff(m.form.List1, scan);
+    if (kept) {
+      if (const int k = op.partners[kIfElseSlot]; k != kNone) *kept = Counter::Line(k);
+    }
+    return Counter::Line(stop);
+  }
+  if (from.Exact() && !from.Half()) {
     // It meets the lines one after another from its own: the partners.
     const int line = from.Index();
     const int stop = op.partners[PartnerSlotOf(scan)];
