@@ -78,13 +78,13 @@ LNS_HOT_INLINE int IndexInList(const Counter& counter, int count) {
   }
 }
 
-// The index of the line that a counter selects in `list`; raises what
-// selecting it raises (overflow, invalid selection).
-LNS_HOT_INLINE int SelectedIndex(const Counter& counter, const ProgramList& list) {
-  if (counter.IsLine() && unsigned(counter.line()) < unsigned(list.CountLines())) [[likely]]
+// The index of the line that a counter selects in a list of `count` lines;
+// raises what selecting it raises (overflow, invalid selection).
+LNS_HOT_INLINE int SelectedIndex(const Counter& counter, const ProgramList& list, int count) {
+  if (counter.IsLine() && unsigned(counter.line()) < unsigned(count)) [[likely]]
     return counter.line();
   const int index = counter.Index();
-  if (unsigned(index) >= unsigned(list.CountLines())) list.OutsideList(index);
+  if (unsigned(index) >= unsigned(count)) list.OutsideList(index);
   return index;
 }
 
@@ -131,13 +131,16 @@ LNS_HOT_INLINE Step StepLinked(Machine& m, uint64_t limit) {
     StopBetweenLines(m, Failure::kInterrupted, LineAboutToRun(m));
   RunState& s = m.state;
   ProgramList& list = m.form.List1;
+  // The count is read once: stores of the counter could otherwise be taken
+  // for stores of it.
   const int count = list.CountLines();
   if (!Advance(s.ProgramCounter, s.JumpArmed, s, count)) return Step::kPassedLastLine;
-  if (m.lines_run >= limit) [[unlikely]]
+  const uint64_t lines_run = m.lines_run;
+  if (lines_run >= limit) [[unlikely]]
     StopBetweenLines(m, Failure::kStepLimit, IndexInList(s.ProgramCounter, count) + 1);
-  const int index = SelectedIndex(s.ProgramCounter, list);
+  const int index = SelectedIndex(s.ProgramCounter, list, count);
   list.SelectCheckedLine(index);
-  ++m.lines_run;
+  m.lines_run = lines_run + 1;
   if (m.observer) [[unlikely]]
     m.observer->LineStarts(index + 1, m);
   m.running_line = index + 1;
