@@ -79,14 +79,13 @@ void ExecuteIf(Machine& m, const Operation& op) {
   const bool holds = Holds(s, m.form.List1.ConditionAt(op.condition));
   // Only a block that has an Else line takes over the pending jump; a block
   // without one runs into its End If by itself and needs no jump.
-  std::optional<Counter> else_line;
-  const Counter end = ScanFrom(m, op, Scan::kIfBlock, s.ProgramCounter, &else_line);
-  if (else_line) {
-    s.JumpFrom = *else_line;
-    s.JumpTo = end;
+  const IfBlockStops stops = IfBlockFrom(m, op, s.ProgramCounter);
+  if (stops.has_else) {
+    s.JumpFrom = stops.else_line;
+    s.JumpTo = stops.end;
   }
   if (holds) {
-    if (else_line) s.JumpArmed = true;
+    if (stops.has_else) s.JumpArmed = true;
   } else {
     // The run goes on after the block's Else line, or its End If line.
     s.ProgramCounter = ScanFrom(m, op, Scan::kIfElseOrEnd, s.ProgramCounter);
