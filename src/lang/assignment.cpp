@@ -117,7 +117,6 @@ void DecodeRandomNumber(TextView line, LineCut& cut, Operation& op) {
 }
 
 void ExecuteArithmetic(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   RunState& s = m.state;
   // The operands in the statement's order: the variables' numbers and the
   // literal first; only then the operator, and then an operand that is a
@@ -139,14 +138,12 @@ void ExecuteArithmetic(Machine& m, const Operation& op) {
 }
 
 void ExecutePlainAssignment(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   Text value = op.variable >= 0 ? TextOf(*SubstitutedFrom(m.state, op.variable))
                                 : m.form.List1.TextIn(m.running_line - 1, op.text);
   StoreByTargetLetter(m.state, op.target, Value::OfText(std::move(value)));
 }
 
 void ExecuteRandomNumber(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   // The draw as a single, times the bound and plus 1 as doubles, made whole,
   // right after the reseed of this line (lang/run_loop.cpp).
   m.generator.Reseed(m.lines_run);

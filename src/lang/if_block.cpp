@@ -74,7 +74,6 @@ bool ConditionHolds(const RunState& s, const Condition& c) {
 }
 
 void ExecuteIf(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   RunState& s = m.state;
   const bool holds = Holds(s, m.form.List1.ConditionAt(op.condition));
   // Only a block that has an Else line takes over the pending jump; a block
