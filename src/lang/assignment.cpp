@@ -73,6 +73,31 @@ void AddCharacterOperand(LineCut& cut, OperandRole role, TextView line, size_t k
   }
 }
 
+// The arithmetic statement, its operator `kOperator` as the line was
+// decoded with it, or 0 to read it from the operation.
+template <char32_t kOperator>
+void RunArithmetic(Machine& m, const Operation& op) {
+  RunState& s = m.state;
+  // The operands in the statement's order: the variables' numbers and the
+  // literal first; only then the operator, and then an operand that is a
+  // character of its own must be a number as a whole.
+  const double x =
+      op.variable >= 0 ? NumberOfVariable(s.vars[size_t(op.variable)]) : op.first_number;
+  const double y = op.literal_form  ? op.number
+                   : op.second >= 0 ? NumberOfVariable(s.vars[size_t(op.second)])
+                                    : op.second_number;
+  const char32_t oper = kOperator ? kOperator : op.op;
+  if (!oper) return;
+  if (op.character_fails) [[unlikely]]
+    Fail(Failure::kTypeMismatch);
+  // A result written as its digits is finite: only another is looked at
+  // for overflow.
+  const double result = Combined(oper, x, y);
+  if (!WrittenAsDigits(result) && !std::isfinite(result)) [[unlikely]]
+    Fail(Failure::kOverflow);
+  if (op.target >= 0) s.vars[size_t(op.target)].SetNumberOfTextForm(result);
+}
+
 }  // namespace
 
 void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
@@ -81,6 +106,21 @@ void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
                       op.first_number, op.character_fails);
   const size_t at = IndexOfCharacterAt(line, cut::kOperator);
   if (at < line.size() && IsArithmeticOperator(line[at])) op.op = line[at];
+  // The routine made for its operator, which it need not look up.
+  switch (op.op) {
+    case U'+':
+      op.routine = RunArithmetic<U'+'>;
+      break;
+    case U'-':
+      op.routine = RunArithmetic<U'-'>;
+      break;
+    case U'*':
+      op.routine = RunArithmetic<U'*'>;
+      break;
+    case U'/':
+      op.routine = RunArithmetic<U'/'>;
+      break;
+  }
   AddCharacter(cut, OperandRole::kOperator, op.op ? ReadAs::kOperator : ReadAs::kNothing, line,
                cut::kOperator);
   op.literal_form = EndsInDigit(line);
@@ -117,24 +157,7 @@ void DecodeRandomNumber(TextView line, LineCut& cut, Operation& op) {
 }
 
 void ExecuteArithmetic(Machine& m, const Operation& op) {
-  RunState& s = m.state;
-  // The operands in the statement's order: the variables' numbers and the
-  // literal first; only then the operator, and then an operand that is a
-  // character of its own must be a number as a whole.
-  const double x =
-      op.variable >= 0 ? NumberOfVariable(s.vars[size_t(op.variable)]) : op.first_number;
-  const double y = op.literal_form  ? op.number
-                   : op.second >= 0 ? NumberOfVariable(s.vars[size_t(op.second)])
-                                    : op.second_number;
-  if (!op.op) return;
-  if (op.character_fails) [[unlikely]]
-    Fail(Failure::kTypeMismatch);
-  // A result written as its digits is finite: only another is looked at
-  // for overflow.
-  const double result = Combined(op.op, x, y);
-  if (!WrittenAsDigits(result) && !std::isfinite(result)) [[unlikely]]
-    Fail(Failure::kOverflow);
-  if (op.target >= 0) s.vars[size_t(op.target)].SetNumberOfTextForm(result);
+  RunArithmetic<0>(m, op);
 }
 
 void ExecutePlainAssignment(Machine& m, const Operation& op) {
