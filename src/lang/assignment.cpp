@@ -2,6 +2,7 @@
 #include "lang/assignment.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/failure.h"
 #include "base/hot_path.h"
@@ -107,19 +108,12 @@ void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
   const size_t at = IndexOfCharacterAt(line, cut::kOperator);
   if (at < line.size() && IsArithmeticOperator(line[at])) op.op = line[at];
   // The routine made for its operator, which it need not look up.
-  switch (op.op) {
-    case U'+':
-      op.routine = RunArithmetic<U'+'>;
-      break;
-    case U'-':
-      op.routine = RunArithmetic<U'-'>;
-      break;
-    case U'*':
-      op.routine = RunArithmetic<U'*'>;
-      break;
-    case U'/':
-      op.routine = RunArithmetic<U'/'>;
-      break;
+  static constexpr std::pair<char32_t, Routine> kByOperator[] = {{U'+', RunArithmetic<U'+'>},
+                                                                 {U'-', RunArithmetic<U'-'>},
+                                                                 {U'*', RunArithmetic<U'*'>},
+                                                                 {U'/', RunArithmetic<U'/'>}};
+  for (const auto& [oper, routine] : kByOperator) {
+    if (op.op == oper) op.routine = routine;
   }
   AddCharacter(cut, OperandRole::kOperator, op.op ? ReadAs::kOperator : ReadAs::kNothing, line,
                cut::kOperator);
