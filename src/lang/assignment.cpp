@@ -2,6 +2,7 @@
 #include "lang/assignment.h"
 
 #include <cmath>
+#include <utility>
 
 #include "base/failure.h"
 #include "base/hot_path.h"
@@ -20,30 +21,32 @@ namespace {
 
 // What a variable gives as an operand: the number of its text form.
 LNS_HOT_INLINE double NumberOfVariable(const Value& variable) {
-  if (variable.kind() == Kind::kNumber) [[likely]]
-    return NumberOfTextForm(variable.AsNumber());
+  if (variable.IsDigitsNumber()) [[likely]]
+    return variable.AsNumber();
+  if (variable.kind() == Kind::kNumber) return NumberOfTextForm(variable.AsNumber());
   return NumberOfWrittenVariable(variable);
 }
 
 // Combines two numbers by "+", "-", "*" or "/", as doubles. Division by zero
-// fails (overflow for 0 / 0); a result out of range is overflow.
-double Arithmetic(char32_t op, double x, double y) {
-  double result = 0;
+// fails (overflow for 0 / 0); a result out of range is left to the caller.
+LNS_HOT_INLINE double Combined(char32_t op, double x, double y) {
   switch (op) {
     case U'+':
-      result = x + y;
-      break;
+      return x + y;
     case U'-':
-      result = x - y;
-      break;
+      return x - y;
     case U'*':
-      result = x * y;
-      break;
+      return x * y;
     case U'/':
       if (y == 0) Fail(x == 0 ? Failure::kOverflow : Failure::kDivisionByZero);
-      result = x / y;
-      break;
+      return x / y;
   }
+  return 0;
+}
+
+// Combined, a result out of range being overflow.
+double Arithmetic(char32_t op, double x, double y) {
+  const double result = Combined(op, x, y);
   if (!std::isfinite(result)) Fail(Failure::kOverflow);
   return result;
 }
@@ -71,6 +74,31 @@ void AddCharacterOperand(LineCut& cut, OperandRole role, TextView line, size_t k
   }
 }
 
+// The arithmetic statement, its operator `kOperator` as the line was
+// decoded with it, or 0 to read it from the operation.
+template <char32_t kOperator>
+void RunArithmetic(Machine& m, const Operation& op) {
+  RunState& s = m.state;
+  // The operands in the statement's order: the variables' numbers and the
+  // literal first; only then the operator, and then an operand that is a
+  // character of its own must be a number as a whole.
+  const double x =
+      op.variable >= 0 ? NumberOfVariable(s.vars[size_t(op.variable)]) : op.first_number;
+  const double y = op.literal_form  ? op.number
+                   : op.second >= 0 ? NumberOfVariable(s.vars[size_t(op.second)])
+                                    : op.second_number;
+  const char32_t oper = kOperator ? kOperator : op.op;
+  if (!oper) return;
+  if (op.character_fails) [[unlikely]]
+    Fail(Failure::kTypeMismatch);
+  // A result written as its digits is finite: only another is looked at
+  // for overflow.
+  const double result = Combined(oper, x, y);
+  if (!WrittenAsDigits(result) && !std::isfinite(result)) [[unlikely]]
+    Fail(Failure::kOverflow);
+  if (op.target >= 0) s.vars[size_t(op.target)].SetNumberOfTextForm(result);
+}
+
 }  // namespace
 
 void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
@@ -79,6 +107,14 @@ void DecodeArithmetic(TextView line, LineCut& cut, Operation& op) {
                       op.first_number, op.character_fails);
   const size_t at = IndexOfCharacterAt(line, cut::kOperator);
   if (at < line.size() && IsArithmeticOperator(line[at])) op.op = line[at];
+  // The routine made for its operator, which it need not look up.
+  static constexpr std::pair<char32_t, Routine> kByOperator[] = {{U'+', RunArithmetic<U'+'>},
+                                                                 {U'-', RunArithmetic<U'-'>},
+                                                                 {U'*', RunArithmetic<U'*'>},
+                                                                 {U'/', RunArithmetic<U'/'>}};
+  for (const auto& [oper, routine] : kByOperator) {
+    if (op.op == oper) op.routine = routine;
+  }
   AddCharacter(cut, OperandRole::kOperator, op.op ? ReadAs::kOperator : ReadAs::kNothing, line,
                cut::kOperator);
   op.literal_form = EndsInDigit(line);
@@ -115,32 +151,16 @@ void DecodeRandomNumber(TextView line, LineCut& cut, Operation& op) {
 }
 
 void ExecuteArithmetic(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
-  RunState& s = m.state;
-  // The operands in the statement's order: the variables' numbers and the
-  // literal first; only then the operator, and then an operand that is a
-  // character of its own must be a number as a whole.
-  const double x =
-      op.variable >= 0 ? NumberOfVariable(s.vars[size_t(op.variable)]) : op.first_number;
-  const double y = op.literal_form  ? op.number
-                   : op.second >= 0 ? NumberOfVariable(s.vars[size_t(op.second)])
-                                    : op.second_number;
-  if (!op.op) return;
-  if (op.character_fails) [[unlikely]]
-    Fail(Failure::kTypeMismatch);
-  const double result = Arithmetic(op.op, x, y);
-  if (op.target >= 0) s.vars[size_t(op.target)].SetNumber(NumberOfTextForm(result));
+  RunArithmetic<0>(m, op);
 }
 
 void ExecutePlainAssignment(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   Text value = op.variable >= 0 ? TextOf(*SubstitutedFrom(m.state, op.variable))
                                 : m.form.List1.TextIn(m.running_line - 1, op.text);
   StoreByTargetLetter(m.state, op.target, Value::OfText(std::move(value)));
 }
 
 void ExecuteRandomNumber(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   // The draw as a single, times the bound and plus 1 as doubles, made whole,
   // right after the reseed of this line (lang/run_loop.cpp).
   m.generator.Reseed(m.lines_run);

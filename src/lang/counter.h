@@ -69,6 +69,17 @@ class Counter {
     number_ = AddedToNumber(number_, IsSingle(), delta);
   }
 
+  /// Adds 1 to a line position whose next line is an index of a list of
+  /// `count` lines (at most kMaxLines), which neither overflows nor leaves
+  /// the list, and says whether it did; any other counter is left as it is.
+  bool AddOneInside(int count) {
+    if (IsLine() && unsigned(line_ + 1) < unsigned(count)) [[likely]] {
+      ++line_;
+      return true;
+    }
+    return false;
+  }
+
   /// Compared as numbers.
   bool operator==(const Counter& other) const {
     if (IsLine() && other.IsLine()) return line_ == other.line_;

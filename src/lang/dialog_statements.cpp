@@ -47,12 +47,10 @@ Text TextOperand(const Machine& m, const Operation& op) {
 }  // namespace
 
 void ExecuteInput(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   m.dialog = DialogRequest{DialogKind::kInput, TextOperand(m, op)};
 }
 
 void ExecuteQuestion(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   m.dialog = DialogRequest{DialogKind::kQuestion, TextOperand(m, op)};
 }
 

@@ -41,6 +41,7 @@ Condition DecodeCondition(TextView line) {
   }
   c.operand = ComparedText(HeldText(line, operand));
   c.compared = int8_t(VariableIndexOf(c.operand.text));
+  c.against_text = c.tested >= 0 && c.compared < 0;
   return c;
 }
 
@@ -57,13 +58,13 @@ namespace {
 
 // ConditionHolds, made where the If and Else statements run.
 LNS_HOT_INLINE bool Holds(const RunState& s, const Condition& c) {
+  if (c.against_text) [[likely]]
+    return EqualsText(*SubstitutedFrom(s, c.tested), c.operand);
   if (c.fails) [[unlikely]]
     Fail(Failure::kInvalidPosition);
-  if (c.compared >= 0) [[unlikely]]
-    return VariablesHold(s, c);
-  if (c.tested < 0) [[unlikely]]
-    return c.tested_text.text == c.operand.text;
-  return EqualsText(*SubstitutedFrom(s, c.tested), c.operand);
+  if (c.compared >= 0) return VariablesHold(s, c);
+  // Character 4 names no variable: two texts.
+  return c.tested_text.text == c.operand.text;
 }
 
 }  // namespace
@@ -73,19 +74,17 @@ bool ConditionHolds(const RunState& s, const Condition& c) {
 }
 
 void ExecuteIf(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   RunState& s = m.state;
   const bool holds = Holds(s, m.form.List1.ConditionAt(op.condition));
   // Only a block that has an Else line takes over the pending jump; a block
   // without one runs into its End If by itself and needs no jump.
-  std::optional<Counter> else_line;
-  const Counter end = ScanFrom(m, op, Scan::kIfBlock, s.ProgramCounter, &else_line);
-  if (else_line) {
-    s.JumpFrom = *else_line;
-    s.JumpTo = end;
+  const IfBlockStops stops = IfBlockFrom(m, op, s.ProgramCounter);
+  if (stops.has_else) {
+    s.JumpFrom = stops.else_line;
+    s.JumpTo = stops.end;
   }
   if (holds) {
-    if (else_line) s.JumpArmed = true;
+    if (stops.has_else) s.JumpArmed = true;
   } else {
     // The run goes on after the block's Else line, or its End If line.
     s.ProgramCounter = ScanFrom(m, op, Scan::kIfElseOrEnd, s.ProgramCounter);

@@ -31,7 +31,6 @@ void ExecuteEnd(Machine&, const Operation&) {
 }
 
 void ExecuteGoTo(Machine& m, const Operation& op) {
-  if (op.fails) Fail(op.failure);
   // Two before the target's index: the next step adds one.
   const Counter to = Counter::Number(op.number - 2);
   m.state.ProgramCounter = to;

@@ -35,6 +35,11 @@ void LineCut::Fails(OperandRole role, size_t from, Failure why) {
 
 namespace {
 
+// The routine of a line that always fails before it does anything.
+void RaiseLineFailure(Machine&, const Operation& op) {
+  Fail(op.failure);
+}
+
 // The tag that chose the statement: characters 1-5 of a Go to line, else
 // the last three of the first six (the whole of a shorter line's end), and
 // for the lines whose tag is shared, the second tag at characters 5-7.
@@ -68,6 +73,7 @@ void DecodeLine(TextView line, LineCut& cut, Operation& op) {
   op.target = int8_t(VariableIndexOf(Left(line, cut::kTargetLetter)));
   AddTags(line, row, cut);
   row.decode(line, cut, op);
+  if (op.fails) op.routine = RaiseLineFailure;
 }
 
 }  // namespace lns

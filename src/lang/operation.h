@@ -102,7 +102,9 @@ inline constexpr uint32_t kNoCondition = UINT32_MAX;
 /// program is linked) its partners for a counter that holds its own line.
 struct Operation {
   Statement statement = Statement::kEmpty;
-  Routine routine = nullptr;            // the statement's, from its row
+  /// The statement's, from its row; for a line that fails (`fails`), the
+  /// routine that raises its failure, so that no routine looks for one.
+  Routine routine = nullptr;
   BlockLine block = BlockLine::kOther;  // how the If scans see the line
   LoopLine loop = LoopLine::kOther;     // how the loop scans see the line
   int8_t target = kNoVariable;          // the variable character 1 names
@@ -143,6 +145,9 @@ struct Operation {
 /// an Else statement's scan back evaluate it: the tested character (a
 /// variable letter) against the operand that the head and tail cuts leave.
 struct Condition {
+  /// Set when character 4 is a variable letter and the operand a text that
+  /// names none: the variable's text form against the operand.
+  bool against_text = false;
   int8_t tested = kNoVariable;      // character 4's variable
   ComparedText tested_text = {{}};  // character 4 as a text
   bool fails = false;               // the operand's cut fails: invalid position

@@ -54,13 +54,19 @@ Outcome Failed(const RunError& e, const Text& caption, int line, const Text& tex
 // ProgramCounter and JumpArmed themselves, or copies of them): the counter
 // raised by 1; false when it then equals the number of lines, which ends the
 // run; else the pending jump fired when it is due there. Raises what raising
-// the counter raises.
-LNS_HOT_INLINE bool Advance(Counter& counter, bool& armed, const RunState& s, int count) {
-  counter.Add(1);
-  if (counter == count) return false;
+// the counter raises. `inside` is left set when the counter is a line
+// position of the list that no jump moved (its line is then its index).
+LNS_HOT_INLINE bool Advance(Counter& counter, bool& armed, const RunState& s, int count,
+                            bool& inside) {
+  inside = counter.AddOneInside(count);
+  if (!inside) {
+    counter.Add(1);
+    if (counter == count) return false;
+  }
   if (armed && s.JumpFrom == counter) [[unlikely]] {
     counter = s.JumpTo;
     armed = false;
+    inside = false;
   }
   return true;
 }
@@ -78,13 +84,13 @@ LNS_HOT_INLINE int IndexInList(const Counter& counter, int count) {
   }
 }
 
-// The index of the line that a counter selects in `list`; raises what
-// selecting it raises (overflow, invalid selection).
-LNS_HOT_INLINE int SelectedIndex(const Counter& counter, const ProgramList& list) {
-  if (counter.IsLine() && unsigned(counter.line()) < unsigned(list.CountLines())) [[likely]]
+// The index of the line that a counter selects in a list of `count` lines;
+// raises what selecting it raises (overflow, invalid selection).
+LNS_HOT_INLINE int SelectedIndex(const Counter& counter, const ProgramList& list, int count) {
+  if (counter.IsLine() && unsigned(counter.line()) < unsigned(count)) [[likely]]
     return counter.line();
   const int index = counter.Index();
-  if (unsigned(index) >= unsigned(list.CountLines())) list.OutsideList(index);
+  if (unsigned(index) >= unsigned(count)) list.OutsideList(index);
   return index;
 }
 
@@ -98,8 +104,9 @@ int LineAboutToRun(const Machine& m) {
   Counter next = m.state.ProgramCounter;
   bool armed = m.state.JumpArmed;
   const int count = m.form.List1.CountLines();
+  bool inside = false;
   try {
-    if (!Advance(next, armed, m.state, count)) return 0;
+    if (!Advance(next, armed, m.state, count, inside)) return 0;
   } catch (const RunError&) {
     return 0;
   }
@@ -131,13 +138,17 @@ LNS_HOT_INLINE Step StepLinked(Machine& m, uint64_t limit) {
     StopBetweenLines(m, Failure::kInterrupted, LineAboutToRun(m));
   RunState& s = m.state;
   ProgramList& list = m.form.List1;
+  // The count is read once: stores of the counter could otherwise be taken
+  // for stores of it.
   const int count = list.CountLines();
-  if (!Advance(s.ProgramCounter, s.JumpArmed, s, count)) return Step::kPassedLastLine;
-  if (m.lines_run >= limit) [[unlikely]]
+  bool inside = false;
+  if (!Advance(s.ProgramCounter, s.JumpArmed, s, count, inside)) return Step::kPassedLastLine;
+  const uint64_t lines_run = m.lines_run;
+  if (lines_run >= limit) [[unlikely]]
     StopBetweenLines(m, Failure::kStepLimit, IndexInList(s.ProgramCounter, count) + 1);
-  const int index = SelectedIndex(s.ProgramCounter, list);
+  const int index = inside ? s.ProgramCounter.line() : SelectedIndex(s.ProgramCounter, list, count);
   list.SelectCheckedLine(index);
-  ++m.lines_run;
+  m.lines_run = lines_run + 1;
   if (m.observer) [[unlikely]]
     m.observer->LineStarts(index + 1, m);
   m.running_line = index + 1;

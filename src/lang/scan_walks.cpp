@@ -90,6 +90,16 @@ Counter ScanFromAnyOther(Machine& m, Scan scan, const Counter& from, std::option
   return WalkScan(m.form.List1, scan, from, kept);
 }
 
+IfBlockStops IfBlockFromNumber(Machine& m, const Operation& op, const Counter& from) {
+  std::optional<Counter> kept;
+  IfBlockStops stops{ScanFrom(m, op, Scan::kIfBlock, from, &kept)};
+  if (kept) {
+    stops.has_else = true;
+    stops.else_line = *kept;
+  }
+  return stops;
+}
+
 Counter WalkScan(ProgramList& list, Scan scan, Counter from, std::optional<Counter>* kept) {
   Counter i = from;
   // The Else statement's scans start on the Else line itself: one step

@@ -58,6 +58,20 @@ class HalfScans {
 LNS_HOT_INLINE Counter ScanFrom(Machine& m, const Operation& op, Scan scan, const Counter& from,
                                 std::optional<Counter>* kept = nullptr);
 
+/// Where the If scan of the running If line `op` stops from the counter
+/// `from`: its End If, and its Else when the block has one.
+struct IfBlockStops {
+  Counter end;
+  bool has_else = false;
+  Counter else_line = {};
+};
+
+/// ScanFrom for the If scan, with the Else it keeps.
+LNS_HOT_INLINE IfBlockStops IfBlockFrom(Machine& m, const Operation& op, const Counter& from);
+
+/// IfBlockFrom for a counter that holds no line position.
+IfBlockStops IfBlockFromNumber(Machine& m, const Operation& op, const Counter& from);
+
 /// ScanFrom for a counter that is halfway between two lines or whose steps
 /// do not add exactly.
 Counter ScanFromAnyOther(Machine& m, Scan scan, const Counter& from, std::optional<Counter>* kept);
@@ -73,7 +87,17 @@ Counter WalkScan(ProgramList& list, Scan scan, Counter from,
 
 Counter ScanFrom(Machine& m, const Operation& op, Scan scan, const Counter& from,
                  std::optional<Counter>* kept) {
-  if (from.Exact() && !from.Half()) [[likely]] {
+  if (from.IsLine()) [[likely]] {
+    // A line position: the partners are the stops themselves.
+    const int stop = op.partners[PartnerSlotOf(scan)];
+    if (stop == kNone) [[unlikely]]
+      RunsOff(m.form.List1, scan);
+    if (kept) {
+      if (const int k = op.partners[kIfElseSlot]; k != kNone) *kept = Counter::Line(k);
+    }
+    return Counter::Line(stop);
+  }
+  if (from.Exact() && !from.Half()) {
     // It meets the lines one after another from its own: the partners.
     const int line = from.Index();
     const int stop = op.partners[PartnerSlotOf(scan)];
@@ -85,6 +109,14 @@ Counter ScanFrom(Machine& m, const Operation& op, Scan scan, const Counter& from
     return from.Moved(stop - line);
   }
   return ScanFromAnyOther(m, scan, from, kept);
+}
+
+IfBlockStops IfBlockFrom(Machine& m, const Operation& op, const Counter& from) {
+  if (from.IsLine()) [[likely]] {
+    const int k = op.partners[kIfElseSlot];
+    return {ScanFrom(m, op, Scan::kIfBlock, from), k != kNone, Counter::Line(k)};
+  }
+  return IfBlockFromNumber(m, op, from);
 }
 
 }  // namespace lns

@@ -31,10 +31,10 @@ class Value {
     return value;
   }
 
-  Value(const Value& other) : kind_(other.kind_), bits_(other.bits_) {
+  Value(const Value& other) : kind_(other.kind_), digits_(other.digits_), bits_(other.bits_) {
     if (other.IsText()) text_ = other.text_;
   }
-  Value(Value&& other) noexcept : kind_(other.kind_), bits_(other.bits_) {
+  Value(Value&& other) noexcept : kind_(other.kind_), digits_(other.digits_), bits_(other.bits_) {
     if (other.IsText()) text_ = std::move(other.text_);
   }
   Value& operator=(const Value& other) {
@@ -44,6 +44,7 @@ class Value {
       text_.clear();
     }
     kind_ = other.kind_;
+    digits_ = other.digits_;
     bits_ = other.bits_;
     return *this;
   }
@@ -54,6 +55,7 @@ class Value {
       text_.clear();
     }
     kind_ = other.kind_;
+    digits_ = other.digits_;
     bits_ = other.bits_;
     return *this;
   }
@@ -62,6 +64,14 @@ class Value {
   /// counters that the run loop sets on every line.
   void SetInteger16(int16_t v) { SetBits(Kind::kInteger16, Bits{.i16 = v}); }
   void SetNumber(double v) { SetBits(Kind::kNumber, Bits{.d = v}); }
+  /// The same as SetNumber(NumberOfTextForm(v)), for an arithmetic result;
+  /// it also remembers whether the number is written as its digits.
+  inline void SetNumberOfTextForm(double v);
+
+  /// Whether it is a number known to be whole and below 10^15 in magnitude
+  /// (not negative zero), whose text form is its digits: what the number's
+  /// reading back already found when it was stored. False says nothing.
+  bool IsDigitsNumber() const { return digits_; }
 
   Kind kind() const { return kind_; }
   bool IsEmpty() const { return kind_ == Kind::kEmpty; }
@@ -101,14 +111,16 @@ class Value {
     double d = 0;
   };
   Value(Kind kind, Bits bits) : kind_(kind), bits_(bits) {}
-  void SetBits(Kind kind, Bits bits) {
+  void SetBits(Kind kind, Bits bits, bool digits = false) {
     if (IsText()) text_.clear();
     kind_ = kind;
+    digits_ = digits;
     bits_ = bits;
   }
   [[noreturn]] static void NotNumeric();
 
   Kind kind_ = Kind::kEmpty;
+  bool digits_ = false;  // IsDigitsNumber(); only ever set with kNumber
   Bits bits_;
   Text text_;  // the text of a text value; empty otherwise
 };
@@ -166,10 +178,17 @@ inline bool EqualsText(const Value& value, const ComparedText& text);
 /// The same, the text form written out: for values of any other shape.
 bool EqualsWrittenText(const Value& value, const ComparedText& text);
 
+/// Whether a double is whole and below 10^15 in magnitude: written as its digits.
+inline bool WrittenAsDigits(double x) {
+  return std::fabs(x) < 1e15 && x == double(int64_t(x));
+}
+
 bool EqualsText(const Value& value, const ComparedText& text) {
+  if (value.IsDigitsNumber()) [[likely]]
+    return text.whole && value.AsNumber() == text.number;
   if (value.kind() == Kind::kNumber) {
     const double x = value.AsNumber();
-    if (std::fabs(x) < 1e15 && x == double(int64_t(x))) return text.whole && x == text.number;
+    if (WrittenAsDigits(x)) return text.whole && x == text.number;
   }
   return EqualsWrittenText(value, text);
 }
@@ -181,8 +200,14 @@ double NumberOfTextForm(double value) {
   // A whole number below 10^15 is written with all its digits and reads back
   // as itself; zero (also negative zero, which adding 0 makes positive) is
   // written "0".
-  if (std::fabs(value) < 1e15 && value == double(int64_t(value))) return value + 0.0;
+  if (WrittenAsDigits(value)) return value + 0.0;
   return NumberOfWrittenTextForm(value);
+}
+
+void Value::SetNumberOfTextForm(double v) {
+  if (WrittenAsDigits(v)) [[likely]]
+    return SetBits(Kind::kNumber, Bits{.d = v + 0.0}, true);
+  SetNumber(NumberOfWrittenTextForm(v));
 }
 
 }  // namespace lns
