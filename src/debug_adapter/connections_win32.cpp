@@ -1,7 +1,9 @@
 // Threads, locks and loopback connections with Win32 and Winsock.
-#include <windows.h>
+// Winsock 2's header comes before windows.h, which would otherwise bring the older winsock.h.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <windows.h>
 
 #include "base/messages.h"
 #include "debug_adapter/connections.h"
