@@ -87,26 +87,20 @@ Counter WalkScan(ProgramList& list, Scan scan, Counter from,
 
 Counter ScanFrom(Machine& m, const Operation& op, Scan scan, const Counter& from,
                  std::optional<Counter>* kept) {
-  if (from.IsLine()) [[likely]] {
-    // A line position: the partners are the stops themselves.
+  if (from.Exact() && !from.Half()) [[likely]] {
+    // It meets the lines one after another from its own: the partners, as
+    // line positions for a counter that is one (whose own line it need not
+    // read back), else moved from its line.
     const int stop = op.partners[PartnerSlotOf(scan)];
     if (stop == kNone) [[unlikely]]
       RunsOff(m.form.List1, scan);
+    const auto at_partner = [&from](int partner) {
+      return from.IsLine() ? Counter::Line(partner) : from.Moved(partner - from.Index());
+    };
     if (kept) {
-      if (const int k = op.partners[kIfElseSlot]; k != kNone) *kept = Counter::Line(k);
+      if (const int k = op.partners[kIfElseSlot]; k != kNone) *kept = at_partner(k);
     }
-    return Counter::Line(stop);
-  }
-  if (from.Exact() && !from.Half()) {
-    // It meets the lines one after another from its own: the partners.
-    const int line = from.Index();
-    const int stop = op.partners[PartnerSlotOf(scan)];
-    if (stop == kNone) [[unlikely]]
-      RunsOff(m.form.List1, scan);
-    if (kept) {
-      if (const int k = op.partners[kIfElseSlot]; k != kNone) *kept = from.Moved(k - line);
-    }
-    return from.Moved(stop - line);
+    return at_partner(stop);
   }
   return ScanFromAnyOther(m, scan, from, kept);
 }
