@@ -1,7 +1,6 @@
 // Start-up and the run loop.
 #include "lang/run_loop.h"
 
-#include <algorithm>
 #include <functional>
 
 #include "base/hot_path.h"
@@ -23,9 +22,8 @@ void StartUpWith(Machine& m, const Text& caption, uint64_t size,
   s.AppTitle = caption;
   s.NestFlag = 0;
   for (Value& v : s.vars) v = Value::Number(0);
-  // Every record takes at least four bytes but the empty one (two): room for
-  // the lines of a file of text records, taken before they arrive.
-  m.form.List1.Reserve(int(std::min<uint64_t>(size / 4 + 1, kMaxLines)));
+  // Room for the lines of a file of text records, taken before they arrive.
+  m.form.List1.ReserveForFile(size);
   int counter = -1;
   read([&](Text line) {
     ++counter;
